@@ -1,0 +1,28 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 TuoCompletion authors
+# SPDX-License-Identifier: MIT
+# Runs one command under its own Xvfb server. The server picks a free display itself (-displayfd),
+# so tests can run in parallel without racing for display numbers.
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "run-under-xvfb: Xvfb is missing (Debian package xvfb)" >&2
+    exit 1
+fi
+dir=$(mktemp -d)
+trap 'kill "$xpid" 2>/dev/null; rm -rf "$dir"' EXIT INT TERM
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
+xpid=$!
+i=0
+while [ ! -s "$dir/display" ]; do
+    i=$((i + 1))
+    if [ $i -gt 200 ] || ! kill -0 "$xpid" 2>/dev/null; then
+        echo "run-under-xvfb: Xvfb did not start" >&2
+        cat "$dir/log" >&2
+        exit 1
+    fi
+    sleep 0.05
+done
+DISPLAY=:$(cat "$dir/display")
+export DISPLAY
+export QT_QPA_PLATFORM=xcb
+"$@"
+exit $?
