@@ -1,0 +1,223 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+#ifndef TUOLINEEDIT_H
+#define TUOLINEEDIT_H
+
+#include <tuocompletion.h>
+#include <tuocompletion_export.h>
+#include <tuocompletionbase.h>
+
+#include <QLineEdit>
+
+#include <memory>
+
+class QMenu;
+class QUrl;
+class TuoCompletionBox;
+class TuoLineEditPrivate;
+
+/**
+ * @brief A line edit that completes what the user types.
+ *
+ * TuoLineEdit is a QLineEdit with text completion. Depending on its completion mode it inserts the rest
+ * of the best match behind the typed text as a dimmed selection (the suggestion), shows the matches in a
+ * popup list below the field (TuoCompletionBox), or both. Key bindings complete on demand, rotate through
+ * the matches and ask for substring matches; the context menu lets the user pick the completion mode.
+ * A read-only line edit can show an over-long text squeezed around "..." with the full text as tool tip.
+ *
+ * The completion object is created on first use of completionObject() (and then owned) or handed in with
+ * setCompletionObject() (and then borrowed). The popup is created on first need and owned by the line
+ * edit. A new line edit is in TuoCompletion::ModeDropdownList, does not trap Return and accepts URL drops.
+ *
+ * Password fields (any echo mode but QLineEdit::Normal) and users not authorised for the action
+ * "lineedit_text_completion" never complete: every requested mode becomes TuoCompletion::ModeNone.
+ */
+class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionBase
+{
+    Q_OBJECT
+    Q_DECLARE_PRIVATE(TuoLineEdit)
+    /// Whether Return and Enter are consumed by the line edit (see setTrapReturnKey()).
+    Q_PROPERTY(bool trapEnterKeyEvent READ trapReturnKey WRITE setTrapReturnKey)
+    /// Whether an over-long read-only text is shown squeezed (see setSqueezedTextEnabled()).
+    Q_PROPERTY(bool squeezedTextEnabled READ isSqueezedTextEnabled WRITE setSqueezedTextEnabled)
+
+public:
+    /// Creates a line edit showing @p text. The initial text does not count as typed by the user.
+    explicit TuoLineEdit(const QString &text, QWidget *parent = nullptr);
+    /// Creates an empty line edit.
+    explicit TuoLineEdit(QWidget *parent = nullptr);
+    /// Destroys the line edit, its own popup and, if owned, its completion object.
+    ~TuoLineEdit() override;
+
+    /// Shows the display form of @p url (QUrl::toDisplayString()) as the text.
+    void setUrl(const QUrl &url);
+
+    /**
+     * Sets the completion mode. A shown popup is hidden when leaving a dropdown mode. In a field whose
+     * echo mode is not QLineEdit::Normal, or when "lineedit_text_completion" is not authorised, the mode
+     * becomes TuoCompletion::ModeNone. Emits no signal (completionModeChanged() is the context menu's).
+     */
+    void setCompletionMode(TuoCompletion::CompletionMode mode) override;
+
+    /**
+     * Disables (or enables again) the entry of @p mode in the context menu's completion-mode submenu.
+     * setCompletionMode() still accepts a disabled mode.
+     */
+    void setCompletionModeDisabled(TuoCompletion::CompletionMode mode, bool disable = true);
+
+    /**
+     * Returns the popup list of matches. With @p create true a popup is created first if there is none;
+     * with @p create false the result is null while no popup exists.
+     */
+    virtual TuoCompletionBox *completionBox(bool create = true);
+
+    /**
+     * Uses @p comp as completion object (null clears it). With @p handle true the line edit carries out
+     * completion requests itself and shows the object's @c matches signal in its popup.
+     */
+    void setCompletionObject(TuoCompletion *comp, bool handle = true) override;
+
+    /**
+     * Copies the selection to the clipboard. In a squeezed display the corresponding part of the full
+     * text is copied, the dots standing for the hidden middle.
+     */
+    virtual void copy() const;
+
+    /**
+     * Makes @p box the popup. Only the first popup counts: when the line edit already has one, nothing
+     * happens. The line edit does not take ownership; @p box must outlive its use by the line edit.
+     */
+    void setCompletionBox(TuoCompletionBox *box);
+
+    /**
+     * Carries out a completion request for @p text: emits completion() when signals are emitted and,
+     * when the line edit handles signals, calls makeCompletion(). Text changes made meanwhile are not
+     * taken as the user's.
+     */
+    void doCompletion(const QString &text);
+
+    /**
+     * Returns the context menu that contextMenuEvent() shows: the base menu with a "Clear" entry and the
+     * "Text Completion" submenu. The caller owns the menu.
+     */
+    QMenu *createStandardContextMenu();
+
+    /// Whether completions are currently inserted inline (the automatic modes).
+    bool autoSuggest() const;
+
+    /// The text as the user typed it, without an inline completion.
+    QString userText() const;
+
+    /// Whether URLs dropped on the field are inserted as text; always true.
+    bool urlDropsEnabled() const;
+
+    /**
+     * With @p enable true, Return and Enter without modifiers (or with the keypad modifier only) are
+     * consumed: returnPressed() and returnKeyPressed() are emitted and the key goes no further, so a
+     * dialog's default button is not triggered. Default: false.
+     */
+    void setTrapReturnKey(bool enable);
+    /// Whether Return and Enter are consumed (see setTrapReturnKey()).
+    bool trapReturnKey() const;
+
+    /**
+     * Enables squeezing: while read-only, a text too wide for the field is shown as its beginning, "..."
+     * and its end, with the full text as tool tip. Takes effect at the next setText(), setReadOnly() or
+     * resize. Default: false.
+     */
+    void setSqueezedTextEnabled(bool enable);
+    /// Whether squeezing is enabled.
+    bool isSqueezedTextEnabled() const;
+
+    /// The full text: in a squeezed display the text before squeezing, otherwise text().
+    QString originalText() const;
+
+    /**
+     * The size taken by the clear button: (22, 18) in a field lower than 34 pixels, (38, 34) otherwise,
+     * and an invalid size when the clear button is not enabled.
+     */
+    QSize clearButtonUsedSize() const;
+
+Q_SIGNALS:
+    /// An entry of the popup was activated; @p text is its text.
+    void completionBoxActivated(const QString &text);
+    /// Return or Enter was pressed (whether or not it was trapped); @p text is the displayed text.
+    void returnKeyPressed(const QString &text);
+    /// A completion of @p text was requested; emitted when signals are emitted (emitSignals()).
+    void completion(const QString &text);
+    /// Substring completion of @p text was requested with its key binding.
+    void substringCompletion(const QString &text);
+    /// A rotation key (TuoCompletionBase::PreviousMatchKey or NextMatchKey) was pressed.
+    void textRotation(TuoCompletionBase::KeyBindingType type);
+    /// The user chose another completion mode in the context menu; @p mode is the mode now in force.
+    void completionModeChanged(TuoCompletion::CompletionMode mode);
+    /// Emitted with the context menu before it is shown, so that entries can be added to it.
+    void aboutToShowContextMenu(QMenu *contextMenu);
+    /// The clear button of the field was clicked.
+    void clearButtonClicked();
+
+public Q_SLOTS:
+    /**
+     * Makes the field read-only or editable. A read-only field takes the window background; with
+     * squeezing enabled its text is squeezed, and becoming editable gives the full text back.
+     */
+    virtual void setReadOnly(bool readOnly);
+
+    /**
+     * Replaces the text by the previous (TuoCompletionBase::PreviousMatchKey) or next
+     * (TuoCompletionBase::NextMatchKey) match of the last completion request. Other types do nothing.
+     */
+    void rotateText(TuoCompletionBase::KeyBindingType type);
+
+    /// Shows the completion @p text inline, its added part selected as a suggestion in the marking modes.
+    void setCompletedText(const QString &text) override;
+
+    /**
+     * Shows @p items in the popup, keeping the current row when a shown popup is refreshed. In
+     * TuoCompletion::ModeDropdownListAutomatic, with @p autoSuggest true, the first item is also completed
+     * inline. An empty list, or one entry equal to the typed text, hides the popup.
+     */
+    void setCompletedItems(const QStringList &items, bool autoSuggest = true) override;
+
+    /// Enables squeezing and shows @p text (squeezed if the field is read-only and the text too wide).
+    void setSqueezedText(const QString &text);
+
+    /// Sets the text; in a read-only field with squeezing enabled the text is squeezed to fit.
+    virtual void setText(const QString &text);
+
+protected Q_SLOTS:
+    /// Completes @p text with the completion object and shows the result as the mode says.
+    virtual void makeCompletion(const QString &text);
+    /// Reacts to a cancel of the popup: brings back @p cancelText or removes the inline suggestion.
+    void userCancelled(const QString &cancelText);
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+
+    /**
+     * Shows @p text as the completed text. With @p marked true the part beyond the current text is
+     * selected as a suggestion and the cursor stays at the end of the current text. Does nothing unless
+     * autoSuggest() is true.
+     */
+    virtual void setCompletedText(const QString &text, bool marked);
+
+    /**
+     * Tells whether the current selection is the user's own (@p userSelection true) or an inline
+     * suggestion, and colours it accordingly: a suggestion looks like dimmed text.
+     */
+    void setUserSelection(bool userSelection);
+
+private:
+    friend class TuoComboBox;
+    std::unique_ptr<TuoLineEditPrivate> const d_ptr;
+    Q_DISABLE_COPY(TuoLineEdit)
+};
+
+#endif // TUOLINEEDIT_H
