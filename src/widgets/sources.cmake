@@ -3,3 +3,6 @@
 set(TUO_PUBLIC_HEADERS)
 set(TUO_SOURCES)
 set(TUO_CAMELCASE)
+list(APPEND TUO_PUBLIC_HEADERS tuocompletionbox.h)
+list(APPEND TUO_SOURCES tuocompletionbox_p.h tuocompletionbox.cpp)
+list(APPEND TUO_CAMELCASE tuocompletionbox.h:TuoCompletionBox)

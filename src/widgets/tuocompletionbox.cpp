@@ -1,0 +1,481 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+#include "tuocompletionbox.h"
+#include "tuocompletionbox_p.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace {
+// The X11 window-manager type of a combo-box popup, read by the xcb platform plugin.
+constexpr int xcbComboWindowType = 4096;
+constexpr int maximumVisibleRows = 15;
+} // namespace
+
+TuoCompletionBox::TuoCompletionBox(QWidget *parent)
+    : QListWidget(parent)
+    , d_ptr(new TuoCompletionBoxPrivate(this, parent))
+{
+    setProperty("_q_xcb_wm_window_type", xcbComboWindowType);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    // Wayland clients cannot place their own top-level windows; a tool tip is placed relative to its
+    // parent, which is what the popup needs there.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        setWindowFlags(Qt::ToolTip | Qt::BypassWindowManagerHint | Qt::FramelessWindowHint);
+    } else {
+        setWindowFlags(Qt::Window | Qt::BypassWindowManagerHint | Qt::FramelessWindowHint);
+    }
+
+    setUniformItemSizes(true);
+    setLineWidth(1);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    connect(this, &QListWidget::itemDoubleClicked, this, &TuoCompletionBox::slotActivated);
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (!item) {
+            return;
+        }
+        const QString text = item->text();
+        hide();
+        Q_EMIT currentTextChanged(text);
+        Q_EMIT textActivated(text);
+    });
+}
+
+TuoCompletionBox::~TuoCompletionBox()
+{
+    // Destroyed while shown (with its owner, say): stop watching the application at once.
+    if (d_ptr->ownerWidget && qApp) {
+        qApp->removeEventFilter(this);
+    }
+}
+
+QStringList TuoCompletionBox::items() const
+{
+    QStringList list;
+    const int rows = count();
+    list.reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        list.append(item(i)->text());
+    }
+    return list;
+}
+
+void TuoCompletionBox::slotActivated(QListWidgetItem *item)
+{
+    if (!item) {
+        return;
+    }
+    const QString text = item->text();
+    hide();
+    Q_EMIT textActivated(text);
+}
+
+bool TuoCompletionBox::eventFilter(QObject *object, QEvent *event)
+{
+    Q_D(TuoCompletionBox);
+    if (!object) {
+        return QListWidget::eventFilter(object, event);
+    }
+    if (object == this) {
+        return false;
+    }
+    QWidget *widget = qobject_cast<QWidget *>(object);
+    if (!widget) {
+        return QListWidget::eventFilter(object, event);
+    }
+
+    QWidget *owner = d->ownerWidget;
+    const QEvent::Type type = event->type();
+
+    if (owner && widget == owner && (type == QEvent::Move || type == QEvent::Resize)) {
+        resizeAndReposition();
+        return false;
+    }
+    if (owner && type == QEvent::Move && widget->isWindow() && widget == owner->window()) {
+        hide();
+        return false;
+    }
+    if (type == QEvent::MouseButtonPress && widget != this && !isAncestorOf(widget)) {
+        if (!d->activateOnSelect && currentItem() && !qobject_cast<QScrollBar *>(widget)) {
+            Q_EMIT currentTextChanged(currentItem()->text());
+        }
+        hide();
+        event->accept();
+        return true;
+    }
+
+    const bool ownerOrAncestor = owner && (widget == owner || widget->isAncestorOf(owner));
+    if (!ownerOrAncestor || !isVisible()) {
+        return QListWidget::eventFilter(object, event);
+    }
+
+    switch (type) {
+    case QEvent::ShortcutOverride: {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = keyEvent->modifiers();
+        bool consume = false;
+        switch (keyEvent->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            consume = true;
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            consume = modifiers == Qt::NoModifier || (modifiers & Qt::ShiftModifier);
+            break;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            consume = modifiers & Qt::ControlModifier;
+            break;
+        default:
+            break;
+        }
+        if (consume) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusOut:
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+            hide();
+        }
+        break;
+    case QEvent::KeyPress: {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = keyEvent->modifiers();
+        switch (keyEvent->key()) {
+        case Qt::Key_Escape:
+            if (!d->cancelledText.isNull()) {
+                // A copy: listeners may change the cancelled text while handling the signal.
+                const QString text = d->cancelledText;
+                Q_EMIT userCancelled(text);
+                if (isVisible()) {
+                    hide();
+                }
+            } else {
+                hide();
+            }
+            event->accept();
+            return true;
+        case Qt::Key_Tab:
+            if (d->tabHandling && modifiers == Qt::NoModifier) {
+                down();
+                if (count() == 1) {
+                    if (owner->inherits("TuoLineEdit")) {
+                        const QString text = currentItem() ? currentItem()->text() : QString();
+                        QMetaObject::invokeMethod(
+                            owner, "doCompletion", Qt::DirectConnection, Q_ARG(QString, text));
+                    } else {
+                        hide();
+                    }
+                }
+                event->accept();
+                return true;
+            }
+            break;
+        case Qt::Key_Backtab:
+            if (d->tabHandling && (modifiers == Qt::NoModifier || (modifiers & Qt::ShiftModifier))) {
+                up();
+                event->accept();
+                return true;
+            }
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (modifiers & Qt::ShiftModifier) {
+                hide();
+                event->accept();
+                return true;
+            }
+            break;
+        case Qt::Key_Home:
+            if (modifiers & Qt::ControlModifier) {
+                setCurrentRow(0);
+                event->accept();
+                return true;
+            }
+            break;
+        case Qt::Key_End:
+            if (modifiers & Qt::ControlModifier) {
+                end();
+                event->accept();
+                return true;
+            }
+            break;
+        case Qt::Key_Up:
+            if (!selectedItems().isEmpty()) {
+                up();
+            } else if (mapToGlobal(QPoint(0, 0)).y() <= owner->mapToGlobal(QPoint(0, 0)).y()) {
+                // Nothing chosen yet and the popup lies above the owner: Up points into the list,
+                // so it enters it at the first row as Down would.
+                down();
+            } else {
+                up();
+            }
+            event->accept();
+            return true;
+        case Qt::Key_Down:
+            down();
+            event->accept();
+            return true;
+        case Qt::Key_PageUp:
+            pageUp();
+            event->accept();
+            return true;
+        case Qt::Key_PageDown:
+            pageDown();
+            event->accept();
+            return true;
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QListWidget::eventFilter(object, event);
+}
+
+QPoint TuoCompletionBox::globalPositionHint() const
+{
+    Q_D(const TuoCompletionBox);
+    if (!d->ownerWidget) {
+        return QPoint();
+    }
+    return d->ownerWidget->mapToGlobal(QPoint(0, d->ownerWidget->height()));
+}
+
+void TuoCompletionBox::setVisible(bool visible)
+{
+    Q_D(TuoCompletionBox);
+    if (visible) {
+        d->shownAbove = false;
+        if (d->ownerWidget) {
+            resizeAndReposition();
+            qApp->installEventFilter(this);
+        }
+        // Let pending layout and geometry work finish before the window maps, so that it first
+        // appears at its final size.
+        QCoreApplication::sendPostedEvents();
+    } else {
+        if (d->ownerWidget) {
+            qApp->removeEventFilter(this);
+        }
+        if (!d->cancelledText.isNull()) {
+            d->cancelledText = QString();
+        }
+    }
+    QListWidget::setVisible(visible);
+}
+
+QRect TuoCompletionBox::calculateGeometry() const
+{
+    Q_D(const TuoCompletionBox);
+    if (count() == 0) {
+        return QRect();
+    }
+    const QRect first = visualItemRect(item(0));
+    if (!first.isValid()) {
+        return QRect();
+    }
+    // Uniform row sizes: the first row stands for all of them.
+    const int rowHeight = first.height();
+    const int height = qMin(count(), maximumVisibleRows) * rowHeight + 2 * frameWidth();
+    const int minimumWidth = minimumSizeHint().width();
+    const int width = qMax(d->ownerWidget ? d->ownerWidget->width() : minimumWidth, minimumWidth);
+    return QRect(0, 0, width, height);
+}
+
+void TuoCompletionBox::resizeAndReposition()
+{
+    Q_D(TuoCompletionBox);
+    const int oldHeight = height();
+    const QPoint oldPosition = pos();
+    const QRect geometry = calculateGeometry();
+    resize(geometry.size());
+
+    if (!d->ownerWidget) {
+        return;
+    }
+    if (isVisible()) {
+        if (d->shownAbove) {
+            move(oldPosition.x(), oldPosition.y() + oldHeight - height());
+        }
+        return;
+    }
+
+    const QPoint hint = globalPositionHint();
+    const QScreen *screen = QGuiApplication::screenAt(hint);
+    if (!screen) {
+        return;
+    }
+    const QRect screenRect = screen->geometry();
+    int x = hint.x() + geometry.left();
+    int y = hint.y() + geometry.top();
+    if (x + width() > screenRect.right()) {
+        x = screenRect.right() - width();
+    }
+    if (y + height() > screenRect.bottom()) {
+        d->shownAbove = true;
+        y = y - height() - d->ownerWidget->height();
+    }
+    move(x, y);
+}
+
+QSize TuoCompletionBox::sizeHint() const
+{
+    return calculateGeometry().size();
+}
+
+void TuoCompletionBox::down()
+{
+    const int rows = count();
+    const int row = currentRow();
+    if (row < rows - 1) {
+        setCurrentRow(row + 1);
+    } else if (rows >= 1) {
+        setCurrentRow(0);
+    }
+}
+
+void TuoCompletionBox::up()
+{
+    const int rows = count();
+    const int row = currentRow();
+    if (row > 0) {
+        setCurrentRow(row - 1);
+    } else if (rows >= 2) {
+        setCurrentRow(rows - 1);
+    }
+}
+
+void TuoCompletionBox::pageDown()
+{
+    const QModelIndex index = moveCursor(QAbstractItemView::MovePageDown, Qt::NoModifier);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::SelectCurrent);
+}
+
+void TuoCompletionBox::pageUp()
+{
+    const QModelIndex index = moveCursor(QAbstractItemView::MovePageUp, Qt::NoModifier);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::SelectCurrent);
+}
+
+void TuoCompletionBox::home()
+{
+    setCurrentRow(0);
+}
+
+void TuoCompletionBox::end()
+{
+    setCurrentRow(count() - 1);
+}
+
+void TuoCompletionBox::setTabHandling(bool enable)
+{
+    Q_D(TuoCompletionBox);
+    d->tabHandling = enable;
+}
+
+bool TuoCompletionBox::isTabHandling() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->tabHandling;
+}
+
+void TuoCompletionBox::setCancelledText(const QString &text)
+{
+    Q_D(TuoCompletionBox);
+    d->cancelledText = text;
+}
+
+QString TuoCompletionBox::cancelledText() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->cancelledText;
+}
+
+void TuoCompletionBox::setActivateOnSelect(bool doEmit)
+{
+    Q_D(TuoCompletionBox);
+    d->activateOnSelect = doEmit;
+}
+
+bool TuoCompletionBox::activateOnSelect() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->activateOnSelect;
+}
+
+void TuoCompletionBox::insertItems(const QStringList &items, int index)
+{
+    {
+        const QSignalBlocker blocker(this);
+        QListWidget::insertItems(index, items);
+    }
+    setCurrentRow(-1);
+}
+
+void TuoCompletionBox::setItems(const QStringList &items)
+{
+    const QSignalBlocker blocker(this);
+
+    int row = 0;
+    if (count() == 0) {
+        QListWidget::insertItems(0, items);
+    } else {
+        for (const QString &text : items) {
+            if (row < count()) {
+                QListWidgetItem *existing = item(row);
+                if (existing->text() != text) {
+                    existing->setText(text);
+                }
+            } else {
+                addItem(text);
+            }
+            ++row;
+        }
+        // Rows past the new list go; from the end, so that no row shifts.
+        for (int last = count() - 1; last >= row; --last) {
+            delete takeItem(last);
+        }
+    }
+
+    if (isVisible() && size().height() != sizeHint().height()) {
+        resizeAndReposition();
+    }
+}
+
+void TuoCompletionBox::popup()
+{
+    if (count() == 0) {
+        hide();
+        return;
+    }
+    {
+        const QSignalBlocker blocker(this);
+        setCurrentRow(-1);
+    }
+    clearSelection();
+    if (!isVisible()) {
+        show();
+    } else if (size().height() != sizeHint().height()) {
+        resizeAndReposition();
+    }
+}

@@ -1,0 +1,158 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+#ifndef TUOCOMPLETIONBOX_H
+#define TUOCOMPLETIONBOX_H
+
+#include <tuocompletion_export.h>
+
+#include <QListWidget>
+#include <QStringList>
+
+#include <memory>
+
+class TuoCompletionBoxPrivate;
+
+/**
+ * @brief The popup list of matches that a completion widget shows under itself.
+ *
+ * TuoCompletionBox is a QListWidget turned into a frameless top-level window that belongs to one widget,
+ * its owner: the @p parent given to the constructor. It places itself just below the owner, or above it
+ * when the screen has no room below, and is as wide as the owner (at least its own minimum width) and
+ * high enough for at most 15 rows.
+ *
+ * While it is shown the keyboard focus stays in the owner: the popup watches the application's events,
+ * takes the navigation keys (Up, Down, Page Up, Page Down, Tab, Backtab, Ctrl+Home, Ctrl+End, Escape,
+ * Shift+Return) that reach the owner, follows the owner when it moves or resizes, and hides when the
+ * owner's window moves, the owner loses the focus or the user clicks elsewhere. A click elsewhere is
+ * swallowed. The chosen row is reported with textActivated(), a cancel with userCancelled().
+ *
+ * Without an owner the popup can still be filled and shown, but it neither positions itself nor watches
+ * any events. As a child of its owner it is destroyed with it.
+ */
+class TUOCOMPLETION_EXPORT TuoCompletionBox : public QListWidget
+{
+    Q_OBJECT
+    Q_DECLARE_PRIVATE(TuoCompletionBox)
+    /// Whether Tab and Backtab move through the rows; default true.
+    Q_PROPERTY(bool isTabHandling READ isTabHandling WRITE setTabHandling)
+    /// The text reported by userCancelled() on Escape; null by default and after every hiding.
+    Q_PROPERTY(QString cancelledText READ cancelledText WRITE setCancelledText)
+    /// Whether a click outside the popup leaves the current row unreported; default true.
+    Q_PROPERTY(bool activateOnSelect READ activateOnSelect WRITE setActivateOnSelect)
+
+public:
+    /**
+     * Creates a hidden popup owned by @p parent, the widget whose input it completes (may be null).
+     * The popup does not name itself.
+     */
+    explicit TuoCompletionBox(QWidget *parent);
+    /// Destroys the popup.
+    ~TuoCompletionBox() override;
+
+    /// The size of calculateGeometry().
+    QSize sizeHint() const override;
+
+    /// Whether Tab and Backtab move through the rows (see setTabHandling()).
+    bool isTabHandling() const;
+
+    /// The text that Escape reports with userCancelled(); a null string when none is set.
+    QString cancelledText() const;
+
+    /// Whether a click outside leaves the current row unreported (see setActivateOnSelect()).
+    bool activateOnSelect() const;
+
+    /// The texts of all rows, in row order.
+    QStringList items() const;
+
+    /**
+     * The popup's size as a rectangle at (0, 0): as wide as the owner (without one, as the minimum size
+     * hint) but never narrower than the minimum size hint, and as high as the first row times the row
+     * count, at most 15 rows, plus the frame. An empty rectangle when there are no rows.
+     */
+    QRect calculateGeometry() const;
+
+    /**
+     * Resizes the popup to calculateGeometry(). A hidden popup is also placed at globalPositionHint(),
+     * kept inside the screen's right edge and moved above the owner when it would pass the screen's
+     * bottom; a shown popup placed above the owner keeps its bottom edge where it was.
+     */
+    void resizeAndReposition();
+
+public Q_SLOTS:
+    /**
+     * Inserts @p items as new rows at @p index (QListWidget's rule for the row number) without emitting
+     * signals, then clears the current row.
+     */
+    void insertItems(const QStringList &items, int index = -1);
+
+    /**
+     * Replaces the rows by @p items, reusing existing rows (only differing texts change) with signals
+     * blocked. The current row is kept; a shown popup adapts its height.
+     */
+    void setItems(const QStringList &items);
+
+    /**
+     * Shows the popup with no current row and nothing selected, or adapts a shown popup's height. With
+     * no rows the popup is hidden instead.
+     */
+    virtual void popup();
+
+    /// With @p enable true (the default), Tab and Backtab move through the rows.
+    void setTabHandling(bool enable);
+
+    /**
+     * Sets the text that Escape reports with userCancelled(), typically what the user had typed. The
+     * text is reset to null whenever the popup hides, so set it again before each showing.
+     */
+    void setCancelledText(const QString &text);
+
+    /**
+     * With @p doEmit false, a click outside the popup first emits currentTextChanged() with the current
+     * row's text (unless the click was on a scroll bar), so that the row counts as chosen. Default true.
+     */
+    void setActivateOnSelect(bool doEmit);
+
+    /// Makes the next row current, wrapping from the last row to the first; with no current row, row 0.
+    void down();
+    /// Makes the previous row current, wrapping from the first (or no) row to the last one.
+    void up();
+    /// Moves the current row one page down.
+    void pageDown();
+    /// Moves the current row one page up.
+    void pageUp();
+    /// Makes the first row current.
+    void home();
+    /// Makes the last row current.
+    void end();
+
+    /**
+     * Shows or hides the popup. Showing places it (when it has an owner) and starts watching the
+     * application's events; hiding stops watching them and resets cancelledText() to null.
+     */
+    void setVisible(bool visible) override;
+
+Q_SIGNALS:
+    /// A row was chosen by a click, a double click or through the owner; @p text is its text.
+    void textActivated(const QString &text);
+    /// Escape was pressed while a cancelled text was set; @p text is that text.
+    void userCancelled(const QString &text);
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+    /**
+     * The global point where the popup's top-left corner goes: just below the owner's bottom-left
+     * corner, or (0, 0) without an owner.
+     */
+    virtual QPoint globalPositionHint() const;
+
+protected Q_SLOTS:
+    /// Hides the popup and emits textActivated() with the text of @p item (nothing for null).
+    virtual void slotActivated(QListWidgetItem *item);
+
+private:
+    std::unique_ptr<TuoCompletionBoxPrivate> const d_ptr;
+    Q_DISABLE_COPY(TuoCompletionBox)
+};
+
+#endif // TUOCOMPLETIONBOX_H
