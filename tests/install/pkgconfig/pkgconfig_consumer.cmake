@@ -1,0 +1,51 @@
+# SPDX-FileCopyrightText: 2026 TuoCompletion authors
+# SPDX-License-Identifier: MIT
+# Installs the library into a staging prefix, then builds a program with one plain compiler call
+# fed by pkg-config, as a Makefile or a shell script would, and runs it.
+file(REMOVE_RECURSE ${STAGING} ${CONSUMER_BUILD})
+file(MAKE_DIRECTORY ${CONSUMER_BUILD})
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "failed (${rc}): ${ARGN}")
+    endif()
+endfunction()
+
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGING})
+
+file(GLOB_RECURSE pc_files ${STAGING}/*/pkgconfig/tuocompletion.pc)
+list(LENGTH pc_files n)
+if(NOT n EQUAL 1)
+    message(FATAL_ERROR "expected one installed tuocompletion.pc, found: ${pc_files}")
+endif()
+get_filename_component(pc_dir ${pc_files} DIRECTORY)
+# The system's own .pc files (Qt's) stay reachable through pkg-config's default search path.
+set(ENV{PKG_CONFIG_PATH} ${pc_dir})
+
+run(${PKG_CONFIG} --validate tuocompletion)
+execute_process(COMMAND ${PKG_CONFIG} --modversion tuocompletion
+    OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT version STREQUAL EXPECTED_VERSION)
+    message(FATAL_ERROR "pkg-config reports version '${version}', expected '${EXPECTED_VERSION}'")
+endif()
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs tuocompletion
+    OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "pkg-config --cflags --libs tuocompletion failed")
+endif()
+# The flags must point into the staging prefix, not at some other installed copy.
+string(FIND "${flags}" "-I${STAGING}/" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "include path does not lead into the staging prefix: ${flags}")
+endif()
+message(STATUS "pkg-config --cflags --libs tuocompletion: ${flags}")
+
+separate_arguments(flag_list UNIX_COMMAND "${flags}")
+# Sanitizer builds pass their flags on, or the program could not link the instrumented library.
+separate_arguments(extra_flags UNIX_COMMAND "${CXX_FLAGS}")
+run(${CXX} -std=c++17 ${extra_flags} ${SOURCE} ${flag_list} -o ${CONSUMER_BUILD}/pkgconfig-consumer)
+
+execute_process(COMMAND ${PKG_CONFIG} --variable=libdir tuocompletion
+    OUTPUT_VARIABLE libdir OUTPUT_STRIP_TRAILING_WHITESPACE)
+run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${libdir} ${CONSUMER_BUILD}/pkgconfig-consumer)
