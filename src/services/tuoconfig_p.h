@@ -1,0 +1,98 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+#ifndef TUOCONFIG_P_H
+#define TUOCONFIG_P_H
+
+#include "tuocompletion_export.h"
+
+#include <QExplicitlySharedDataPointer>
+#include <QFlags>
+#include <QSharedData>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class QSettings;
+
+namespace TuoConfig {
+/*! Which files a shared configuration reads besides the one it is opened on. */
+enum OpenFlag {
+    ReadFileOnly = 0x0, ///< only the named file
+    ReadGlobals = 0x1, ///< also the global file "tuoglobals", for keys the named file lacks
+    ReadSystemFiles = 0x2, ///< also the files of the same name in the location's system directories
+    ReadAll = ReadGlobals | ReadSystemFiles,
+};
+Q_DECLARE_FLAGS(OpenFlags, OpenFlag)
+} // namespace TuoConfig
+Q_DECLARE_OPERATORS_FOR_FLAGS(TuoConfig::OpenFlags)
+
+/*!
+    A read-only view of the user's configuration, stored as INI files read with QSettings.
+
+    Files are looked up in precedence order: the named file in the location's writable directory,
+    then (ReadSystemFiles) the same name in the location's other directories, then (ReadGlobals)
+    "tuoglobals" in the same way. A missing or unreadable file reads as empty; nothing is ever
+    written. Values are read from disk when asked, so a changed file is seen by the next handle.
+
+    The INI section [General] is the group "General", as a user expects (QSettings itself treats
+    it as the top level).
+*/
+class TUOCOMPLETION_TESTS_EXPORT TuoSharedConfig : public QSharedData
+{
+public:
+    using Ptr = QExplicitlySharedDataPointer<TuoSharedConfig>;
+
+    /*!
+        Opens the configuration \a fileName in \a location; an empty name opens the global file
+        "tuoglobals". An absolute \a fileName is used as it is, without system directories.
+    */
+    static Ptr openConfig(const QString &fileName = QString(),
+        TuoConfig::OpenFlags flags = TuoConfig::ReadAll,
+        QStandardPaths::StandardLocation location = QStandardPaths::GenericConfigLocation);
+
+    ~TuoSharedConfig();
+
+    /*! The files read, in precedence order (they need not exist). */
+    QStringList files() const;
+
+private:
+    friend class TuoConfigGroup;
+    TuoSharedConfig();
+    Q_DISABLE_COPY(TuoSharedConfig)
+
+    bool lookup(const QString &group, const QString &key, QVariant *value) const;
+
+    std::vector<std::unique_ptr<QSettings>> sources;
+};
+
+/*!
+    A named group of a shared configuration. It keeps the configuration alive while it exists.
+*/
+class TUOCOMPLETION_TESTS_EXPORT TuoConfigGroup
+{
+public:
+    TuoConfigGroup(const QExplicitlySharedDataPointer<TuoSharedConfig> &config, const QString &group);
+    ~TuoConfigGroup();
+
+    QString name() const;
+
+    bool hasKey(const char *key) const;
+    bool hasKey(const QString &key) const;
+
+    /*!
+        The stored value of \a key (UTF-8) as QSettings reads it (usually a string), or
+        \a defaultValue when the key is absent.
+    */
+    QVariant readEntry(const char *key, const QVariant &defaultValue) const;
+    QVariant readEntry(const QString &key, const QVariant &defaultValue) const;
+
+private:
+    QExplicitlySharedDataPointer<TuoSharedConfig> config;
+    QString group;
+};
+
+#endif
