@@ -30,32 +30,7 @@ bool isHexDigit(char16_t c)
 
 bool isAtext(char16_t c)
 {
-    if (isAsciiLetter(c) || isAsciiDigit(c))
-        return true;
-    switch (c) {
-    case u'!':
-    case u'#':
-    case u'$':
-    case u'%':
-    case u'&':
-    case u'\'':
-    case u'*':
-    case u'+':
-    case u'-':
-    case u'/':
-    case u'=':
-    case u'?':
-    case u'^':
-    case u'_':
-    case u'`':
-    case u'{':
-    case u'|':
-    case u'}':
-    case u'~':
-        return true;
-    default:
-        return false;
-    }
+    return isAsciiLetter(c) || isAsciiDigit(c) || QStringView(u"!#$%&'*+-/=?^_`{|}~").contains(QChar(c));
 }
 
 // Space and horizontal tab: the folding white space a quoted string may hold on a single line.
