@@ -1,0 +1,659 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+#include "tuolineedit.h"
+#include "tuolineedit_p.h"
+
+#include "tuoauthorized_p.h"
+#include "tuocompletionbox.h"
+#include "tuoconfig_p.h"
+#include "tuocursor_p.h"
+#include "tuolineediturldropeventfilter_p.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+
+bool TuoLineEditPrivate::backspacePerformsCompletion = false;
+bool TuoLineEditPrivate::backspacePerformsCompletionRead = false;
+
+namespace {
+const QString dots = QStringLiteral("...");
+}
+
+TuoLineEditPrivate::TuoLineEditPrivate(TuoLineEdit *owner)
+    : q_ptr(owner)
+    , userSelection(true)
+    , autoSuggest(false)
+    , inKeyHandling(false)
+    , urlDropsEnabled(true)
+    , trapReturnKey(false)
+    , squeezedTextEnabled(false)
+    , inCompletion(false)
+    , italicPlaceholder(false)
+    , tripleClickPending(false)
+{
+}
+
+bool TuoLineEditPrivate::isAutoSuggestMode(TuoCompletion::CompletionMode mode)
+{
+    return mode == TuoCompletion::ModeAutomatic || mode == TuoCompletion::ModeShortAutomatic
+        || mode == TuoCompletion::ModeDropdownListAutomatic;
+}
+
+void TuoLineEditPrivate::setUp()
+{
+    Q_Q(TuoLineEdit);
+    userSelection = true;
+    urlDropsEnabled = true;
+    autoSuggest = false;
+    inKeyHandling = false;
+    trapReturnKey = false;
+    squeezedTextEnabled = false;
+    inCompletion = false;
+    completionBox = nullptr;
+
+    if (!backspacePerformsCompletionRead) {
+        TuoSharedConfig::Ptr config = TuoSharedConfig::openConfig(
+            QString(), TuoConfig::OpenFlags(TuoConfig::ReadAll), QStandardPaths::GenericConfigLocation);
+        TuoConfigGroup group(config, QStringLiteral("General"));
+        config.reset();
+        backspacePerformsCompletion = group.readEntry("Backspace performs completion", false).toBool();
+        backspacePerformsCompletionRead = true;
+    }
+
+    urlDropFilter = new TuoLineEditUrlDropEventFilter(q);
+
+    const QString italic = TuoLineEdit::tr("1", "Italic placeholder text in line edits: 0 no, 1 yes").trimmed();
+    italicPlaceholder = italic != QLatin1String("0");
+
+    tripleClickPending = false;
+    savedBackgroundRole = q->backgroundRole();
+    q->setContextMenuPolicy(Qt::DefaultContextMenu);
+    TuoCursor::setAutoHideCursor(q, true, true);
+
+    autoSuggest = isAutoSuggestMode(q->completionMode());
+
+    QObject::connect(q, &QLineEdit::selectionChanged, q, [this] {
+        if (!inKeyHandling) {
+            q_ptr->setUserSelection(true);
+        }
+    });
+
+    if (urlDropsEnabled) {
+        q->installEventFilter(urlDropFilter);
+    }
+
+    const QPalette p = q->palette();
+    if (!normalHighlightedTextColor.isValid()) {
+        normalHighlightedTextColor = p.color(QPalette::Active, QPalette::HighlightedText);
+    }
+    if (!normalHighlightColor.isValid()) {
+        normalHighlightColor = p.color(QPalette::Active, QPalette::Highlight);
+    }
+
+    QObject::connect(q, &QLineEdit::textChanged, q, [this](const QString &text) {
+        if (!inCompletion && text != userText) {
+            userText = text;
+        }
+    });
+}
+
+void TuoLineEditPrivate::syncUserText(const QString &text)
+{
+    Q_Q(TuoLineEdit);
+    if (inCompletion || text == userText) {
+        return;
+    }
+    userText = text;
+    q->setModified(true);
+    Q_EMIT q->textEdited(text);
+    Q_EMIT q->textChanged(text);
+}
+
+TuoLineEdit::TuoLineEdit(const QString &text, QWidget *parent)
+    : QLineEdit(text, parent)
+    , TuoCompletionBase()
+    , d_ptr(new TuoLineEditPrivate(this))
+{
+    d_ptr->setUp();
+}
+
+TuoLineEdit::TuoLineEdit(QWidget *parent)
+    : QLineEdit(parent)
+    , TuoCompletionBase()
+    , d_ptr(new TuoLineEditPrivate(this))
+{
+    d_ptr->setUp();
+}
+
+TuoLineEdit::~TuoLineEdit()
+{
+    Q_D(TuoLineEdit);
+    // The popup, the completion object and the base line edit outlive the private state; none of their
+    // signals may reach this half-destroyed object any more.
+    QObject::disconnect(d->matchesConnection);
+    if (d->completionBox) {
+        d->completionBox->disconnect(this);
+    }
+    disconnect(this, nullptr, this, nullptr);
+}
+
+void TuoLineEdit::setCompletionObject(TuoCompletion *comp, bool handle)
+{
+    Q_D(TuoLineEdit);
+    // Always drop the old connection: one made while signals were handled must not outlive a later
+    // switch to setHandleSignals(false) and feed a replaced object's matches into the popup.
+    QObject::disconnect(d->matchesConnection);
+    d->matchesConnection = QMetaObject::Connection();
+    if (comp && handle) {
+        d->matchesConnection = connect(comp, &TuoCompletion::matches, this,
+                                       [this](const QStringList &list) { setCompletedItems(list, true); });
+    }
+    TuoCompletionBase::setCompletionObject(comp, handle);
+}
+
+void TuoLineEdit::setCompletionMode(TuoCompletion::CompletionMode mode)
+{
+    Q_D(TuoLineEdit);
+    const TuoCompletion::CompletionMode old = completionMode();
+    if (mode != old && (old == TuoCompletion::ModeDropdownList || old == TuoCompletion::ModeDropdownListAutomatic)
+        && d->completionBox && d->completionBox->isVisible()) {
+        d->completionBox->hide();
+    }
+
+    const bool normalEcho = echoMode() == QLineEdit::Normal;
+    const bool authorized = TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"));
+    if (!normalEcho || !authorized) {
+        mode = TuoCompletion::ModeNone;
+    }
+
+    d->autoSuggest = TuoLineEditPrivate::isAutoSuggestMode(mode);
+    TuoCompletionBase::setCompletionMode(mode);
+}
+
+void TuoLineEdit::setCompletionModeDisabled(TuoCompletion::CompletionMode mode, bool disable)
+{
+    Q_D(TuoLineEdit);
+    d->disabledModes[mode] = disable;
+}
+
+void TuoLineEdit::doCompletion(const QString &text)
+{
+    Q_D(TuoLineEdit);
+    if (emitSignals()) {
+        Q_EMIT completion(text);
+    }
+    // Restored rather than cleared, so that a completion started from inside another one (the popup's
+    // Tab) does not end the outer one's protection of userText.
+    const bool wasInCompletion = d->inCompletion;
+    d->inCompletion = true;
+    if (handleSignals()) {
+        makeCompletion(text);
+    }
+    d->inCompletion = wasInCompletion;
+}
+
+void TuoLineEdit::makeCompletion(const QString &text)
+{
+    Q_D(TuoLineEdit);
+    TuoCompletion *comp = compObj();
+    const TuoCompletion::CompletionMode mode = completionMode();
+    if (!comp || mode == TuoCompletion::ModeNone) {
+        return;
+    }
+
+    const QString match = comp->makeCompletion(text);
+
+    if (mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic) {
+        if (match.isEmpty()) {
+            if (d->completionBox) {
+                d->completionBox->hide();
+                d->completionBox->clear();
+            }
+        } else if ((comp = compObj())) {
+            setCompletedItems(comp->allMatches(), comp->shouldAutoSuggest());
+        }
+        return;
+    }
+
+    if (match.isEmpty() || match == text) {
+        return;
+    }
+    if (mode != TuoCompletion::ModeManual) {
+        setUserSelection(false);
+    }
+    if (d->autoSuggest) {
+        setCompletedText(match);
+    }
+}
+
+void TuoLineEdit::setCompletedText(const QString &text)
+{
+    const TuoCompletion::CompletionMode mode = completionMode();
+    const bool marked = mode == TuoCompletion::ModeAutomatic || mode == TuoCompletion::ModeShortAutomatic
+        || mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic;
+    setCompletedText(text, marked);
+}
+
+void TuoLineEdit::setCompletedText(const QString &text, bool marked)
+{
+    Q_D(TuoLineEdit);
+    if (!d->autoSuggest) {
+        return;
+    }
+    const QString current = this->text();
+    if (text == current) {
+        setUserSelection(true);
+        return;
+    }
+    setText(text);
+    if (marked) {
+        setSelection(text.length(), current.length() - text.length());
+    }
+    setUserSelection(false);
+}
+
+void TuoLineEdit::setUserSelection(bool userSelection)
+{
+    Q_D(TuoLineEdit);
+    if (!d->userSelection && userSelection) {
+        d->syncUserText(text());
+    }
+
+    QPalette p = palette();
+    if (userSelection) {
+        p.setBrush(QPalette::All, QPalette::Highlight, QBrush(d->normalHighlightColor));
+        p.setBrush(QPalette::All, QPalette::HighlightedText, QBrush(d->normalHighlightedTextColor));
+    } else {
+        const QColor dimmed = p.color(QPalette::Disabled, QPalette::Text);
+        const QColor background = p.color(QPalette::Active, QPalette::Base);
+        p.setBrush(QPalette::All, QPalette::HighlightedText, QBrush(dimmed));
+        p.setBrush(QPalette::All, QPalette::Highlight, QBrush(background));
+    }
+    d->userSelection = userSelection;
+    setPalette(p);
+}
+
+void TuoLineEdit::rotateText(TuoCompletionBase::KeyBindingType type)
+{
+    TuoCompletion *comp = compObj();
+    if (!comp || (type != PreviousMatchKey && type != NextMatchKey)) {
+        return;
+    }
+    const QString s = type == PreviousMatchKey ? comp->previousMatch() : comp->nextMatch();
+    if (s.isEmpty() || s == displayText()) {
+        return;
+    }
+    setCompletedText(s, hasSelectedText());
+}
+
+bool TuoLineEdit::autoSuggest() const
+{
+    Q_D(const TuoLineEdit);
+    return d->autoSuggest;
+}
+
+QString TuoLineEdit::userText() const
+{
+    Q_D(const TuoLineEdit);
+    return d->userText;
+}
+
+bool TuoLineEdit::urlDropsEnabled() const
+{
+    Q_D(const TuoLineEdit);
+    return d->urlDropsEnabled;
+}
+
+void TuoLineEdit::setTrapReturnKey(bool enable)
+{
+    Q_D(TuoLineEdit);
+    d->trapReturnKey = enable;
+}
+
+bool TuoLineEdit::trapReturnKey() const
+{
+    Q_D(const TuoLineEdit);
+    return d->trapReturnKey;
+}
+
+void TuoLineEdit::setUrl(const QUrl &url)
+{
+    setText(url.toDisplayString());
+}
+
+QSize TuoLineEdit::clearButtonUsedSize() const
+{
+    if (!isClearButtonEnabled()) {
+        return QSize(-1, -1);
+    }
+    const int icon = height() < 34 ? 16 : 32;
+    return QSize(icon + 6, icon + 2);
+}
+
+void TuoLineEdit::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    Q_D(TuoLineEdit);
+    if (e->button() == Qt::LeftButton) {
+        d->tripleClickPending = true;
+        QTimer::singleShot(QApplication::doubleClickInterval(), this, [d] { d->tripleClickPending = false; });
+    }
+    QLineEdit::mouseDoubleClickEvent(e);
+}
+
+void TuoLineEdit::mousePressEvent(QMouseEvent *e)
+{
+    Q_D(TuoLineEdit);
+    if (e->button() == Qt::MiddleButton) {
+        if (hasSelectedText() && !isReadOnly()
+            && !QGuiApplication::clipboard()->text(QClipboard::Selection).isEmpty()) {
+            backspace();
+        }
+    } else if (e->button() == Qt::LeftButton && d->tripleClickPending) {
+        selectAll();
+        e->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(e);
+}
+
+void TuoLineEdit::mouseReleaseEvent(QMouseEvent *e)
+{
+    Q_D(TuoLineEdit);
+    QLineEdit::mouseReleaseEvent(e);
+    if (QGuiApplication::clipboard()->supportsSelection() && e->button() == Qt::LeftButton) {
+        d->copyFullSelection(false);
+    }
+}
+
+void TuoLineEdit::paintEvent(QPaintEvent *e)
+{
+    QLineEdit::paintEvent(e);
+}
+
+// Popup integration
+
+TuoCompletionBox *TuoLineEdit::completionBox(bool create)
+{
+    Q_D(TuoLineEdit);
+    if (create && !d->completionBox) {
+        auto *box = new TuoCompletionBox(this);
+        setCompletionBox(box);
+        box->setObjectName(QStringLiteral("completion box"));
+        box->setFont(font());
+    }
+    return d->completionBox;
+}
+
+void TuoLineEdit::setCompletionBox(TuoCompletionBox *box)
+{
+    Q_D(TuoLineEdit);
+    if (d->completionBox || !box) {
+        return;
+    }
+    d->completionBox = box;
+    if (!handleSignals()) {
+        return;
+    }
+    connect(box, &QListWidget::currentTextChanged, this, [this](const QString &s) {
+        if (s.isEmpty()) {
+            return;
+        }
+        setText(s);
+        setModified(true);
+        end(false);
+    });
+    connect(box, &TuoCompletionBox::userCancelled, this, &TuoLineEdit::userCancelled);
+    connect(box, &TuoCompletionBox::textActivated, this, &TuoLineEdit::completionBoxActivated);
+    connect(box, &TuoCompletionBox::textActivated, this, &QLineEdit::textEdited);
+}
+
+void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
+{
+    Q_D(TuoLineEdit);
+    const bool shown = d->completionBox && d->completionBox->isVisible();
+    const QString txt = shown ? d->completionBox->cancelledText() : text();
+
+    if (items.isEmpty() || (items.size() == 1 && txt == items.first())) {
+        if (shown) {
+            d->completionBox->hide();
+        }
+        return;
+    }
+
+    TuoCompletionBox *box = completionBox(true);
+    if (box->isVisible()) {
+        const QListWidgetItem *current = box->currentItem();
+        const QString cur = current ? current->text() : QString();
+        box->setItems(items);
+        const QList<QListWidgetItem *> found = box->findItems(cur, Qt::MatchExactly);
+        if (!found.isEmpty() && found.first()) {
+            const bool wasBlocked = box->blockSignals(true);
+            box->setCurrentItem(found.first());
+            box->blockSignals(wasBlocked);
+        } else {
+            box->setCurrentRow(-1);
+        }
+    } else {
+        if (!txt.isEmpty()) {
+            box->setCancelledText(txt);
+        }
+        box->setItems(items);
+        box->popup();
+    }
+
+    if (d->autoSuggest && autoSuggest) {
+        const QString &first = items.first();
+        const int index = first.indexOf(txt, 0, Qt::CaseSensitive);
+        const QString s = index < 0 ? first : first.mid(index);
+        setUserSelection(false);
+        setCompletedText(s, true);
+    }
+}
+
+void TuoLineEdit::userCancelled(const QString &cancelText)
+{
+    Q_D(TuoLineEdit);
+    if (completionMode() != TuoCompletion::ModeDropdownListAutomatic) {
+        const bool modified = isModified();
+        setText(cancelText);
+        setModified(modified);
+        return;
+    }
+
+    if (!hasSelectedText()) {
+        return;
+    }
+    if (d->userSelection) {
+        deselect();
+        return;
+    }
+    d->autoSuggest = false;
+    const int start = selectionStart();
+    const QString shortened = text().remove(selectionStart(), selectedText().length());
+    const bool modified = isModified();
+    setText(shortened);
+    setModified(modified);
+    setCursorPosition(start);
+    d->autoSuggest = true;
+}
+
+// Squeezed text and clipboard
+
+void TuoLineEdit::setSqueezedTextEnabled(bool enable)
+{
+    Q_D(TuoLineEdit);
+    d->squeezedTextEnabled = enable;
+}
+
+bool TuoLineEdit::isSqueezedTextEnabled() const
+{
+    Q_D(const TuoLineEdit);
+    return d->squeezedTextEnabled;
+}
+
+void TuoLineEdit::setSqueezedText(const QString &text)
+{
+    Q_D(TuoLineEdit);
+    d->squeezedTextEnabled = true;
+    setText(text);
+}
+
+void TuoLineEdit::setText(const QString &text)
+{
+    Q_D(TuoLineEdit);
+    if (d->squeezedTextEnabled && isReadOnly()) {
+        d->fullText = text;
+        d->squeeze();
+    } else {
+        QLineEdit::setText(text);
+    }
+}
+
+void TuoLineEdit::setReadOnly(bool readOnly)
+{
+    Q_D(TuoLineEdit);
+    if (readOnly == isReadOnly()) {
+        return;
+    }
+    QLineEdit::setReadOnly(readOnly);
+
+    if (readOnly) {
+        d->savedBackgroundRole = backgroundRole();
+        setBackgroundRole(QPalette::Window);
+        if (d->squeezedTextEnabled && d->fullText.isEmpty()) {
+            d->fullText = text();
+            d->squeeze();
+        }
+    } else {
+        if (!d->fullText.isEmpty()) {
+            setText(d->fullText);
+            d->fullText.clear();
+        }
+        setBackgroundRole(d->savedBackgroundRole);
+    }
+}
+
+QString TuoLineEdit::originalText() const
+{
+    Q_D(const TuoLineEdit);
+    if (d->squeezedTextEnabled && isReadOnly()) {
+        return d->fullText;
+    }
+    return text();
+}
+
+void TuoLineEdit::resizeEvent(QResizeEvent *e)
+{
+    Q_D(TuoLineEdit);
+    if (!d->fullText.isEmpty()) {
+        d->squeeze();
+    }
+    QLineEdit::resizeEvent(e);
+}
+
+void TuoLineEdit::copy() const
+{
+    Q_D(const TuoLineEdit);
+    if (!d->copyFullSelection(true)) {
+        QLineEdit::copy();
+    }
+}
+
+void TuoLineEditPrivate::squeeze()
+{
+    Q_Q(TuoLineEdit);
+    int head = 0;
+    int tail = 0;
+    const QString full = fullText;
+    const int length = full.length();
+    const QFontMetrics fm(q->font());
+    const auto widthOf = [&fm](const QString &s) { return fm.boundingRect(s).width(); };
+    // Negative counts would make left()/right() return the whole text; a side never has fewer than 0.
+    const auto build = [&full](int n) {
+        const int side = qMax(n, 0);
+        return full.left(side) + dots + full.right(side);
+    };
+
+    const int available = q->width() - 2 * q->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 2;
+    const int textWidth = widthOf(full);
+
+    if (textWidth > available && !full.isEmpty()) {
+        const int dotsWidth = widthOf(dots);
+        // 64-bit product: a long text times a wide field would overflow an int.
+        int n = int(qint64(length) * (available - dotsWidth) / textWidth / 2);
+        QString s;
+        if (n >= 0) {
+            s = build(n);
+            int w = widthOf(s);
+            if (w < available) {
+                int prev;
+                do {
+                    prev = n;
+                    ++n;
+                    s = build(n);
+                    w = widthOf(s);
+                } while (!(prev >= length / 2 || w >= available));
+                n = prev;
+                s = build(prev);
+            } else if (w > available) {
+                do {
+                    --n;
+                    s = build(n);
+                    w = widthOf(s);
+                } while (!(w <= available || n < 5));
+            }
+        }
+        if (n <= 4) {
+            q->QLineEdit::setText(full);
+        } else {
+            q->QLineEdit::setText(s);
+            head = n;
+            tail = length - n;
+        }
+        q->setToolTip(full);
+    } else {
+        q->QLineEdit::setText(full);
+        q->setToolTip(QString());
+        QToolTip::showText(q->mapToGlobal(QPoint(0, 0)), QString());
+    }
+    squeezeHeadLength = head;
+    squeezeTailStart = tail;
+    q->setCursorPosition(0);
+}
+
+bool TuoLineEditPrivate::copyFullSelection(bool toClipboard) const
+{
+    Q_Q(const TuoLineEdit);
+    const int head = squeezeHeadLength;
+    const int tail = squeezeTailStart;
+    if (fullText.isEmpty() || head == 0 || !q->hasSelectedText()) {
+        return false;
+    }
+    int start = q->selectionStart();
+    int end = start + q->selectedText().length();
+
+    if (start >= head + 3) {
+        start = start - 3 - head + tail;
+    } else if (start > head) {
+        start = head;
+    }
+    if (end >= head + 3) {
+        end = end - 3 - head + tail;
+    } else if (end > head) {
+        end = tail;
+    }
+    if (start == end) {
+        return false;
+    }
+    QGuiApplication::clipboard()->setText(fullText.mid(start, end - start),
+                                          toClipboard ? QClipboard::Clipboard : QClipboard::Selection);
+    return true;
+}

@@ -1,0 +1,545 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+// Key handling, event dispatch and the context menu of TuoLineEdit.
+#include "tuolineedit.h"
+#include "tuolineedit_p.h"
+
+#include "tuoauthorized_p.h"
+#include "tuocompletionbox.h"
+#include "tuocursor_p.h"
+#include "tuostandardshortcut_p.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QChildEvent>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+QKeySequence keyOf(const QKeyEvent *e)
+{
+    return QKeySequence(QKeyCombination::fromCombined(e->key() | int(e->modifiers())));
+}
+
+bool isPrintable(const QString &keyText)
+{
+    return !keyText.isEmpty() && keyText.at(0).isPrint();
+}
+} // namespace
+
+QList<QKeySequence> TuoLineEditPrivate::bindingKeys(const TuoCompletionBase::KeyBindingMap &map,
+                                                    TuoCompletionBase::KeyBindingType type)
+{
+    const QList<QKeySequence> keys = map.value(type);
+    if (!keys.isEmpty()) {
+        return keys;
+    }
+    return TuoStandardShortcut::shortcut(
+        TuoStandardShortcut::StandardShortcut(TuoStandardShortcut::TextCompletion + int(type)));
+}
+
+bool TuoLineEditPrivate::suggestionSelected() const
+{
+    Q_Q(const TuoLineEdit);
+    return q->hasSelectedText() && !userSelection;
+}
+
+void TuoLineEditPrivate::defaultKeyHandling(QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    const int selectedLength = q->selectedText().length();
+    q->QLineEdit::keyPressEvent(e);
+    if (q->selectedText().length() != selectedLength && !inKeyHandling) {
+        q->setUserSelection(true);
+    }
+}
+
+void TuoLineEdit::keyPressEvent(QKeyEvent *e)
+{
+    Q_D(TuoLineEdit);
+    const QKeySequence k = keyOf(e);
+    const int key = e->key();
+    const Qt::KeyboardModifiers modifiers = e->modifiers();
+
+    // Stage 1: the standard editing shortcuts, in every echo and completion mode.
+    if (TuoStandardShortcut::copy().contains(k)) {
+        copy();
+        return;
+    }
+    if (TuoStandardShortcut::paste().contains(k)) {
+        if (!isReadOnly()) {
+            paste();
+        }
+        return;
+    }
+    if (TuoStandardShortcut::pasteSelection().contains(k)) {
+        if (!isReadOnly()) {
+            insert(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            deselect();
+        }
+        return;
+    }
+    if (TuoStandardShortcut::cut().contains(k)) {
+        if (!isReadOnly()) {
+            cut();
+        }
+        return;
+    }
+    if (TuoStandardShortcut::undo().contains(k)) {
+        if (!isReadOnly()) {
+            undo();
+        }
+        return;
+    }
+    if (TuoStandardShortcut::redo().contains(k)) {
+        if (!isReadOnly()) {
+            redo();
+        }
+        return;
+    }
+    if (TuoStandardShortcut::deleteWordBack().contains(k)) {
+        cursorWordBackward(true);
+        if (hasSelectedText() && !isReadOnly()) {
+            del();
+        }
+        e->accept();
+        return;
+    }
+    if (TuoStandardShortcut::deleteWordForward().contains(k)) {
+        cursorWordForward(true);
+        if (hasSelectedText() && !isReadOnly()) {
+            del();
+        }
+        e->accept();
+        return;
+    }
+    if (TuoStandardShortcut::backwardWord().contains(k)) {
+        cursorWordBackward(false);
+        e->accept();
+        return;
+    }
+    if (TuoStandardShortcut::forwardWord().contains(k)) {
+        cursorWordForward(false);
+        e->accept();
+        return;
+    }
+    if (TuoStandardShortcut::beginningOfLine().contains(k)) {
+        home(false);
+        e->accept();
+        return;
+    }
+    if (TuoStandardShortcut::endOfLine().contains(k)) {
+        end(false);
+        e->accept();
+        return;
+    }
+
+    // Stage 2: no completion for password fields or with completion off.
+    if (echoMode() != QLineEdit::Normal || completionMode() == TuoCompletion::ModeNone) {
+        d->defaultKeyHandling(e);
+        return;
+    }
+
+    // Stage 3: Return and Enter.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const bool popupShown = d->completionBox && d->completionBox->isVisible();
+        const bool consumed = popupShown
+            || (d->trapReturnKey && (modifiers == Qt::NoModifier || modifiers == Qt::KeypadModifier));
+        if (consumed) {
+            Q_EMIT returnPressed();
+            e->accept();
+        }
+        Q_EMIT returnKeyPressed(displayText());
+        if (popupShown && d->completionBox) {
+            d->completionBox->hide();
+            deselect();
+            setCursorPosition(text().length());
+        }
+        if (consumed) {
+            return;
+        }
+    }
+
+    // Stage 4: preparation.
+    const KeyBindingMap keys = keyBindingMap();
+    const TuoCompletion::CompletionMode mode = completionMode();
+    const bool plainModifiers = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier
+        || modifiers == Qt::KeypadModifier;
+    const QString keyText = e->text();
+    const bool printable = isPrintable(keyText);
+    const bool deleting = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+
+    if (plainModifiers) {
+        // Stage 5: the suggestion boundary and Escape in the inline modes.
+        if (mode == TuoCompletion::ModeAutomatic || mode == TuoCompletion::ModeShortAutomatic
+            || mode == TuoCompletion::ModeDropdownListAutomatic) {
+            if (d->suggestionSelected() && (key == Qt::Key_Left || key == Qt::Key_Right)
+                && modifiers == Qt::NoModifier) {
+                const QString txt = text();
+                d->inKeyHandling = true;
+                const int start = selectionStart();
+                deselect();
+                QLineEdit::keyPressEvent(e);
+                const int pos = cursorPosition();
+                setText(txt);
+                setSelection(txt.length(), pos - txt.length());
+                if (pos > start && key == Qt::Key_Right) {
+                    d->syncUserText(text());
+                }
+                d->inKeyHandling = false;
+                return;
+            }
+            if (key == Qt::Key_Escape) {
+                if (d->suggestionSelected()) {
+                    del();
+                    setUserSelection(true);
+                }
+                e->ignore();
+                return;
+            }
+        }
+
+        // Stage 6: typing in the automatic modes.
+        if ((mode == TuoCompletion::ModeAutomatic || mode == TuoCompletion::ModeShortAutomatic)
+            && !keyText.isEmpty() && (printable || deleting)) {
+            const bool hadSuggestion = d->suggestionSelected();
+            const int start = selectionStart();
+            const int pos = cursorPosition();
+            if (hadSuggestion && start > pos) {
+                del();
+                setCursorPosition(pos);
+            }
+            d->inKeyHandling = true;
+            QLineEdit::keyPressEvent(e);
+            d->inKeyHandling = false;
+
+            QString txt = text();
+            if (!hasSelectedText() && !txt.isEmpty()) {
+                if (key == Qt::Key_Backspace) {
+                    if (hadSuggestion && !(start > pos)) {
+                        backspace();
+                        txt = text();
+                    }
+                    if (txt.isEmpty() || !TuoLineEditPrivate::backspacePerformsCompletion) {
+                        d->autoSuggest = false;
+                    }
+                }
+                if (key == Qt::Key_Delete) {
+                    d->autoSuggest = false;
+                }
+                doCompletion(txt);
+                if (deleting) {
+                    d->autoSuggest = true;
+                }
+                e->accept();
+            }
+            return;
+        }
+
+        // Stage 7: typing in the dropdown modes.
+        if ((mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic)
+            && !keyText.isEmpty()) {
+            const QString old = text();
+            const bool hadSuggestion = d->suggestionSelected();
+            const int start = selectionStart();
+            const int pos = cursorPosition();
+            const bool wasUserSelection = d->userSelection;
+
+            bool removed = false;
+            if (hadSuggestion && start > pos && (printable || deleting)) {
+                del();
+                setCursorPosition(pos);
+                removed = true;
+            }
+
+            const int selectedLength = selectedText().length();
+            d->inKeyHandling = true;
+            QLineEdit::keyPressEvent(e);
+            d->inKeyHandling = false;
+            if (selectedText().length() != selectedLength && !wasUserSelection) {
+                setUserSelection(true);
+            }
+
+            QString txt = text();
+            if (!txt.isEmpty() && (txt != old || txt != keyText) && (printable || deleting)) {
+                if (key == Qt::Key_Backspace) {
+                    if (hadSuggestion && !removed) {
+                        backspace();
+                        txt = text();
+                    }
+                    if (!TuoLineEditPrivate::backspacePerformsCompletion) {
+                        d->autoSuggest = false;
+                    }
+                }
+                if (key == Qt::Key_Delete) {
+                    d->autoSuggest = false;
+                }
+                if (d->completionBox) {
+                    d->completionBox->setCancelledText(txt);
+                }
+                doCompletion(txt);
+                if (deleting && mode == TuoCompletion::ModeDropdownListAutomatic) {
+                    d->autoSuggest = true;
+                }
+                e->accept();
+            } else if (txt.isEmpty() && d->completionBox && d->completionBox->isVisible()) {
+                d->completionBox->hide();
+            }
+            return;
+        }
+    }
+
+    // Stage 8: the completion key in ModeManual.
+    if (mode == TuoCompletion::ModeManual) {
+        if (TuoLineEditPrivate::bindingKeys(keys, CompletionKey).contains(k)) {
+            const QString txt = text();
+            if (!txt.isEmpty() && cursorPosition() == txt.length()) {
+                doCompletion(txt);
+                return;
+            }
+        } else if (d->completionBox) {
+            d->completionBox->hide();
+        }
+    }
+
+    // Stage 9: rotation and substring completion.
+    if (TuoLineEditPrivate::bindingKeys(keys, PreviousMatchKey).contains(k)) {
+        if (emitSignals()) {
+            Q_EMIT textRotation(PreviousMatchKey);
+        }
+        if (handleSignals()) {
+            rotateText(PreviousMatchKey);
+        }
+        return;
+    }
+    if (TuoLineEditPrivate::bindingKeys(keys, NextMatchKey).contains(k)) {
+        if (emitSignals()) {
+            Q_EMIT textRotation(NextMatchKey);
+        }
+        if (handleSignals()) {
+            rotateText(NextMatchKey);
+        }
+        return;
+    }
+    if (compObj() && TuoLineEditPrivate::bindingKeys(keys, SubstringCompletionKey).contains(k)) {
+        if (emitSignals()) {
+            Q_EMIT substringCompletion(text());
+        }
+        if (handleSignals()) {
+            // A listener of the signal may have replaced or destroyed the object.
+            if (TuoCompletion *comp = compObj()) {
+                setCompletedItems(comp->substringCompletion(text()), true);
+            }
+            e->accept();
+        }
+        return;
+    }
+
+    d->defaultKeyHandling(e);
+}
+
+bool TuoLineEditPrivate::claimsShortcut(QKeyEvent *e) const
+{
+    Q_Q(const TuoLineEdit);
+    const QKeySequence k = keyOf(e);
+    const TuoCompletionBase::KeyBindingMap keys = q->keyBindingMap();
+
+    if (bindingKeys(keys, TuoCompletionBase::CompletionKey).contains(k)
+        || bindingKeys(keys, TuoCompletionBase::NextMatchKey).contains(k)
+        || bindingKeys(keys, TuoCompletionBase::PreviousMatchKey).contains(k)) {
+        return true;
+    }
+
+    using ShortcutList = const QList<QKeySequence> &(*)();
+    static const ShortcutList editingLists[] = {
+        &TuoStandardShortcut::copy,           &TuoStandardShortcut::paste,
+        &TuoStandardShortcut::cut,            &TuoStandardShortcut::undo,
+        &TuoStandardShortcut::redo,           &TuoStandardShortcut::deleteWordBack,
+        &TuoStandardShortcut::deleteWordForward, &TuoStandardShortcut::forwardWord,
+        &TuoStandardShortcut::backwardWord,   &TuoStandardShortcut::beginningOfLine,
+        &TuoStandardShortcut::endOfLine,
+    };
+    for (ShortcutList list : editingLists) {
+        if (list().contains(k)) {
+            return true;
+        }
+    }
+
+    if (e->matches(QKeySequence::SelectAll)) {
+        return true;
+    }
+
+    // The xcb platform binds Control+E and Control+U in line edits (end of line, delete to start);
+    // their key codes differ only in bit 0x10.
+    const int combined = e->key() | int(e->modifiers());
+    if (QGuiApplication::platformName() == QLatin1String("xcb")
+        && (combined & ~0x10) == (int(Qt::ControlModifier) | Qt::Key_E)) {
+        return true;
+    }
+
+    if (completionBox && completionBox->isVisible() && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)) {
+        return e->modifiers() == Qt::NoModifier || (e->modifiers() & Qt::ShiftModifier);
+    }
+    return false;
+}
+
+bool TuoLineEdit::event(QEvent *e)
+{
+    Q_D(TuoLineEdit);
+    TuoCursor::autoHideEventFilter(this, e);
+
+    switch (e->type()) {
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::PaletteChange: {
+        const QPalette p = QGuiApplication::palette();
+        d->normalHighlightedTextColor = p.color(QPalette::Active, QPalette::HighlightedText);
+        d->normalHighlightColor = p.color(QPalette::Active, QPalette::Highlight);
+        setUserSelection(d->userSelection);
+        break;
+    }
+    case QEvent::ChildAdded:
+        if (QObject *child = static_cast<QChildEvent *>(e)->child()) {
+            // The base line edit names its clear-button action only after creating it.
+            connect(child, &QObject::objectNameChanged, this, [this, child](const QString &name) {
+                if (name == QLatin1String("_q_qlineeditclearaction")) {
+                    if (auto *action = qobject_cast<QAction *>(child)) {
+                        connect(action, &QAction::triggered, this, &TuoLineEdit::clearButtonClicked,
+                                Qt::UniqueConnection);
+                    }
+                }
+            });
+        }
+        break;
+    case QEvent::ShortcutOverride:
+        if (d->claimsShortcut(static_cast<QKeyEvent *>(e))) {
+            e->accept();
+        }
+        break;
+    default:
+        break;
+    }
+    return QLineEdit::event(e);
+}
+
+// Context menu
+
+QMenu *TuoLineEdit::createStandardContextMenu()
+{
+    Q_D(TuoLineEdit);
+    QMenu *menu = QLineEdit::createStandardContextMenu();
+
+    if (!isReadOnly()) {
+        const QList<QAction *> actions = menu->actions();
+        QAction *anchor = actions.size() >= 8 ? actions.at(7) : nullptr;
+        if (anchor) {
+            auto *clearAction = new QAction(QIcon::fromTheme(QStringLiteral("edit-clear")),
+                                            tr("C&lear", "@action:inmenu"), this);
+            clearAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine));
+            connect(clearAction, &QAction::triggered, this, &QLineEdit::clear);
+            if (text().isEmpty()) {
+                clearAction->setEnabled(false);
+            }
+            menu->insertAction(anchor, clearAction);
+        }
+    }
+
+    if (!compObj() || isReadOnly() || !TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {
+        return menu;
+    }
+
+    QMenu *subMenu = menu->addMenu(QIcon::fromTheme(QStringLiteral("text-completion")),
+                                   tr("Text Completion", "@title:menu"));
+    connect(subMenu, &QMenu::triggered, this, [d](QAction *action) { d->applyMenuMode(action); });
+    menu->addSeparator();
+
+    auto *group = new QActionGroup(this);
+    d->noneAction = group->addAction(tr("None", "@item:inmenu Text Completion"));
+    d->manualAction = group->addAction(tr("Manual", "@item:inmenu Text Completion"));
+    d->automaticAction = group->addAction(tr("Automatic", "@item:inmenu Text Completion"));
+    d->dropdownListAction = group->addAction(tr("Dropdown List", "@item:inmenu Text Completion"));
+    d->shortAutomaticAction = group->addAction(tr("Short Automatic", "@item:inmenu Text Completion"));
+    d->dropdownListAutomaticAction
+        = group->addAction(tr("Dropdown List && Automatic", "@item:inmenu Text Completion"));
+    subMenu->addActions(group->actions());
+
+    const struct {
+        QAction *action;
+        TuoCompletion::CompletionMode mode;
+    } entries[] = {
+        {d->noneAction, TuoCompletion::ModeNone},
+        {d->manualAction, TuoCompletion::ModeManual},
+        {d->automaticAction, TuoCompletion::ModeAutomatic},
+        {d->dropdownListAction, TuoCompletion::ModeDropdownList},
+        {d->shortAutomaticAction, TuoCompletion::ModeShortAutomatic},
+        {d->dropdownListAutomaticAction, TuoCompletion::ModeDropdownListAutomatic},
+    };
+    for (const auto &entry : entries) {
+        entry.action->setCheckable(true);
+    }
+    const TuoCompletion::CompletionMode mode = completionMode();
+    for (const auto &entry : entries) {
+        entry.action->setEnabled(!d->disabledModes[entry.mode]);
+        entry.action->setChecked(entry.mode == mode);
+    }
+
+    if (mode != TuoCompletion::ModeDropdownList && !d->disabledModes[TuoCompletion::ModeDropdownList]) {
+        subMenu->addSeparator();
+        d->defaultModeAction = subMenu->addAction(tr("Default", "@item:inmenu Text Completion"));
+    } else {
+        d->defaultModeAction = nullptr;
+    }
+    return menu;
+}
+
+void TuoLineEditPrivate::applyMenuMode(QAction *action)
+{
+    Q_Q(TuoLineEdit);
+    if (!action) {
+        return;
+    }
+    const TuoCompletion::CompletionMode old = q->completionMode();
+    TuoCompletion::CompletionMode mode;
+    if (action == noneAction) {
+        mode = TuoCompletion::ModeNone;
+    } else if (action == manualAction) {
+        mode = TuoCompletion::ModeManual;
+    } else if (action == automaticAction) {
+        mode = TuoCompletion::ModeAutomatic;
+    } else if (action == dropdownListAction) {
+        mode = TuoCompletion::ModeDropdownList;
+    } else if (action == shortAutomaticAction) {
+        mode = TuoCompletion::ModeShortAutomatic;
+    } else if (action == dropdownListAutomaticAction) {
+        mode = TuoCompletion::ModeDropdownListAutomatic;
+    } else if (action == defaultModeAction) {
+        mode = TuoCompletion::ModeDropdownList;
+    } else {
+        return;
+    }
+
+    q->setCompletionMode(mode);
+    const TuoCompletion::CompletionMode now = q->completionMode();
+    if (now == old) {
+        return;
+    }
+    if ((old == TuoCompletion::ModeDropdownList || old == TuoCompletion::ModeDropdownListAutomatic)
+        && completionBox && completionBox->isVisible()) {
+        completionBox->hide();
+    }
+    Q_EMIT q->completionModeChanged(now);
+}
+
+void TuoLineEdit::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (contextMenuPolicy() != Qt::DefaultContextMenu) {
+        return;
+    }
+    QMenu *menu = createStandardContextMenu();
+    Q_EMIT aboutToShowContextMenu(menu);
+    menu->exec(e->globalPos());
+    delete menu;
+}

@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+#ifndef TUOLINEEDIT_P_H
+#define TUOLINEEDIT_P_H
+
+#include "tuolineedit.h"
+
+#include <QColor>
+#include <QKeySequence>
+#include <QList>
+#include <QMap>
+#include <QMetaObject>
+#include <QPalette>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QKeyEvent;
+class TuoCompletionBox;
+class TuoLineEditUrlDropEventFilter;
+
+class TuoLineEditPrivate
+{
+    Q_DECLARE_PUBLIC(TuoLineEdit)
+
+public:
+    explicit TuoLineEditPrivate(TuoLineEdit *owner);
+
+    void setUp();
+    void syncUserText(const QString &text);
+
+    // Key handling helpers.
+    bool suggestionSelected() const;
+    void defaultKeyHandling(QKeyEvent *e);
+    bool claimsShortcut(QKeyEvent *e) const;
+
+    // Squeezed display.
+    void squeeze();
+    bool copyFullSelection(bool toClipboard) const;
+
+    void applyMenuMode(QAction *action);
+
+    static bool isAutoSuggestMode(TuoCompletion::CompletionMode mode);
+
+    // The keys of a binding, falling back to the standard shortcut when the binding is empty.
+    static QList<QKeySequence> bindingKeys(const TuoCompletionBase::KeyBindingMap &map,
+                                           TuoCompletionBase::KeyBindingType type);
+
+    QMap<TuoCompletion::CompletionMode, bool> disabledModes;
+    QColor normalHighlightColor;
+    QColor normalHighlightedTextColor;
+    QPalette::ColorRole savedBackgroundRole = QPalette::NoRole;
+    QString fullText;
+    QString userText;
+    QMetaObject::Connection matchesConnection;
+    // Guarded: a popup handed in from outside may be destroyed before the line edit.
+    QPointer<TuoCompletionBox> completionBox;
+    TuoLineEditUrlDropEventFilter *urlDropFilter = nullptr;
+    QAction *noneAction = nullptr;
+    QAction *manualAction = nullptr;
+    QAction *automaticAction = nullptr;
+    QAction *dropdownListAction = nullptr;
+    QAction *shortAutomaticAction = nullptr;
+    QAction *dropdownListAutomaticAction = nullptr;
+    QAction *defaultModeAction = nullptr;
+    TuoLineEdit *const q_ptr; // the owner
+    int squeezeTailStart = 0;
+    int squeezeHeadLength = 0;
+    bool userSelection : 1;
+    bool autoSuggest : 1;
+    bool inKeyHandling : 1;
+    bool urlDropsEnabled : 1;
+    bool trapReturnKey : 1;
+    bool squeezedTextEnabled : 1;
+    bool inCompletion : 1;
+    bool italicPlaceholder : 1;
+    bool tripleClickPending : 1;
+
+    // Read once per process, by the set-up of the first line edit.
+    static bool backspacePerformsCompletion;
+    static bool backspacePerformsCompletionRead;
+};
+
+#endif // TUOLINEEDIT_P_H
