@@ -1,5 +1,5 @@
 # SPDX-FileCopyrightText: 2026 TuoCompletion authors
 # SPDX-License-Identifier: MIT
-set(TUO_PUBLIC_HEADERS)
-set(TUO_SOURCES)
-set(TUO_CAMELCASE)
+set(TUO_PUBLIC_HEADERS tuocompletion.h)
+set(TUO_SOURCES tuocompletion_p.h tuocompletion.cpp)
+set(TUO_CAMELCASE tuocompletion.h:TuoCompletion tuocompletion.h:TuoCompletionMatches)
