@@ -1,0 +1,222 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+#include "tuoauthorized_p.h"
+#include "tuoconfig_p.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The shared configuration and the authorisation read from it, against files in temporary
+// XDG directories that each test function writes afresh.
+class TestTuoConfig : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void generalGroup_data();
+    void generalGroup();
+    void readEntryValueOrDefault();
+    void missingFileReadsDefaultsAndWritesNothing();
+    void unreadableFileReadsDefaults();
+    void precedence();
+    void changedFileSeenByNextHandle();
+
+    void authorize_data();
+    void authorize();
+    void authorizeAskedAfresh();
+
+private:
+    void writeFile(const QString &path, const QByteArray &content);
+    QString userFile(const QString &name = QStringLiteral("tuoglobals")) const
+    {
+        return userDir->path() + QLatin1Char('/') + name;
+    }
+    QString systemFile(const QString &name = QStringLiteral("tuoglobals")) const
+    {
+        return systemDir->path() + QLatin1Char('/') + name;
+    }
+
+    std::unique_ptr<QTemporaryDir> userDir;
+    std::unique_ptr<QTemporaryDir> systemDir;
+};
+
+void TestTuoConfig::init()
+{
+    userDir = std::make_unique<QTemporaryDir>();
+    systemDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(userDir->isValid() && systemDir->isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(userDir->path()));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(systemDir->path()));
+}
+
+void TestTuoConfig::writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+void TestTuoConfig::generalGroup_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("no file") << QByteArray() << false;
+    QTest::newRow("[General] true") << QByteArray("[General]\nBackspace performs completion=true\n") << true;
+    QTest::newRow("[General] false") << QByteArray("[General]\nBackspace performs completion=false\n")
+                                     << false;
+    QTest::newRow("[General] 1") << QByteArray("[General]\nBackspace performs completion=1\n") << true;
+    QTest::newRow("after other groups")
+        << QByteArray("[Other]\nx=1\n\n[General]\nBackspace performs completion=true\n[Later]\ny=2\n")
+        << true;
+    QTest::newRow("QSettings' own spelling")
+        << QByteArray("[%General]\nBackspace performs completion=true\n") << true;
+    QTest::newRow("other group only") << QByteArray("[Other]\nBackspace performs completion=true\n") << false;
+    QTest::newRow("other key") << QByteArray("[General]\nBackspace performs=true\n") << false;
+}
+
+void TestTuoConfig::generalGroup()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, expected);
+    if (!content.isNull()) {
+        writeFile(userFile(), content);
+    }
+
+    // The same calls, in the same order, as the line edit's first set-up.
+    auto config = TuoSharedConfig::openConfig(
+        QString(), TuoConfig::OpenFlags(3), QStandardPaths::GenericConfigLocation);
+    const TuoConfigGroup group(config, QStringLiteral("General"));
+    config.reset();
+    QCOMPARE(group.readEntry("Backspace performs completion", false).toBool(), expected);
+}
+
+void TestTuoConfig::readEntryValueOrDefault()
+{
+    writeFile(userFile(), "[Group]\nname=some value\nempty=\n");
+    const TuoConfigGroup group(TuoSharedConfig::openConfig(), QStringLiteral("Group"));
+
+    QCOMPARE(group.name(), QStringLiteral("Group"));
+    QCOMPARE(group.readEntry("name", 42), QVariant(QStringLiteral("some value")));
+    QCOMPARE(group.readEntry(QStringLiteral("name"), 42), QVariant(QStringLiteral("some value")));
+    QCOMPARE(group.readEntry("empty", 42), QVariant(QString()));
+    QCOMPARE(group.readEntry("absent", 42), QVariant(42));
+    QVERIFY(group.hasKey("empty"));
+    QVERIFY(!group.hasKey("absent"));
+
+    const TuoConfigGroup otherGroup(TuoSharedConfig::openConfig(), QStringLiteral("Other"));
+    QCOMPARE(otherGroup.readEntry("name", 42), QVariant(42));
+
+    const TuoConfigGroup nullGroup(TuoSharedConfig::Ptr(), QStringLiteral("Group"));
+    QCOMPARE(nullGroup.readEntry("name", 42), QVariant(42));
+}
+
+void TestTuoConfig::missingFileReadsDefaultsAndWritesNothing()
+{
+    {
+        const TuoConfigGroup group(TuoSharedConfig::openConfig(), QStringLiteral("General"));
+        QCOMPARE(group.readEntry("Backspace performs completion", false), QVariant(false));
+        const TuoConfigGroup named(
+            TuoSharedConfig::openConfig(QStringLiteral("someapprc")), QStringLiteral("Group"));
+        QCOMPARE(named.readEntry("key", QStringLiteral("default")), QVariant(QStringLiteral("default")));
+    }
+    QVERIFY(QDir(userDir->path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QVERIFY(QDir(systemDir->path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+void TestTuoConfig::unreadableFileReadsDefaults()
+{
+    // A directory where the file should be cannot be read by anyone, root included.
+    QVERIFY(QDir(userDir->path()).mkdir(QStringLiteral("tuoglobals")));
+    writeFile(systemFile(), "[General]\nkey=system\n");
+
+    const TuoConfigGroup group(TuoSharedConfig::openConfig(), QStringLiteral("General"));
+    QCOMPARE(group.readEntry("key", QStringLiteral("default")), QVariant(QStringLiteral("system")));
+    QCOMPARE(group.readEntry("absent", QStringLiteral("default")), QVariant(QStringLiteral("default")));
+}
+
+void TestTuoConfig::precedence()
+{
+    writeFile(userFile(QStringLiteral("apprc")), "[G]\nown=app\n");
+    writeFile(userFile(), "[G]\nown=globals\nglobal=globals\n");
+    writeFile(systemFile(), "[G]\nglobal=system\nsystem=system\n");
+
+    const auto read = [](TuoConfig::OpenFlags flags, const char *key) {
+        const TuoConfigGroup group(
+            TuoSharedConfig::openConfig(QStringLiteral("apprc"), flags), QStringLiteral("G"));
+        return group.readEntry(key, QStringLiteral("none")).toString();
+    };
+
+    QCOMPARE(read(TuoConfig::ReadFileOnly, "own"), QStringLiteral("app"));
+    QCOMPARE(read(TuoConfig::ReadFileOnly, "global"), QStringLiteral("none"));
+    QCOMPARE(read(TuoConfig::ReadGlobals, "global"), QStringLiteral("globals"));
+    QCOMPARE(read(TuoConfig::ReadGlobals, "system"), QStringLiteral("none"));
+    QCOMPARE(read(TuoConfig::ReadAll, "own"), QStringLiteral("app"));
+    QCOMPARE(read(TuoConfig::ReadAll, "global"), QStringLiteral("globals"));
+    QCOMPARE(read(TuoConfig::ReadAll, "system"), QStringLiteral("system"));
+
+    // An absolute name is that file alone, wherever it is.
+    const QString elsewhere = systemDir->filePath(QStringLiteral("elsewhere.ini"));
+    writeFile(elsewhere, "[G]\nown=elsewhere\n");
+    const auto absolute = TuoSharedConfig::openConfig(elsewhere, TuoConfig::ReadSystemFiles);
+    QCOMPARE(absolute->files(), QStringList { elsewhere });
+    QCOMPARE(TuoConfigGroup(absolute, QStringLiteral("G")).readEntry("own", QString()),
+        QVariant(QStringLiteral("elsewhere")));
+}
+
+void TestTuoConfig::changedFileSeenByNextHandle()
+{
+    writeFile(userFile(), "[General]\nkey=first\n");
+    QCOMPARE(
+        TuoConfigGroup(TuoSharedConfig::openConfig(), QStringLiteral("General")).readEntry("key", QString()),
+        QVariant(QStringLiteral("first")));
+    writeFile(userFile(), "[General]\nkey=second value\n");
+    QCOMPARE(
+        TuoConfigGroup(TuoSharedConfig::openConfig(), QStringLiteral("General")).readEntry("key", QString()),
+        QVariant(QStringLiteral("second value")));
+}
+
+void TestTuoConfig::authorize_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("no file") << QByteArray() << true;
+    QTest::newRow("refused") << QByteArray("[Action Restrictions]\nlineedit_text_completion=false\n")
+                             << false;
+    QTest::newRow("refused by 0") << QByteArray("[Action Restrictions]\nlineedit_text_completion=0\n")
+                                  << false;
+    QTest::newRow("allowed") << QByteArray("[Action Restrictions]\nlineedit_text_completion=true\n") << true;
+    QTest::newRow("other action refused")
+        << QByteArray("[Action Restrictions]\nshell_access=false\n") << true;
+    QTest::newRow("other group") << QByteArray("[General]\nlineedit_text_completion=false\n") << true;
+}
+
+void TestTuoConfig::authorize()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, expected);
+    if (!content.isNull()) {
+        writeFile(userFile(), content);
+    }
+    QCOMPARE(TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion")), expected);
+}
+
+void TestTuoConfig::authorizeAskedAfresh()
+{
+    const QString action = QStringLiteral("lineedit_text_completion");
+    QVERIFY(TuoAuthorized::authorize(action));
+    writeFile(systemFile(), "[Action Restrictions]\nlineedit_text_completion=false\n");
+    QVERIFY(!TuoAuthorized::authorize(action));
+    writeFile(userFile(), "[Action Restrictions]\nlineedit_text_completion=true\n");
+    QVERIFY(TuoAuthorized::authorize(action));
+    QVERIFY(QFile::remove(userFile()));
+    QVERIFY(!TuoAuthorized::authorize(action));
+}
+
+QTEST_GUILESS_MAIN(TestTuoConfig)
+#include "tst_tuoconfig.moc"
