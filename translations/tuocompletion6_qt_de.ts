@@ -1,0 +1,65 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>TuoHistoryComboBox</name>
+    <message>
+        <source>Clear &amp;History</source>
+        <comment>@action:inmenu</comment>
+        <translation>&amp;Verlauf löschen</translation>
+    </message>
+</context>
+<context>
+    <name>TuoLineEdit</name>
+    <message>
+        <source>None</source>
+        <comment>@item:inmenu Text Completion</comment>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <comment>@item:inmenu Text Completion</comment>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <comment>@item:inmenu Text Completion</comment>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Dropdown List</source>
+        <comment>@item:inmenu Text Completion</comment>
+        <translation>Aufklappliste</translation>
+    </message>
+    <message>
+        <source>Short Automatic</source>
+        <comment>@item:inmenu Text Completion</comment>
+        <translation>Automatisch (kurz)</translation>
+    </message>
+    <message>
+        <source>Dropdown List &amp;&amp; Automatic</source>
+        <comment>@item:inmenu Text Completion</comment>
+        <translation>Aufklappliste &amp;&amp; automatisch</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <comment>@item:inmenu Text Completion</comment>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <comment>@action:inmenu</comment>
+        <translation>&amp;Leeren</translation>
+    </message>
+    <message>
+        <source>Text Completion</source>
+        <comment>@title:menu</comment>
+        <translation>Textvervollständigung</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <comment>Italic placeholder text in line edits: 0 no, 1 yes</comment>
+        <translation>1</translation>
+    </message>
+</context>
+</TS>
