@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "tuocompletionbox.h"
 #include "tuocompletionbox_p.h"
+#include "tuolineedit.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -176,10 +177,9 @@ bool TuoCompletionBox::eventFilter(QObject *object, QEvent *event)
             if (d->tabHandling && modifiers == Qt::NoModifier) {
                 down();
                 if (count() == 1) {
-                    if (owner->inherits("TuoLineEdit")) {
+                    if (auto *lineEdit = qobject_cast<TuoLineEdit *>(owner)) {
                         const QString text = currentItem() ? currentItem()->text() : QString();
-                        QMetaObject::invokeMethod(
-                            owner, "doCompletion", Qt::DirectConnection, Q_ARG(QString, text));
+                        lineEdit->doCompletion(text);
                     } else {
                         hide();
                     }

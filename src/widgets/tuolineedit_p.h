@@ -5,6 +5,8 @@
 
 #include "tuolineedit.h"
 
+#include <tuocompletion_export.h>
+
 #include <QColor>
 #include <QKeySequence>
 #include <QList>
@@ -19,12 +21,14 @@ class QKeyEvent;
 class TuoCompletionBox;
 class TuoLineEditUrlDropEventFilter;
 
-class TuoLineEditPrivate
+class TUOCOMPLETION_TESTS_EXPORT TuoLineEditPrivate
 {
     Q_DECLARE_PUBLIC(TuoLineEdit)
 
 public:
     explicit TuoLineEditPrivate(TuoLineEdit *owner);
+
+    static TuoLineEditPrivate *get(TuoLineEdit *lineEdit) { return lineEdit->d_func(); }
 
     void setUp();
     void syncUserText(const QString &text);
