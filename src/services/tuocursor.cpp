@@ -96,7 +96,6 @@ void AutoHider::handle(QObject *watched, QEvent *event)
     AutoHideState &state = *it;
     switch (event->type()) {
     case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
         break;
     case QEvent::CursorChange:
         // The widget chose a cursor of its own while ours was shown: it is visible again, and
@@ -124,7 +123,7 @@ void AutoHider::handle(QObject *watched, QEvent *event)
         return;
     }
 
-    if (event->type() == QEvent::KeyPress && !state.hidden && state.widget->isEnabled()
+    if (!state.hidden && state.widget->isEnabled()
         && !isModifierKey(static_cast<QKeyEvent *>(event)->key())) {
         hide(state);
     }
