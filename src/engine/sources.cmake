@@ -1,5 +1,8 @@
 # SPDX-FileCopyrightText: 2026 TuoCompletion authors
 # SPDX-License-Identifier: MIT
 set(TUO_PUBLIC_HEADERS tuocompletion.h)
-set(TUO_SOURCES tuocompletion_p.h tuocompletion.cpp)
+set(TUO_SOURCES tuocompletion_p.h tuocompletion.cpp
+    tuocompletionmatcheswrapper_p.h tuocompletionmatches.cpp
+    tuocomptreenode_p.h tuocomptreenode.cpp
+    tuozoneallocator_p.h tuozoneallocator.cpp)
 set(TUO_CAMELCASE tuocompletion.h:TuoCompletion tuocompletion.h:TuoCompletionMatches)

@@ -3,172 +3,467 @@
 #include "tuocompletion.h"
 #include "tuocompletion_p.h"
 
-TuoCompletionMatches::TuoCompletionMatches(bool sort)
-    : d_ptr(new TuoCompletionMatchesPrivate)
-{
-    d_ptr->sorting = sort;
-}
+#include <vector>
 
-TuoCompletionMatches::TuoCompletionMatches(const TuoCompletionMatchesWrapper &)
-    : d_ptr(new TuoCompletionMatchesPrivate)
-{
-}
-
-TuoCompletionMatches::TuoCompletionMatches(const TuoCompletionMatches &other)
-    : QList<TuoCompletionMatchEntry>(other)
-    , d_ptr(new TuoCompletionMatchesPrivate(*other.d_ptr))
+TuoCompletionPrivate::TuoCompletionPrivate(TuoCompletion *qq)
+    : sorterFunction(&defaultSorter)
+    , rotationList(sorterFunction)
+    , q_ptr(qq)
+    , allocatorRef(TuoCompTreeNode::m_alloc)
+    , root(new TuoCompTreeNode)
+    , order(TuoCompletion::Insertion)
+    , soundsEnabled(true)
+    , ignoreCase(false)
+    , shouldAutoSuggest(true)
 {
 }
 
-TuoCompletionMatches &TuoCompletionMatches::operator=(const TuoCompletionMatches &other)
+TuoCompletionPrivate::~TuoCompletionPrivate()
 {
-    QList<TuoCompletionMatchEntry>::operator=(other);
-    *d_ptr = *other.d_ptr;
-    return *this;
+    // The tree goes back to the zone while allocatorRef still keeps the zone alive.
+    delete root;
+    root = nullptr;
 }
 
-TuoCompletionMatches::~TuoCompletionMatches() = default;
-
-bool TuoCompletionMatches::sorting() const
+void TuoCompletionPrivate::resetRotation()
 {
-    return d_ptr->sorting;
+    rotationList.clear();
+    rotationPosition = 0;
+    lastRequest = QString();
 }
 
-QStringList TuoCompletionMatches::list(bool) const
+void TuoCompletionPrivate::insertWeightedItem(const QString &string)
 {
-    QStringList result;
-    for (auto it = crbegin(); it != crend(); ++it)
-        result.append(it->text);
-    return result;
+    Q_Q(TuoCompletion);
+    const qsizetype colon = string.lastIndexOf(QLatin1Char(':'));
+    if (colon < 1) {
+        q->addItem(string, 0);
+        return;
+    }
+    bool ok = false;
+    const uint weight = QStringView(string).mid(colon + 1).toUInt(&ok, 10);
+    q->addItem(string.left(colon), ok ? weight : 0);
 }
 
-void TuoCompletionMatches::removeDuplicates()
+QString TuoCompletionPrivate::completePrefix(const QString &string)
 {
+    QString completion;
+    if (Q_UNLIKELY(string.contains(QChar(u'\0'))))
+        return completion;
+    const TuoCompTreeNode *node = root;
+    for (const QChar unit : string) {
+        node = node->findChild(unit);
+        if (!node)
+            return QString();
+        completion.append(unit);
+    }
+    while (node->childCount() == 1) {
+        node = node->firstChild();
+        if (!node->isEndNode())
+            completion.append(node->character());
+    }
+    if (node->childCount() < 2)
+        return completion;
+
+    hasMultipleMatches = true;
+    if (completionMode != TuoCompletion::ModeAutomatic)
+        return completion;
+    if (order != TuoCompletion::Weighted) {
+        // An end node is always a first child: this stops at the shortest item on the way.
+        for (node = node->firstChild(); node && !node->isEndNode(); node = node->firstChild())
+            completion.append(node->character());
+        return completion;
+    }
+    for (;;) {
+        const TuoCompTreeNode *best = node->firstChild();
+        if (node->childCount() >= 2) {
+            for (const TuoCompTreeNode *child = best->next(); child; child = child->next()) {
+                if (child->weight() > best->weight())
+                    best = child;
+            }
+        }
+        if (best->isEndNode())
+            return completion;
+        completion.append(best->character());
+        node = best;
+    }
+}
+
+void TuoCompletionPrivate::collectMatches(const QString &string, TuoCompletionMatchesWrapper &matches,
+                                          bool &multiple) const
+{
+    // No item contains the code unit 0, so a string with it matches nothing; walking it would reach
+    // an end node and name a text that is not an item.
+    if (string.isEmpty() || Q_UNLIKELY(string.contains(QChar(u'\0'))))
+        return;
+    if (ignoreCase) {
+        collectCaseless(string, matches);
+        multiple = matches.count() > 1;
+        return;
+    }
+    const TuoCompTreeNode *node = root;
+    for (const QChar unit : string) {
+        node = node->findChild(unit);
+        if (!node)
+            return;
+    }
+    QString prefix = string;
+    while (node->childCount() == 1) {
+        node = node->firstChild();
+        if (!node->isEndNode())
+            prefix.append(node->character());
+    }
+    if (node->childCount() == 0) {
+        matches.append(int(node->weight()), prefix);
+        return;
+    }
+    multiple = true;
+    collectItemsBelow(node, prefix, matches, false);
+}
+
+void TuoCompletionPrivate::collectCaseless(const QString &string, TuoCompletionMatchesWrapper &matches) const
+{
+    // Depth first along every case variant of string, the typed case before the other one at each
+    // level. An explicit stack keeps long typed strings off the call stack.
+    struct Frame {
+        const TuoCompTreeNode *node;
+        qsizetype depth;
+    };
+    std::vector<Frame> stack;
+    stack.push_back(Frame{root, 0});
+    QString prefix;
+    while (!stack.empty()) {
+        const Frame frame = stack.back();
+        stack.pop_back();
+        if (frame.depth > 0) {
+            // The buffer already holds the path to this node's parent.
+            prefix.truncate(frame.depth - 1);
+            prefix.append(frame.node->character());
+        }
+        if (frame.depth == string.size()) {
+            collectItemsBelow(frame.node, prefix, matches, false);
+            continue;
+        }
+        const QChar unit = string.at(frame.depth);
+        if (unit.isLetter()) {
+            QChar other = unit.toLower();
+            if (other == unit)
+                other = unit.toUpper();
+            if (other != unit) {
+                if (const TuoCompTreeNode *child = frame.node->findChild(other))
+                    stack.push_back(Frame{child, frame.depth + 1});
+            }
+        }
+        if (const TuoCompTreeNode *child = frame.node->findChild(unit))
+            stack.push_back(Frame{child, frame.depth + 1});
+    }
+}
+
+QStringList TuoCompletionPrivate::collectRotation(const QString &string, bool orderEmpty)
+{
+    collectMatches(string, rotationList, hasMultipleMatches);
+    rememberCollection(string, rotationList);
+    if (!orderEmpty && rotationList.count() == 0)
+        return QStringList();
+    // The first ordering after a collection is what a fresh accumulator would give.
+    const QStringList list = rotationList.list();
+    rememberOrdered(list);
+    return list;
+}
+
+TuoCompletionMatchesWrapper TuoCompletionPrivate::rawMatches(const QString &string) const
+{
+    if (collection && collection->request == string)
+        return collection->raw;
+    TuoCompletionMatchesWrapper matches(sorterFunction, order);
+    bool multiple = false;
+    collectMatches(string, matches, multiple);
+    rememberCollection(string, matches);
+    return matches;
+}
+
+QStringList TuoCompletionPrivate::orderedMatches(const QString &string)
+{
+    if (collection && collection->request == string && collection->ordered
+        && (order != TuoCompletion::Sorted || collection->orderedLocale == QLocale())) {
+        return *collection->ordered;
+    }
+    const TuoCompletionMatchesWrapper matches = rawMatches(string);
+    const QStringList list = matches.list();
+    rememberOrdered(list);
+    return list;
+}
+
+void TuoCompletionPrivate::rememberCollection(const QString &string, const TuoCompletionMatchesWrapper &raw) const
+{
+    collection.emplace(string, raw);
+}
+
+void TuoCompletionPrivate::rememberOrdered(const QStringList &ordered) const
+{
+    // Another sorter may not give the same answer twice, so only the default one's result is kept.
+    if (!collection || (order == TuoCompletion::Sorted && !isDefaultSorter(sorterFunction)))
+        return;
+    collection->ordered = ordered;
+    collection->orderedLocale = QLocale();
 }
 
 TuoCompletion::TuoCompletion()
     : d_ptr(new TuoCompletionPrivate(this))
 {
+    setOrder(Insertion);
 }
 
 TuoCompletion::~TuoCompletion() = default;
 
 const QString &TuoCompletion::lastMatch() const
 {
-    return d_ptr->lastMatch;
+    Q_D(const TuoCompletion);
+    return d->lastMatch;
 }
 
 TuoCompletion::CompletionMode TuoCompletion::completionMode() const
 {
-    return d_ptr->completionMode;
+    Q_D(const TuoCompletion);
+    return d->completionMode;
 }
 
 void TuoCompletion::setCompletionMode(CompletionMode mode)
 {
-    d_ptr->completionMode = mode;
+    Q_D(TuoCompletion);
+    d->completionMode = mode;
 }
 
 TuoCompletion::CompOrder TuoCompletion::order() const
 {
-    return d_ptr->order;
+    Q_D(const TuoCompletion);
+    return d->order;
 }
 
 void TuoCompletion::setOrder(CompOrder order)
 {
-    d_ptr->order = order;
+    Q_D(TuoCompletion);
+    d->order = order;
+    d->rotationList.setOrder(order);
+    d->forgetCollection();
 }
 
 bool TuoCompletion::ignoreCase() const
 {
-    return d_ptr->ignoreCase;
+    Q_D(const TuoCompletion);
+    return d->ignoreCase;
 }
 
 void TuoCompletion::setIgnoreCase(bool ignoreCase)
 {
-    d_ptr->ignoreCase = ignoreCase;
+    Q_D(TuoCompletion);
+    d->ignoreCase = ignoreCase;
+    d->forgetCollection();
 }
 
 void TuoCompletion::setSoundsEnabled(bool enable)
 {
-    d_ptr->soundsEnabled = enable;
+    Q_D(TuoCompletion);
+    d->soundsEnabled = enable;
 }
 
 bool TuoCompletion::soundsEnabled() const
 {
-    return d_ptr->soundsEnabled;
+    Q_D(const TuoCompletion);
+    return d->soundsEnabled;
 }
 
 bool TuoCompletion::hasMultipleMatches() const
 {
-    return d_ptr->hasMultipleMatches;
+    Q_D(const TuoCompletion);
+    return d->hasMultipleMatches;
 }
 
 QStringList TuoCompletion::items() const
 {
-    return {};
+    Q_D(const TuoCompletion);
+    TuoCompletionMatchesWrapper matches(d->sorterFunction, Insertion);
+    collectItemsBelow(d->root, QString(), matches, d->order == Weighted);
+    return matches.list();
 }
 
 bool TuoCompletion::isEmpty() const
 {
-    return true;
+    Q_D(const TuoCompletion);
+    return d->root->childCount() == 0;
 }
 
 void TuoCompletion::setShouldAutoSuggest(bool shouldAutoSuggest)
 {
-    d_ptr->shouldAutoSuggest = shouldAutoSuggest;
+    Q_D(TuoCompletion);
+    d->shouldAutoSuggest = shouldAutoSuggest;
 }
 
 bool TuoCompletion::shouldAutoSuggest() const
 {
-    return d_ptr->shouldAutoSuggest;
+    Q_D(const TuoCompletion);
+    return d->shouldAutoSuggest;
 }
 
 QStringList TuoCompletion::allMatches()
 {
-    return {};
+    Q_D(TuoCompletion);
+    return allMatches(d->lastRequest);
 }
 
-QStringList TuoCompletion::allMatches(const QString &)
+QStringList TuoCompletion::allMatches(const QString &string)
 {
-    return {};
+    Q_D(TuoCompletion);
+    QStringList list = d->orderedMatches(string);
+    postProcessMatches(&list);
+    return list;
 }
 
 TuoCompletionMatches TuoCompletion::allWeightedMatches()
 {
-    return TuoCompletionMatches(true);
+    Q_D(TuoCompletion);
+    return allWeightedMatches(d->lastRequest);
 }
 
-TuoCompletionMatches TuoCompletion::allWeightedMatches(const QString &)
+TuoCompletionMatches TuoCompletion::allWeightedMatches(const QString &string)
 {
-    return TuoCompletionMatches(true);
+    Q_D(TuoCompletion);
+    TuoCompletionMatches result(d->rawMatches(string));
+    postProcessMatches(&result);
+    return result;
 }
 
-QStringList TuoCompletion::substringCompletion(const QString &) const
+QStringList TuoCompletion::substringCompletion(const QString &string) const
 {
-    return {};
+    Q_D(const TuoCompletion);
+    if (isEmpty())
+        return QStringList();
+    TuoCompletionMatchesWrapper matches(d->sorterFunction, d->order);
+    QStringList list;
+    if (string.isEmpty()) {
+        collectItemsBelow(d->root, QString(), matches, false);
+        list = matches.list();
+    } else if (d->order != Sorted || isDefaultSorter(d->sorterFunction)) {
+        // Filtering before a stable ordering keeps the same texts in the same order as filtering
+        // after it, and spares copying and sorting the texts that go.
+        collectItemsContaining(d->root, string, matches);
+        list = matches.list();
+    } else {
+        collectItemsBelow(d->root, QString(), matches, false);
+        list = matches.list();
+        list.removeIf([&string](const QString &text) { return !text.contains(string, Qt::CaseInsensitive); });
+    }
+    postProcessMatches(&list);
+    return list;
 }
 
-void TuoCompletion::setSorterFunction(std::function<void(QStringList &)>)
+void TuoCompletion::setSorterFunction(std::function<void(QStringList &)> sortFunc)
 {
+    Q_D(TuoCompletion);
+    if (sortFunc)
+        d->sorterFunction = std::move(sortFunc);
+    else
+        d->sorterFunction = &defaultSorter;
+    d->forgetCollection();
 }
 
-QString TuoCompletion::makeCompletion(const QString &)
+QString TuoCompletion::makeCompletion(const QString &string)
 {
-    return {};
+    Q_D(TuoCompletion);
+    if (d->completionMode == ModeNone)
+        return QString();
+
+    d->rotationList.clear();
+    d->hasMultipleMatches = false;
+    d->rotationPosition = 0;
+    d->lastMatch = d->deliveredMatch;
+
+    if (d->completionMode == ModeManual && string == d->lastRequest) {
+        QStringList list = d->collectRotation(string, true);
+        postProcessMatches(&list);
+        Q_EMIT matches(list);
+        return QString();
+    }
+
+    QString completion;
+    if (d->completionMode == ModeDropdownList || d->completionMode == ModeDropdownListAutomatic) {
+        const QStringList list = d->collectRotation(string, false);
+        if (!list.isEmpty())
+            completion = list.first();
+    } else {
+        completion = d->completePrefix(string);
+    }
+
+    if (d->hasMultipleMatches)
+        Q_EMIT multipleMatches();
+    d->lastRequest = string;
+    d->deliveredMatch = completion;
+    postProcessMatch(&completion);
+    if (!string.isEmpty())
+        Q_EMIT match(completion);
+    return completion;
 }
 
 QString TuoCompletion::previousMatch()
 {
-    return {};
+    Q_D(TuoCompletion);
+    QString result;
+    d->lastMatch = d->deliveredMatch;
+    if (d->rotationList.count() == 0) {
+        const QStringList list = d->collectRotation(d->lastRequest, false);
+        if (!list.isEmpty()) {
+            result = list.last();
+            d->rotationPosition = int(list.size() - 1);
+        } else {
+            d->rotationPosition = 0;
+        }
+        d->deliveredMatch = result;
+    } else {
+        const QStringList list = d->rotationList.list();
+        d->lastMatch = list.at(d->rotationPosition);
+        d->rotationPosition = (d->rotationPosition == 0 ? int(list.size()) : d->rotationPosition) - 1;
+        result = list.at(d->rotationPosition);
+        d->deliveredMatch = result;
+    }
+    postProcessMatch(&result);
+    Q_EMIT match(result);
+    return result;
 }
 
 QString TuoCompletion::nextMatch()
 {
-    return {};
+    Q_D(TuoCompletion);
+    QString result;
+    d->lastMatch = d->deliveredMatch;
+    if (d->rotationList.count() == 0) {
+        const QStringList list = d->collectRotation(d->lastRequest, false);
+        if (!list.isEmpty())
+            result = list.first();
+        d->deliveredMatch = result;
+        d->rotationPosition = 0;
+    } else {
+        const QStringList list = d->rotationList.list();
+        d->lastMatch = list.at(d->rotationPosition);
+        if (++d->rotationPosition == list.size())
+            d->rotationPosition = 0;
+        result = list.at(d->rotationPosition);
+        d->deliveredMatch = result;
+    }
+    postProcessMatch(&result);
+    Q_EMIT match(result);
+    return result;
 }
 
-void TuoCompletion::insertItems(const QStringList &)
+void TuoCompletion::insertItems(const QStringList &items)
 {
+    Q_D(TuoCompletion);
+    if (d->order == Weighted) {
+        for (const QString &string : items)
+            d->insertWeightedItem(string);
+    } else {
+        for (const QString &string : items)
+            addItem(string, 0);
+    }
 }
 
 void TuoCompletion::setItems(const QStringList &itemList)
@@ -177,20 +472,39 @@ void TuoCompletion::setItems(const QStringList &itemList)
     insertItems(itemList);
 }
 
-void TuoCompletion::addItem(const QString &)
+void TuoCompletion::addItem(const QString &item)
 {
+    Q_D(TuoCompletion);
+    d->resetRotation();
+    addItem(item, 0);
 }
 
-void TuoCompletion::addItem(const QString &, uint)
+void TuoCompletion::addItem(const QString &item, uint weight)
 {
+    Q_D(TuoCompletion);
+    if (!TuoCompTreeNode::isValidItem(item))
+        return;
+    const quint32 increment = (d->order == Weighted && weight >= 2) ? weight : 1;
+    d->root->insertPath(item, increment, d->order == Sorted);
+    d->forgetCollection();
 }
 
-void TuoCompletion::removeItem(const QString &)
+void TuoCompletion::removeItem(const QString &item)
 {
+    Q_D(TuoCompletion);
+    d->resetRotation();
+    d->root->removePath(item);
+    d->forgetCollection();
 }
 
 void TuoCompletion::clear()
 {
+    Q_D(TuoCompletion);
+    d->resetRotation();
+    TuoCompTreeNode *oldRoot = d->root;
+    d->root = new TuoCompTreeNode;
+    delete oldRoot;
+    d->forgetCollection();
 }
 
 void TuoCompletion::postProcessMatch(QString *) const

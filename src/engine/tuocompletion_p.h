@@ -4,31 +4,86 @@
 #define TUOCOMPLETION_P_H
 
 #include "tuocompletion.h"
+#include "tuocompletionmatcheswrapper_p.h"
+#include "tuocomptreenode_p.h"
+
+#include <QLocale>
+#include <QSharedPointer>
+
+#include <optional>
+
+class TuoZoneAllocator;
+
+class TuoCompletionMatchesPrivate
+{
+    Q_DECLARE_PUBLIC(TuoCompletionMatches)
+public:
+    explicit TuoCompletionMatchesPrivate(TuoCompletionMatches *qq)
+        : q_ptr(qq)
+    {
+    }
+
+    bool sorting = true;
+    TuoCompletionMatches *q_ptr;
+};
 
 class TuoCompletionPrivate
 {
     Q_DECLARE_PUBLIC(TuoCompletion)
 public:
-    explicit TuoCompletionPrivate(TuoCompletion *qq)
-        : q_ptr(qq)
-    {
-    }
+    explicit TuoCompletionPrivate(TuoCompletion *qq);
+    ~TuoCompletionPrivate();
 
+    // Ends the current search: empty rotation list, position 0, null lastRequest.
+    void resetRotation();
+    void insertWeightedItem(const QString &string);
+    QString completePrefix(const QString &string);
+    void collectMatches(const QString &string, TuoCompletionMatchesWrapper &matches, bool &multiple) const;
+    void collectCaseless(const QString &string, TuoCompletionMatchesWrapper &matches) const;
+
+    // Fills the rotation list with the matches of string and returns them ordered; with orderEmpty
+    // false, an empty list is returned without being ordered.
+    QStringList collectRotation(const QString &string, bool orderEmpty);
+    // The matches of string as a fresh accumulator in the current order would hold them.
+    TuoCompletionMatchesWrapper rawMatches(const QString &string) const;
+    QStringList orderedMatches(const QString &string);
+    // Remembers a collection for string (and, where it is exactly what a fresh accumulator would
+    // give, its ordered list), so that the same question need not walk the tree again.
+    void rememberCollection(const QString &string, const TuoCompletionMatchesWrapper &raw) const;
+    void rememberOrdered(const QStringList &ordered) const;
+    void forgetCollection() const { collection.reset(); }
+
+    TuoCompletionSorter sorterFunction;
+    TuoCompletionMatchesWrapper rotationList;
     TuoCompletion *q_ptr;
     TuoCompletion::CompletionMode completionMode = TuoCompletion::ModeDropdownList;
+    QSharedPointer<TuoZoneAllocator> allocatorRef;
     QString lastRequest;
     QString lastMatch;
-    TuoCompletion::CompOrder order = TuoCompletion::Insertion;
+    QString deliveredMatch;
+    TuoCompTreeNode *root;
+    int rotationPosition = 0;
+    TuoCompletion::CompOrder order : 3;
     bool hasMultipleMatches = false;
-    bool soundsEnabled = true;
-    bool ignoreCase = false;
-    bool shouldAutoSuggest = true;
-};
+    bool soundsEnabled : 1;
+    bool ignoreCase : 1;
+    bool shouldAutoSuggest : 1;
 
-class TuoCompletionMatchesPrivate
-{
-public:
-    bool sorting = true;
+    // The last collection of matches, valid until the tree, the order, the case mode or the sorter
+    // changes. Not state anyone can observe: it only spares walking the tree twice for one request
+    // (the widgets ask allMatches() right after makeCompletion()).
+    struct Collection {
+        Collection(const QString &s, const TuoCompletionMatchesWrapper &matches)
+            : request(s)
+            , raw(matches)
+        {
+        }
+        QString request;
+        TuoCompletionMatchesWrapper raw;
+        std::optional<QStringList> ordered;
+        QLocale orderedLocale;
+    };
+    mutable std::optional<Collection> collection;
 };
 
 #endif

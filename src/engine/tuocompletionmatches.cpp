@@ -1,0 +1,291 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+#include "tuocompletion_p.h"
+#include "tuocompletionmatcheswrapper_p.h"
+#include "tuocomptreenode_p.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+void defaultSorter(QStringList &list)
+{
+    if (list.size() < 2)
+        return;
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+
+    // QCollator::compare puts empty texts before all others, whatever the collation says.
+    const auto firstNonEmpty = std::stable_partition(list.begin(), list.end(),
+                                                     [](const QString &s) { return s.isEmpty(); });
+
+    // The C locale compares code units; ICU sort keys compare exactly as QCollator::compare does,
+    // and computing each key once is far cheaper than collating pair by pair. Should the backend hand
+    // out empty keys (no collator available), fall back to comparing pairs.
+    if (QLocale().language() == QLocale::C) {
+        std::stable_sort(firstNonEmpty, list.end());
+        return;
+    }
+    if (collator.sortKey(QStringLiteral("a")).compare(collator.sortKey(QStringLiteral("b"))) == 0) {
+        std::stable_sort(firstNonEmpty, list.end(),
+                         [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        return;
+    }
+
+    const auto begin = qsizetype(firstNonEmpty - list.begin());
+    const qsizetype n = list.size() - begin;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(std::size_t(n));
+    for (qsizetype i = 0; i < n; ++i)
+        keys.push_back(collator.sortKey(list.at(begin + i)));
+    std::vector<qsizetype> order(static_cast<std::size_t>(n));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
+    });
+    QStringList sorted;
+    sorted.reserve(list.size());
+    for (qsizetype i = 0; i < begin; ++i)
+        sorted.append(list.at(i));
+    for (const qsizetype index : order)
+        sorted.append(list.at(begin + index));
+    list = std::move(sorted);
+}
+
+bool isDefaultSorter(const TuoCompletionSorter &sorter)
+{
+    using Fn = void (*)(QStringList &);
+    const Fn *fn = sorter.target<Fn>();
+    return fn && *fn == &defaultSorter;
+}
+
+TuoCompletionMatchesWrapper::TuoCompletionMatchesWrapper(const TuoCompletionSorter &sorterFunction,
+                                                         TuoCompletion::CompOrder order)
+    : sorter(sorterFunction)
+{
+    if (order != TuoCompletion::Insertion)
+        setOrder(order);
+}
+
+TuoCompletionMatchesWrapper::TuoCompletionMatchesWrapper(const TuoCompletionMatchesWrapper &other)
+    : texts(other.texts)
+    , weightedEntries(other.weightedEntries
+                          ? std::make_unique<QList<TuoCompletionMatchEntry>>(*other.weightedEntries)
+                          : nullptr)
+    , needsRebuild(other.needsRebuild)
+    , m_order(other.m_order)
+    , sorter(other.sorter)
+    , sortedByDefault(other.sortedByDefault)
+    , sortedLocale(other.sortedLocale)
+{
+}
+
+void TuoCompletionMatchesWrapper::setOrder(TuoCompletion::CompOrder order)
+{
+    if (order == TuoCompletion::Weighted) {
+        if (weightedEntries)
+            weightedEntries->clear();
+        else
+            weightedEntries = std::make_unique<QList<TuoCompletionMatchEntry>>();
+    } else {
+        weightedEntries.reset();
+    }
+    m_order = order;
+    texts.clear();
+    needsRebuild = false;
+    sortedByDefault = false;
+}
+
+void TuoCompletionMatchesWrapper::append(int weight, const QString &text)
+{
+    if (weightedEntries)
+        weightedEntries->append(TuoCompletionMatchEntry{weight, text});
+    else
+        texts.append(text);
+    needsRebuild = true;
+    sortedByDefault = false;
+}
+
+void TuoCompletionMatchesWrapper::clear()
+{
+    if (weightedEntries)
+        weightedEntries->clear();
+    texts.clear();
+    needsRebuild = false;
+    sortedByDefault = false;
+}
+
+QStringList TuoCompletionMatchesWrapper::list() const
+{
+    if (weightedEntries && needsRebuild) {
+        std::stable_sort(weightedEntries->begin(), weightedEntries->end());
+        needsRebuild = false;
+        texts.clear();
+        texts.reserve(weightedEntries->size());
+        for (auto it = weightedEntries->crbegin(); it != weightedEntries->crend(); ++it)
+            texts.append(it->text);
+        return texts;
+    }
+    if (m_order == TuoCompletion::Sorted) {
+        if (!isDefaultSorter(sorter)) {
+            sortedByDefault = false;
+            sorter(texts);
+        } else if (!sortedByDefault || sortedLocale != QLocale()) {
+            sorter(texts);
+            sortedByDefault = true;
+            sortedLocale = QLocale();
+        }
+    }
+    return texts;
+}
+
+namespace {
+// Walks the items below node in tree-walk order without recursion: a stack frame per branching node,
+// one shared text buffer. visit(endNode, text) is called once per item.
+template<typename Visit>
+void walkItems(const TuoCompTreeNode *node, const QString &prefix, Visit &&visit)
+{
+    struct Frame {
+        const TuoCompTreeNode *nextChild;
+        qsizetype prefixLength;
+    };
+    std::vector<Frame> stack;
+    QString text = prefix;
+    stack.push_back(Frame{node->firstChild(), text.size()});
+    while (!stack.empty()) {
+        Frame &frame = stack.back();
+        const TuoCompTreeNode *child = frame.nextChild;
+        if (!child) {
+            stack.pop_back();
+            continue;
+        }
+        frame.nextChild = child->next();
+        text.truncate(frame.prefixLength);
+        if (!child->isEndNode())
+            text.append(child->character());
+        const TuoCompTreeNode *n = child;
+        while (n->childCount() == 1) {
+            n = n->firstChild();
+            if (n->isEndNode())
+                break;
+            text.append(n->character());
+        }
+        if (n->isEndNode())
+            visit(n, text);
+        if (n->childCount() >= 2)
+            stack.push_back(Frame{n->firstChild(), text.size()});
+    }
+}
+}
+
+void collectItemsBelow(const TuoCompTreeNode *node, const QString &prefix, TuoCompletionMatchesWrapper &matches,
+                       bool withWeights)
+{
+    walkItems(node, prefix, [&](const TuoCompTreeNode *end, QString &text) {
+        if (withWeights) {
+            // Appended to the buffer; the next item truncates it again.
+            text.append(QLatin1Char(':'));
+            text.append(QString::number(end->weight()));
+        }
+        // A fresh copy, so the buffer stays unshared and keeps growing in place.
+        matches.append(int(end->weight()), QString(text.constData(), text.size()));
+    });
+}
+
+void collectItemsContaining(const TuoCompTreeNode *node, QStringView needle, TuoCompletionMatchesWrapper &matches)
+{
+    walkItems(node, QString(), [&](const TuoCompTreeNode *end, const QString &text) {
+        if (text.contains(needle, Qt::CaseInsensitive))
+            matches.append(int(end->weight()), QString(text.constData(), text.size()));
+    });
+}
+
+TuoCompletionMatches::TuoCompletionMatches(bool sort)
+    : d_ptr(new TuoCompletionMatchesPrivate(this))
+{
+    d_ptr->sorting = sort;
+}
+
+TuoCompletionMatches::TuoCompletionMatches(const TuoCompletionMatchesWrapper &matches)
+    : d_ptr(new TuoCompletionMatchesPrivate(this))
+{
+    Q_D(TuoCompletionMatches);
+    d->sorting = matches.order() != TuoCompletion::Sorted;
+    if (matches.weightedEntries) {
+        QList<TuoCompletionMatchEntry>::operator=(*matches.weightedEntries);
+        return;
+    }
+    const QStringList texts = matches.list();
+    reserve(texts.size());
+    for (auto it = texts.crbegin(); it != texts.crend(); ++it)
+        append(TuoCompletionMatchEntry{1, *it});
+}
+
+TuoCompletionMatches::TuoCompletionMatches(const TuoCompletionMatches &other)
+    : QList<TuoCompletionMatchEntry>()
+    , d_ptr(new TuoCompletionMatchesPrivate(this))
+{
+    d_ptr->sorting = other.d_ptr->sorting;
+    *this = other;
+}
+
+TuoCompletionMatches &TuoCompletionMatches::operator=(const TuoCompletionMatches &other)
+{
+    if (this == &other)
+        return *this;
+    QList<TuoCompletionMatchEntry>::operator=(other);
+    d_ptr->sorting = other.d_ptr->sorting;
+    return *this;
+}
+
+TuoCompletionMatches::~TuoCompletionMatches() = default;
+
+bool TuoCompletionMatches::sorting() const
+{
+    Q_D(const TuoCompletionMatches);
+    return d->sorting;
+}
+
+QStringList TuoCompletionMatches::list(bool sort) const
+{
+    Q_D(const TuoCompletionMatches);
+    // Sorting a constant list in place is part of the contract; an already sorted list is left
+    // untouched (and unshared), since a stable sort would not change it.
+    if (d->sorting && sort && !std::is_sorted(cbegin(), cend())) {
+        auto *self = const_cast<TuoCompletionMatches *>(this);
+        std::stable_sort(self->begin(), self->end());
+    }
+    QStringList result;
+    result.reserve(size());
+    for (auto it = crbegin(); it != crend(); ++it)
+        result.append(it->text);
+    return result;
+}
+
+void TuoCompletionMatches::removeDuplicates()
+{
+    // Keeps the first occurrence of each text, carrying the largest weight of all its copies, in one
+    // pass instead of comparing every pair.
+    detach();
+    QHash<QString, qsizetype> firstIndex;
+    firstIndex.reserve(size());
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < size(); ++i) {
+        const TuoCompletionMatchEntry &entry = at(i);
+        const auto it = firstIndex.constFind(entry.text);
+        if (it != firstIndex.cend()) {
+            TuoCompletionMatchEntry &first = (*this)[*it];
+            first.weight = std::max(first.weight, entry.weight);
+            continue;
+        }
+        firstIndex.insert(entry.text, kept);
+        if (kept != i)
+            (*this)[kept] = entry;
+        ++kept;
+    }
+    resize(kept);
+}

@@ -1,0 +1,74 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+#ifndef TUOCOMPLETIONMATCHESWRAPPER_P_H
+#define TUOCOMPLETIONMATCHESWRAPPER_P_H
+
+#include "tuocompletion.h"
+#include "tuocompletion_export.h"
+
+#include <QLocale>
+
+#include <functional>
+#include <memory>
+
+class TuoCompTreeNode;
+
+using TuoCompletionSorter = std::function<void(QStringList &)>;
+
+// Sorts in place by the default locale's collation, case-sensitively and stably.
+TUOCOMPLETION_TESTS_EXPORT void defaultSorter(QStringList &list);
+
+// True when sorter is defaultSorter itself.
+bool isDefaultSorter(const TuoCompletionSorter &sorter);
+
+// Accumulates (weight, text) matches and hands them out in the completion order, ordering lazily.
+// Refers to its owner's sorter function, so a replaced sorter is seen at once.
+class TUOCOMPLETION_TESTS_EXPORT TuoCompletionMatchesWrapper
+{
+public:
+    explicit TuoCompletionMatchesWrapper(const TuoCompletionSorter &sorter,
+                                         TuoCompletion::CompOrder order = TuoCompletion::Insertion);
+    // Copies the matches in their current state; the copy refers to the same sorter.
+    TuoCompletionMatchesWrapper(const TuoCompletionMatchesWrapper &other);
+    TuoCompletionMatchesWrapper &operator=(const TuoCompletionMatchesWrapper &) = delete;
+
+    // Empties the matches.
+    void setOrder(TuoCompletion::CompOrder order);
+    TuoCompletion::CompOrder order() const { return m_order; }
+
+    void append(int weight, const QString &text);
+    void clear();
+    qsizetype count() const { return weightedEntries ? weightedEntries->size() : texts.size(); }
+
+    // The ordered texts. In Sorted order this passes the texts through the sorter every time; the
+    // default sorter is skipped when it already sorted them for the same locale, as it would leave
+    // them unchanged.
+    QStringList list() const;
+    // Only when count() is not 0.
+    QString first() const { return list().first(); }
+    QString last() const { return list().last(); }
+
+private:
+    friend class TuoCompletionMatches;
+
+    mutable QStringList texts;
+    mutable std::unique_ptr<QList<TuoCompletionMatchEntry>> weightedEntries;
+    mutable bool needsRebuild = false;
+    TuoCompletion::CompOrder m_order = TuoCompletion::Insertion;
+    const TuoCompletionSorter &sorter;
+
+    mutable bool sortedByDefault = false;
+    mutable QLocale sortedLocale;
+};
+
+// Appends every item below node to matches, each as prefix followed by the characters on its path, in
+// tree-walk order; with withWeights each text also gets a colon and its weight in decimal.
+TUOCOMPLETION_TESTS_EXPORT void collectItemsBelow(const TuoCompTreeNode *node, const QString &prefix,
+                                                  TuoCompletionMatchesWrapper &matches, bool withWeights);
+
+// Like collectItemsBelow without weights, but appends only the items that contain needle, compared
+// case-insensitively. Each text is tested before it is copied.
+void collectItemsContaining(const TuoCompTreeNode *node, QStringView needle,
+                            TuoCompletionMatchesWrapper &matches);
+
+#endif

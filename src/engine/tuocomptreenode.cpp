@@ -1,0 +1,157 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+#include "tuocomptreenode_p.h"
+
+#include <new>
+#include <vector>
+
+namespace {
+// The zone nodes are taken from and given back to. It stays valid after the static reference has
+// been released at exit, as long as a completion object still holds the zone.
+TuoZoneAllocator *nodeZone = nullptr;
+
+QSharedPointer<TuoZoneAllocator> createNodeZone()
+{
+    nodeZone = new TuoZoneAllocator(8192);
+    return QSharedPointer<TuoZoneAllocator>(nodeZone, [](TuoZoneAllocator *zone) {
+        if (nodeZone == zone)
+            nodeZone = nullptr;
+        delete zone;
+    });
+}
+}
+
+static_assert(8192 % alignof(TuoCompTreeNode) == 0, "zone blocks must hold whole aligned nodes");
+
+QSharedPointer<TuoZoneAllocator> TuoCompTreeNode::m_alloc = createNodeZone();
+
+void *TuoCompTreeNode::operator new(std::size_t size)
+{
+    void *ptr = nodeZone ? nodeZone->allocate(size) : nullptr;
+    if (Q_UNLIKELY(!ptr))
+        throw std::bad_alloc();
+    Q_ASSERT(reinterpret_cast<quintptr>(ptr) % alignof(TuoCompTreeNode) == 0);
+    return ptr;
+}
+
+void TuoCompTreeNode::operator delete(void *ptr) noexcept
+{
+    if (ptr && nodeZone)
+        nodeZone->deallocate(ptr);
+}
+
+TuoCompTreeNode::~TuoCompTreeNode()
+{
+    // The nodes still to be destroyed form one list through their sibling links; a node's children are
+    // spliced in at the front before the node goes, so no stack grows with the depth of the tree.
+    TuoCompTreeNode *pending = m_firstChild;
+    m_firstChild = m_lastChild = nullptr;
+    m_childCount = 0;
+    while (pending) {
+        TuoCompTreeNode *node = pending;
+        pending = node->m_next;
+        if (node->m_firstChild) {
+            node->m_lastChild->m_next = pending;
+            pending = node->m_firstChild;
+            node->m_firstChild = node->m_lastChild = nullptr;
+            node->m_childCount = 0;
+        }
+        delete node;
+    }
+}
+
+TuoCompTreeNode *TuoCompTreeNode::insertChild(QChar ch, bool sorted)
+{
+    auto *child = new TuoCompTreeNode(ch);
+    const char16_t unit = ch.unicode();
+    if (sorted && m_firstChild && m_firstChild->m_character.unicode() < unit) {
+        TuoCompTreeNode *prev = m_firstChild;
+        while (prev->m_next && prev->m_next->m_character.unicode() < unit)
+            prev = prev->m_next;
+        child->m_next = prev->m_next;
+        prev->m_next = child;
+        if (prev == m_lastChild)
+            m_lastChild = child;
+    } else if (sorted) {
+        child->m_next = m_firstChild;
+        m_firstChild = child;
+        if (!m_lastChild)
+            m_lastChild = child;
+    } else {
+        if (m_lastChild)
+            m_lastChild->m_next = child;
+        else
+            m_firstChild = child;
+        m_lastChild = child;
+    }
+    ++m_childCount;
+    return child;
+}
+
+void TuoCompTreeNode::removeChild(TuoCompTreeNode *node)
+{
+    TuoCompTreeNode *prev = nullptr;
+    for (TuoCompTreeNode *child = m_firstChild; child; prev = child, child = child->m_next) {
+        if (child != node)
+            continue;
+        if (prev)
+            prev->m_next = child->m_next;
+        else
+            m_firstChild = child->m_next;
+        if (child == m_lastChild)
+            m_lastChild = prev;
+        child->m_next = nullptr;
+        --m_childCount;
+        return;
+    }
+}
+
+void TuoCompTreeNode::insertPath(const QString &text, quint32 increment, bool sorted)
+{
+    if (!isValidItem(text))
+        return;
+    TuoCompTreeNode *node = this;
+    for (const QChar ch : text) {
+        TuoCompTreeNode *child = node->findChild(ch);
+        if (!child)
+            child = node->insertChild(ch, sorted);
+        child->addWeight(increment);
+        node = child;
+    }
+    TuoCompTreeNode *end = node->m_firstChild;
+    if (!end || !end->isEndNode()) {
+        end = new TuoCompTreeNode;
+        end->m_next = node->m_firstChild;
+        node->m_firstChild = end;
+        if (!node->m_lastChild)
+            node->m_lastChild = end;
+        ++node->m_childCount;
+    }
+    end->addWeight(increment);
+}
+
+void TuoCompTreeNode::removePath(const QString &text)
+{
+    if (!isValidItem(text))
+        return;
+    // path[i] is the node reached after i code units of the text followed by its end mark.
+    std::vector<TuoCompTreeNode *> path;
+    path.reserve(std::size_t(text.size()) + 2);
+    path.push_back(this);
+    TuoCompTreeNode *node = this;
+    const auto keyLength = std::size_t(text.size()) + 1;
+    for (std::size_t i = 0; i < keyLength; ++i) {
+        const QChar unit = i < std::size_t(text.size()) ? text.at(qsizetype(i)) : QChar(u'\0');
+        node = node->findChild(unit);
+        if (!node)
+            break;
+        path.push_back(node);
+    }
+    for (std::size_t k = path.size() - 1; k >= 1; --k) {
+        TuoCompTreeNode *child = path[k];
+        if (child->m_childCount != 0)
+            break;
+        path[k - 1]->removeChild(child);
+        delete child;
+    }
+}
