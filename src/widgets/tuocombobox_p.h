@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+#ifndef TUOCOMBOBOX_P_H
+#define TUOCOMBOBOX_P_H
+
+#include "tuocombobox.h"
+
+#include <QMenu>
+#include <QMetaObject>
+#include <QPointer>
+
+class TuoLineEdit;
+
+// Polymorphic so that subclasses of the combo box can extend it (see TuoHistoryComboBoxPrivate).
+class TuoComboBoxPrivate
+{
+    Q_DECLARE_PUBLIC(TuoComboBox)
+
+public:
+    TuoComboBoxPrivate() = default;
+    virtual ~TuoComboBoxPrivate();
+
+    // Set by the combo box's constructor once its own part exists.
+    TuoComboBox *q_ptr = nullptr;
+    // Cleared as soon as the line edit is destroyed or dropped by setEditable(false), so that no
+    // forwarding operation reaches a line edit that is gone.
+    TuoLineEdit *completionLineEdit = nullptr;
+    bool trapReturnKey = false;
+    QPointer<QMenu> contextMenu;
+    QMetaObject::Connection lineEditDestroyedConnection;
+
+private:
+    Q_DISABLE_COPY(TuoComboBoxPrivate)
+};
+
+#endif // TUOCOMBOBOX_P_H

@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+#ifndef TUOHISTORYCOMBOBOX_P_H
+#define TUOHISTORYCOMBOBOX_P_H
+
+#include "tuocombobox_p.h"
+#include "tuohistorycombobox.h"
+
+#include <QIcon>
+#include <QString>
+
+#include <functional>
+
+class QMenu;
+
+class TuoHistoryComboBoxPrivate : public TuoComboBoxPrivate
+{
+    Q_DECLARE_PUBLIC(TuoHistoryComboBox)
+
+public:
+    TuoHistoryComboBoxPrivate() = default;
+    ~TuoHistoryComboBoxPrivate() override;
+
+    void init(bool useCompletion);
+    void rotateUp();
+    void rotateDown();
+    void addClearHistoryAction(QMenu *menu);
+    void reportTypedTextActivated(const QString &text);
+    QIcon iconFor(const QString &item) const;
+    void dropFromCompletion(const QString &text);
+
+    QString typedText;
+    int rotationIndex = -1;
+    bool rotatedPastEnd = false;
+    std::function<QIcon(const QString &)> iconProvider;
+};
+
+#endif // TUOHISTORYCOMBOBOX_P_H
