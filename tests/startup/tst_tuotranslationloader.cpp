@@ -2,10 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include "tuotranslationloader_p.h"
 
+#include <tuocompletion.h>
+#include <tuohistorycombobox.h>
+#include <tuolineedit.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -69,7 +74,7 @@ QList<Message> readTs(const QString &path, QString *error = nullptr)
         if (name == QLatin1String("name")) {
             context = xml.readElementText();
         } else if (name == QLatin1String("message")) {
-            message = Message{context, {}, {}, {}, {}};
+            message = Message { context, {}, {}, {}, {} };
         } else if (name == QLatin1String("source")) {
             message.source = xml.readElementText();
         } else if (name == QLatin1String("comment")) {
@@ -109,8 +114,19 @@ QList<TuoTranslation::LanguageChangeWatcher *> watchers()
     return result;
 }
 
+void printMenu(const QMenu *menu)
+{
+    for (const QAction *action : menu->actions()) {
+        if (!action->text().isEmpty())
+            std::printf("menu %s\n", qUtf8Printable(action->text()));
+        if (action->menu())
+            printMenu(action->menu());
+    }
+}
+
 // Run as a child process with its own locale and data directories: reports which catalogs the start-up
-// routine installed (oldest first) and how every text of the library reads.
+// routine installed (oldest first), how every text of the library reads, and what the context menus of
+// a line edit and a history combo box show.
 int runChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -118,6 +134,19 @@ int runChild(int argc, char **argv)
         std::printf("translator %s\n", qUtf8Printable(translator->filePath()));
     for (const Message &m : readTs(shippedTsFile(QStringLiteral("en"))))
         std::printf("text %s\t%s\n", qUtf8Printable(m.key()), qUtf8Printable(translate(m)));
+
+    // Outside ModeDropdownList the completion submenu also offers "Default".
+    TuoLineEdit edit(QStringLiteral("some text"));
+    edit.completionObject();
+    edit.setCompletionMode(TuoCompletion::ModeAutomatic);
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    printMenu(menu.get());
+    TuoHistoryComboBox combo;
+    if (auto *comboEdit = qobject_cast<TuoLineEdit *>(combo.lineEdit())) {
+        QMenu historyMenu;
+        Q_EMIT comboEdit->aboutToShowContextMenu(&historyMenu);
+        printMenu(&historyMenu);
+    }
     std::printf("watchers %lld\n", static_cast<long long>(watchers().size()));
     return 0;
 }
@@ -156,6 +185,7 @@ private:
     {
         QStringList translators; // "<root>/<language>", root being home or dirs
         QMap<QString, QString> texts;
+        QStringList menu; // texts of the context menu entries
         int watchers = -1;
     };
     bool lrelease(const QString &ts, const QString &qm, QString *output = nullptr);
@@ -264,6 +294,8 @@ tst_TuoTranslationLoader::ChildResult tst_TuoTranslationLoader::runChildProcess(
         } else if (line.startsWith(QLatin1String("text "))) {
             const qsizetype tab = line.lastIndexOf(QLatin1Char('\t'));
             result.texts.insert(line.mid(5, tab - 5), line.mid(tab + 1));
+        } else if (line.startsWith(QLatin1String("menu "))) {
+            result.menu.append(line.mid(5));
         } else if (line.startsWith(QLatin1String("watchers "))) {
             result.watchers = line.mid(9).toInt();
         }
@@ -418,8 +450,12 @@ void tst_TuoTranslationLoader::startupShowsShippedTexts()
     const QList<Message> expected = readTs(shippedTsFile(language));
     QVERIFY(!expected.isEmpty());
     QCOMPARE(child.texts.size(), expected.size());
-    for (const Message &m : expected)
+    for (const Message &m : expected) {
         QCOMPARE(child.texts.value(m.key()), m.translation);
+        if (m.source != QLatin1String("1")) // the italic-placeholder flag is no menu text
+            QVERIFY2(child.menu.contains(m.translation),
+                qPrintable(m.translation + QLatin1String(" not in ") + child.menu.join(QLatin1String(", "))));
+    }
 }
 
 void tst_TuoTranslationLoader::startupRoutineRanAtConstruction()
