@@ -577,7 +577,7 @@ void TuoLineEditPrivate::squeeze()
     const QFontMetrics fm(q->font());
     const auto widthOf = [&fm](const QString &s) { return fm.boundingRect(s).width(); };
     // Negative counts would make left()/right() return the whole text; a side never has fewer than 0.
-    const auto build = [&full](int n) {
+    const auto build = [&full](int n) -> QString {
         const int side = qMax(n, 0);
         return full.left(side) + dots + full.right(side);
     };
