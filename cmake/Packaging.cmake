@@ -26,12 +26,7 @@ install(FILES ${PROJECT_BINARY_DIR}/tuocompletion.pc
 #   libtuocompletion6     the shared library and the translation catalogs (component "runtime")
 #   libtuocompletion-dev  everything needed to build against it (component "dev")
 # The packages hold the install tree of this build as it is, so paths compiled into the library
-# (the catalog prefix) and those in the package agree.
-if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-    message(STATUS "Debian packages of this build install under ${CMAKE_INSTALL_PREFIX}; "
-                   "configure with -DCMAKE_INSTALL_PREFIX=/usr for packages that follow Debian's layout")
-endif()
-
+# (the catalog prefix) and those in the package agree; scripts/package-test.sh builds them.
 set(TUO_PACKAGE_MAINTAINER "TuoCompletion authors <maintainers@tuocompletion.invalid>"
     CACHE STRING "Maintainer field of the Debian packages")
 set(TUO_PACKAGE_RELEASE 1 CACHE STRING "Debian revision of the packages")

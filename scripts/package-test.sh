@@ -66,6 +66,7 @@ refuse() {
 }
 expect runtime '/libTuoCompletion\.so\.6$'
 expect runtime '/usr/share/doc/libtuocompletion6/copyright$'
+expect runtime '/usr/share/locale/de/LC_MESSAGES/tuocompletion6_qt\.qm$'
 refuse runtime '/include/|/cmake/|/pkgconfig/|\.so$'
 expect dev '/usr/include/TuoCompletion/tuocompletion\.h$'
 expect dev '/usr/include/TuoCompletion/TuoCompletion$'
@@ -75,6 +76,14 @@ expect dev '/pkgconfig/tuocompletion\.pc$'
 expect dev '/libTuoCompletion\.so$'
 refuse dev '/libTuoCompletion\.so\.6|_p\.h$'
 if grep -q 'qt6/plugins/designer/' "$work/dev.list"; then echo "dev package holds the Designer plugin"; fi
+
+# An install rule without a component would be missing from both packages.
+cmake --install "$build" --prefix "$work/full/usr" >/dev/null
+(cd "$work/full" && find . ! -type d | sort) >"$work/installed.list"
+cat "$work/runtime.list" "$work/dev.list" | grep -v '/$' | grep -v '^\./usr/share/doc/' | sort >"$work/packaged.list"
+if ! diff -u "$work/installed.list" "$work/packaged.list"; then
+    fail "the packages do not hold exactly what cmake --install installs"
+fi
 
 dpkg -x "$runtime" "$work/root"
 dpkg -x "$dev" "$work/root"
