@@ -6,7 +6,7 @@
     <message>
         <source>Clear &amp;History</source>
         <comment>@action:inmenu</comment>
-        <translation>Effacer l'&amp;historique</translation>
+        <translation>Effacer l&apos;&amp;historique</translation>
     </message>
 </context>
 <context>
