@@ -245,8 +245,9 @@ void tst_TuoTranslationLoader::placeCatalogs(const QString &root, const QStringL
         const QString kind = parts.value(1, QStringLiteral("marker"));
         const QString base = where.section(QLatin1Char('/'), 0, 0);
         const QString language = where.section(QLatin1Char('/'), 1);
-        const QString target = root + QLatin1Char('/') + base + QLatin1Char('/')
-            + TuoTranslation::catalogRelativePath(language);
+        // Spelled out rather than asked of the library: this is where installers put the catalogs.
+        const QString target = root + QLatin1Char('/') + base + QStringLiteral("/locale/") + language
+            + QStringLiteral("/LC_MESSAGES/tuocompletion6_qt.qm");
         QVERIFY(QDir().mkpath(QFileInfo(target).path()));
         QFile::remove(target);
         if (kind == QLatin1String("garbage")) {
@@ -410,6 +411,8 @@ void tst_TuoTranslationLoader::startupInstallsBestCatalog()
     const QString root = work.filePath(
         QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(':'), QLatin1Char('-')));
     placeCatalogs(root, catalogs);
+    if (QTest::currentTestFailed())
+        return;
     const ChildResult child = runChildProcess(root, locale);
     QCOMPARE(child.translators, installed);
     QCOMPARE(child.texts.value(QStringLiteral("TuoLineEdit\tText Completion\t@title:menu")), title);
@@ -444,6 +447,8 @@ void tst_TuoTranslationLoader::startupShowsShippedTexts()
     for (const QString &lang : shippedLanguages)
         catalogs.append(QStringLiteral("home/") + lang + QStringLiteral("=shipped"));
     placeCatalogs(root, catalogs);
+    if (QTest::currentTestFailed())
+        return;
     const ChildResult child = runChildProcess(root, locale);
     QCOMPARE(child.translators, installed);
 
@@ -469,6 +474,8 @@ void tst_TuoTranslationLoader::startupRoutineOffThreadRunsOnApplicationThread()
 {
     const QString root = work.filePath(QStringLiteral("self"));
     placeCatalogs(root, { QStringLiteral("home/en"), QStringLiteral("home/") + QLocale::system().name() });
+    if (QTest::currentTestFailed())
+        return;
     const qsizetype translatorsBefore = translators().size();
     const qsizetype watchersBefore = watchers().size();
 
@@ -495,6 +502,8 @@ void tst_TuoTranslationLoader::languageChangeWithSameLocaleInstallsNothing()
 {
     const QString root = work.filePath(QStringLiteral("self"));
     placeCatalogs(root, { QStringLiteral("home/en"), QStringLiteral("home/") + QLocale::system().name() });
+    if (QTest::currentTestFailed())
+        return;
     const qsizetype before = translators().size();
 
     QEvent toApp(QEvent::LanguageChange);
@@ -513,6 +522,8 @@ void tst_TuoTranslationLoader::localeChangeInstallsCatalogsOnTop()
     const QString root = work.filePath(QStringLiteral("self"));
     const QString name = QLocale::system().name();
     placeCatalogs(root, { QStringLiteral("home/en"), QStringLiteral("home/") + name });
+    if (QTest::currentTestFailed())
+        return;
     const QList<QTranslator *> before = translators();
     const qsizetype watchersBefore = watchers().size();
     QCOMPARE(watchersBefore, 1);

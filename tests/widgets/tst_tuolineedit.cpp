@@ -506,10 +506,10 @@ void TestTuoLineEdit::refreshKeepsCurrentRow()
 
     QSignalSpy changed(le, &QLineEdit::textChanged);
     QSignalSpy rowChanged(box, &QListWidget::currentTextChanged);
-    le->setCompletedItems({QStringLiteral("aaa"), QStringLiteral("abd")}, true);
+    le->setCompletedItems({QStringLiteral("abd"), QStringLiteral("abz")}, true);
     QVERIFY(box->isVisible());
-    QCOMPARE(box->items(), QStringList({QStringLiteral("aaa"), QStringLiteral("abd")}));
-    QCOMPARE(box->currentRow(), 1);
+    QCOMPARE(box->items(), QStringList({QStringLiteral("abd"), QStringLiteral("abz")}));
+    QCOMPARE(box->currentRow(), 0); // followed its text to another row
     QCOMPARE(box->currentItem()->text(), QStringLiteral("abd"));
     QCOMPARE(rowChanged.count(), 0);
 
