@@ -16,8 +16,8 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows a form with the completion widgets."));
     parser.addHelpOption();
-    const QCommandLineOption quitOption(QStringLiteral("quit"),
-                                        QStringLiteral("Check the form built from the .ui file and exit."));
+    const QCommandLineOption quitOption(
+        QStringLiteral("quit"), QStringLiteral("Check the form built from the .ui file and exit."));
     parser.addOption(quitOption);
     parser.process(app);
 
@@ -26,8 +26,8 @@ int main(int argc, char **argv)
     ui.setupUi(&form);
 
     // The form holds the widgets; what they complete from is the application's business.
-    ui.nameEdit->completionObject()->setItems({QStringLiteral("red"), QStringLiteral("green"),
-                                                QStringLiteral("blue"), QStringLiteral("grey")});
+    ui.nameEdit->completionObject()->setItems(
+        { QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue"), QStringLiteral("grey") });
     QStringList fruits;
     for (int i = 0; i < ui.fruitCombo->count(); ++i)
         fruits << ui.fruitCombo->itemText(i);
@@ -49,15 +49,17 @@ int main(int argc, char **argv)
         problems << QStringLiteral("fruitCombo does not complete automatically");
     if (fruits.size() != 3)
         problems << QStringLiteral("fruitCombo has %1 items instead of 3").arg(fruits.size());
-    const QStringList history{QStringLiteral("completion modes"), QStringLiteral("completion popup"),
-                              QStringLiteral("history")};
+    const QStringList history { QStringLiteral("completion modes"), QStringLiteral("completion popup"),
+        QStringLiteral("history") };
     if (ui.searchHistory->historyItems() != history)
-        problems << QStringLiteral("searchHistory holds \"%1\"").arg(ui.searchHistory->historyItems().join(QStringLiteral("\", \"")));
+        problems << QStringLiteral("searchHistory holds \"%1\"")
+                        .arg(ui.searchHistory->historyItems().join(QStringLiteral("\", \"")));
 
     for (const QString &problem : std::as_const(problems))
         out << "designerform: " << problem << Qt::endl;
     if (!problems.isEmpty())
         return 1;
-    out << "designerform: TuoLineEdit, TuoComboBox and TuoHistoryComboBox built from searchform.ui" << Qt::endl;
+    out << "designerform: TuoLineEdit, TuoComboBox and TuoHistoryComboBox built from searchform.ui"
+        << Qt::endl;
     return 0;
 }

@@ -7,8 +7,8 @@
 #include <tuolineedit.h>
 
 TuoDesignerWidget::TuoDesignerWidget(const QString &className, const QString &includeFile,
-                                     const QString &iconPath, const QString &toolTip,
-                                     const QString &whatsThis, Factory factory, QObject *parent)
+    const QString &iconPath, const QString &toolTip, const QString &whatsThis, Factory factory,
+    QObject *parent)
     : QObject(parent)
     , m_className(className)
     , m_includeFile(includeFile)
@@ -16,8 +16,7 @@ TuoDesignerWidget::TuoDesignerWidget(const QString &className, const QString &in
     , m_toolTip(toolTip)
     , m_whatsThis(whatsThis)
     , m_factory(factory)
-{
-}
+{ }
 
 QString TuoDesignerWidget::name() const
 {

@@ -19,7 +19,7 @@ public:
     using Factory = QWidget *(*)(QWidget *parent);
 
     TuoDesignerWidget(const QString &className, const QString &includeFile, const QString &iconPath,
-                      const QString &toolTip, const QString &whatsThis, Factory factory, QObject *parent);
+        const QString &toolTip, const QString &whatsThis, Factory factory, QObject *parent);
 
     QString name() const override;
     QString group() const override;

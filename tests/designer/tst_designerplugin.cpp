@@ -37,7 +37,7 @@ void tst_DesignerPlugin::initTestCase()
     m_loader.setFileName(QStringLiteral(TUO_DESIGNER_PLUGIN_FILE));
     // Designer reads the metadata before loading: a wrong interface id hides the plugin.
     QCOMPARE(m_loader.metaData().value(QLatin1String("IID")).toString(),
-             QStringLiteral("org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface"));
+        QStringLiteral("org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface"));
     QVERIFY2(m_loader.load(), qPrintable(m_loader.errorString()));
     m_collection = qobject_cast<QDesignerCustomWidgetCollectionInterface *>(m_loader.instance());
     QVERIFY(m_collection);
@@ -65,8 +65,9 @@ void tst_DesignerPlugin::offersTheThreeWidgets()
     const QList<QDesignerCustomWidgetInterface *> widgets = m_collection->customWidgets();
     for (QDesignerCustomWidgetInterface *w : widgets)
         names << w->name();
-    QCOMPARE(names, (QStringList{QStringLiteral("TuoLineEdit"), QStringLiteral("TuoComboBox"),
-                                 QStringLiteral("TuoHistoryComboBox")}));
+    QCOMPARE(names,
+        (QStringList { QStringLiteral("TuoLineEdit"), QStringLiteral("TuoComboBox"),
+            QStringLiteral("TuoHistoryComboBox") }));
 }
 
 void tst_DesignerPlugin::describesWidget_data()
@@ -75,8 +76,8 @@ void tst_DesignerPlugin::describesWidget_data()
     QTest::addColumn<QString>("header");
     QTest::newRow("line edit") << QStringLiteral("TuoLineEdit") << QStringLiteral("tuolineedit.h");
     QTest::newRow("combo box") << QStringLiteral("TuoComboBox") << QStringLiteral("tuocombobox.h");
-    QTest::newRow("history combo box") << QStringLiteral("TuoHistoryComboBox")
-                                       << QStringLiteral("tuohistorycombobox.h");
+    QTest::newRow("history combo box")
+        << QStringLiteral("TuoHistoryComboBox") << QStringLiteral("tuohistorycombobox.h");
 }
 
 void tst_DesignerPlugin::describesWidget()
@@ -120,17 +121,17 @@ void tst_DesignerPlugin::createsWidget_data()
     QTest::addColumn<QStringList>("properties");
     QTest::addColumn<bool>("editable");
     QTest::newRow("line edit") << QStringLiteral("TuoLineEdit")
-                               << QStringList{QStringLiteral("trapEnterKeyEvent"),
-                                              QStringLiteral("squeezedTextEnabled")}
+                               << QStringList { QStringLiteral("trapEnterKeyEvent"),
+                                      QStringLiteral("squeezedTextEnabled") }
                                << true;
-    QTest::newRow("combo box") << QStringLiteral("TuoComboBox")
-                               << QStringList{QStringLiteral("autoCompletion"), QStringLiteral("trapReturnKey")}
+    QTest::newRow("combo box") << QStringLiteral(
+        "TuoComboBox") << QStringList { QStringLiteral("autoCompletion"), QStringLiteral("trapReturnKey") }
                                << false;
-    QTest::newRow("history combo box") << QStringLiteral("TuoHistoryComboBox")
-                                       << QStringList{QStringLiteral("historyItems"),
-                                                      QStringLiteral("autoCompletion"),
-                                                      QStringLiteral("trapReturnKey")}
-                                       << true;
+    QTest::newRow("history combo box")
+        << QStringLiteral("TuoHistoryComboBox")
+        << QStringList { QStringLiteral("historyItems"), QStringLiteral("autoCompletion"),
+               QStringLiteral("trapReturnKey") }
+        << true;
 }
 
 void tst_DesignerPlugin::createsWidget()

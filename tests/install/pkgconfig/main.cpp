@@ -12,7 +12,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     TuoCompletion completion;
-    completion.setItems({QStringLiteral("pkgconfig"), QStringLiteral("pkgconf"), QStringLiteral("cmake")});
+    completion.setItems({ QStringLiteral("pkgconfig"), QStringLiteral("pkgconf"), QStringLiteral("cmake") });
     const QStringList matches = completion.allMatches(QStringLiteral("pkg"));
     if (matches.size() != 2) {
         std::fprintf(stderr, "unexpected matches: %s\n", qPrintable(matches.join(QLatin1Char(' '))));
