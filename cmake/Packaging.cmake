@@ -62,17 +62,25 @@ combo box and a history combo box.
 
 This package contains the shared library and its translations.")
 # dpkg-shlibdeps states the Qt, C and C++ runtime versions from the symbols the library uses;
-# without it the Qt packages are named by hand.
+# without it (or without `file`, which CPack needs to find the binaries) the Qt packages are
+# named by hand.
 find_program(TUO_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(TUO_DPKG_SHLIBDEPS)
+find_program(TUO_FILE_COMMAND file)
+find_program(TUO_READELF readelf)
+if(TUO_DPKG_SHLIBDEPS AND TUO_FILE_COMMAND)
     set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 else()
+    message(STATUS "dpkg-shlibdeps or file missing: the Debian packages name their dependencies by hand")
     set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS
         "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libstdc++6, libc6")
 endif()
-# A shlibs file and the ldconfig trigger, as every Debian shared library package has.
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# A shlibs file, so that packages of applications built against the library get their dependency
+# on it from dpkg-shlibdeps. (CPack applies this to every package; the plugin in the dev package,
+# having no soname, is left out of it with a warning.)
+if(TUO_FILE_COMMAND AND TUO_READELF)
+    set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+    set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+endif()
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libtuocompletion-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
