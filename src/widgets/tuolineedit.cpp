@@ -38,8 +38,7 @@ TuoLineEditPrivate::TuoLineEditPrivate(TuoLineEdit *owner)
     , inCompletion(false)
     , italicPlaceholder(false)
     , tripleClickPending(false)
-{
-}
+{ }
 
 bool TuoLineEditPrivate::isAutoSuggestMode(TuoCompletion::CompletionMode mode)
 {
@@ -70,7 +69,8 @@ void TuoLineEditPrivate::setUp()
 
     urlDropFilter = new TuoLineEditUrlDropEventFilter(q);
 
-    const QString italic = TuoLineEdit::tr("1", "Italic placeholder text in line edits: 0 no, 1 yes").trimmed();
+    const QString italic
+        = TuoLineEdit::tr("1", "Italic placeholder text in line edits: 0 no, 1 yes").trimmed();
     italicPlaceholder = italic != QLatin1String("0");
 
     tripleClickPending = false;
@@ -154,7 +154,7 @@ void TuoLineEdit::setCompletionObject(TuoCompletion *comp, bool handle)
     d->matchesConnection = QMetaObject::Connection();
     if (comp && handle) {
         d->matchesConnection = connect(comp, &TuoCompletion::matches, this,
-                                       [this](const QStringList &list) { setCompletedItems(list, true); });
+            [this](const QStringList &list) { setCompletedItems(list, true); });
     }
     TuoCompletionBase::setCompletionObject(comp, handle);
 }
@@ -163,7 +163,8 @@ void TuoLineEdit::setCompletionMode(TuoCompletion::CompletionMode mode)
 {
     Q_D(TuoLineEdit);
     const TuoCompletion::CompletionMode old = completionMode();
-    if (mode != old && (old == TuoCompletion::ModeDropdownList || old == TuoCompletion::ModeDropdownListAutomatic)
+    if (mode != old
+        && (old == TuoCompletion::ModeDropdownList || old == TuoCompletion::ModeDropdownListAutomatic)
         && d->completionBox && d->completionBox->isVisible()) {
         d->completionBox->hide();
     }
@@ -653,7 +654,7 @@ bool TuoLineEditPrivate::copyFullSelection(bool toClipboard) const
     if (start == end) {
         return false;
     }
-    QGuiApplication::clipboard()->setText(fullText.mid(start, end - start),
-                                          toClipboard ? QClipboard::Clipboard : QClipboard::Selection);
+    QGuiApplication::clipboard()->setText(
+        fullText.mid(start, end - start), toClipboard ? QClipboard::Clipboard : QClipboard::Selection);
     return true;
 }

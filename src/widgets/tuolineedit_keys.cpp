@@ -31,8 +31,8 @@ bool isPrintable(const QString &keyText)
 }
 } // namespace
 
-QList<QKeySequence> TuoLineEditPrivate::bindingKeys(const TuoCompletionBase::KeyBindingMap &map,
-                                                    TuoCompletionBase::KeyBindingType type)
+QList<QKeySequence> TuoLineEditPrivate::bindingKeys(
+    const TuoCompletionBase::KeyBindingMap &map, TuoCompletionBase::KeyBindingType type)
 {
     const QList<QKeySequence> keys = map.value(type);
     if (!keys.isEmpty()) {
@@ -167,8 +167,8 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
     // Stage 4: preparation.
     const KeyBindingMap keys = keyBindingMap();
     const TuoCompletion::CompletionMode mode = completionMode();
-    const bool plainModifiers = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier
-        || modifiers == Qt::KeypadModifier;
+    const bool plainModifiers
+        = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier || modifiers == Qt::KeypadModifier;
     const QString keyText = e->text();
     const bool printable = isPrintable(keyText);
     const bool deleting = key == Qt::Key_Backspace || key == Qt::Key_Delete;
@@ -356,11 +356,16 @@ bool TuoLineEditPrivate::claimsShortcut(QKeyEvent *e) const
 
     using ShortcutList = const QList<QKeySequence> &(*)();
     static const ShortcutList editingLists[] = {
-        &TuoStandardShortcut::copy,           &TuoStandardShortcut::paste,
-        &TuoStandardShortcut::cut,            &TuoStandardShortcut::undo,
-        &TuoStandardShortcut::redo,           &TuoStandardShortcut::deleteWordBack,
-        &TuoStandardShortcut::deleteWordForward, &TuoStandardShortcut::forwardWord,
-        &TuoStandardShortcut::backwardWord,   &TuoStandardShortcut::beginningOfLine,
+        &TuoStandardShortcut::copy,
+        &TuoStandardShortcut::paste,
+        &TuoStandardShortcut::cut,
+        &TuoStandardShortcut::undo,
+        &TuoStandardShortcut::redo,
+        &TuoStandardShortcut::deleteWordBack,
+        &TuoStandardShortcut::deleteWordForward,
+        &TuoStandardShortcut::forwardWord,
+        &TuoStandardShortcut::backwardWord,
+        &TuoStandardShortcut::beginningOfLine,
         &TuoStandardShortcut::endOfLine,
     };
     for (ShortcutList list : editingLists) {
@@ -381,7 +386,8 @@ bool TuoLineEditPrivate::claimsShortcut(QKeyEvent *e) const
         return true;
     }
 
-    if (completionBox && completionBox->isVisible() && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)) {
+    if (completionBox && completionBox->isVisible()
+        && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)) {
         return e->modifiers() == Qt::NoModifier || (e->modifiers() & Qt::ShiftModifier);
     }
     return false;
@@ -408,7 +414,7 @@ bool TuoLineEdit::event(QEvent *e)
                 if (name == QLatin1String("_q_qlineeditclearaction")) {
                     if (auto *action = qobject_cast<QAction *>(child)) {
                         connect(action, &QAction::triggered, this, &TuoLineEdit::clearButtonClicked,
-                                Qt::UniqueConnection);
+                            Qt::UniqueConnection);
                     }
                 }
             });
@@ -436,8 +442,8 @@ QMenu *TuoLineEdit::createStandardContextMenu()
         const QList<QAction *> actions = menu->actions();
         QAction *anchor = actions.size() >= 8 ? actions.at(7) : nullptr;
         if (anchor) {
-            auto *clearAction = new QAction(QIcon::fromTheme(QStringLiteral("edit-clear")),
-                                            tr("C&lear", "@action:inmenu"), this);
+            auto *clearAction = new QAction(
+                QIcon::fromTheme(QStringLiteral("edit-clear")), tr("C&lear", "@action:inmenu"), this);
             clearAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine));
             connect(clearAction, &QAction::triggered, this, &QLineEdit::clear);
             if (text().isEmpty()) {
@@ -451,8 +457,8 @@ QMenu *TuoLineEdit::createStandardContextMenu()
         return menu;
     }
 
-    QMenu *subMenu = menu->addMenu(QIcon::fromTheme(QStringLiteral("text-completion")),
-                                   tr("Text Completion", "@title:menu"));
+    QMenu *subMenu = menu->addMenu(
+        QIcon::fromTheme(QStringLiteral("text-completion")), tr("Text Completion", "@title:menu"));
     connect(subMenu, &QMenu::triggered, this, [d](QAction *action) { d->applyMenuMode(action); });
     menu->addSeparator();
 
@@ -466,16 +472,17 @@ QMenu *TuoLineEdit::createStandardContextMenu()
         = group->addAction(tr("Dropdown List && Automatic", "@item:inmenu Text Completion"));
     subMenu->addActions(group->actions());
 
-    const struct {
+    const struct
+    {
         QAction *action;
         TuoCompletion::CompletionMode mode;
     } entries[] = {
-        {d->noneAction, TuoCompletion::ModeNone},
-        {d->manualAction, TuoCompletion::ModeManual},
-        {d->automaticAction, TuoCompletion::ModeAutomatic},
-        {d->dropdownListAction, TuoCompletion::ModeDropdownList},
-        {d->shortAutomaticAction, TuoCompletion::ModeShortAutomatic},
-        {d->dropdownListAutomaticAction, TuoCompletion::ModeDropdownListAutomatic},
+        { d->noneAction, TuoCompletion::ModeNone },
+        { d->manualAction, TuoCompletion::ModeManual },
+        { d->automaticAction, TuoCompletion::ModeAutomatic },
+        { d->dropdownListAction, TuoCompletion::ModeDropdownList },
+        { d->shortAutomaticAction, TuoCompletion::ModeShortAutomatic },
+        { d->dropdownListAutomaticAction, TuoCompletion::ModeDropdownListAutomatic },
     };
     for (const auto &entry : entries) {
         entry.action->setCheckable(true);

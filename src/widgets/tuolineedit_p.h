@@ -47,8 +47,8 @@ public:
     static bool isAutoSuggestMode(TuoCompletion::CompletionMode mode);
 
     // The keys of a binding, falling back to the standard shortcut when the binding is empty.
-    static QList<QKeySequence> bindingKeys(const TuoCompletionBase::KeyBindingMap &map,
-                                           TuoCompletionBase::KeyBindingType type);
+    static QList<QKeySequence> bindingKeys(
+        const TuoCompletionBase::KeyBindingMap &map, TuoCompletionBase::KeyBindingType type);
 
     QMap<TuoCompletion::CompletionMode, bool> disabledModes;
     QColor normalHighlightColor;

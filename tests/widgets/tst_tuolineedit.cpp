@@ -25,10 +25,10 @@ namespace {
 class LineEdit : public TuoLineEdit
 {
 public:
-    using TuoLineEdit::TuoLineEdit;
     using TuoLineEdit::makeCompletion;
     using TuoLineEdit::setCompletedText;
     using TuoLineEdit::setUserSelection;
+    using TuoLineEdit::TuoLineEdit;
 };
 
 const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
@@ -37,7 +37,8 @@ bool looksLikeSuggestion(const QWidget &w)
 {
     const QPalette &p = w.palette();
     return p.color(QPalette::Active, QPalette::Highlight) == p.color(QPalette::Active, QPalette::Base)
-        && p.color(QPalette::Active, QPalette::HighlightedText) == p.color(QPalette::Disabled, QPalette::Text);
+        && p.color(QPalette::Active, QPalette::HighlightedText)
+        == p.color(QPalette::Disabled, QPalette::Text);
 }
 
 int textWidth(const QWidget &w, const QString &s)
@@ -153,7 +154,8 @@ void TestTuoLineEdit::defaults()
     QCOMPARE(fresh.originalText(), QStringLiteral("initial"));
 
     QCOMPARE(fresh.metaObject()->className(), "TuoLineEdit");
-    QCOMPARE(fresh.qt_metacast("TuoCompletionBase"), static_cast<void *>(static_cast<TuoCompletionBase *>(&fresh)));
+    QCOMPARE(fresh.qt_metacast("TuoCompletionBase"),
+        static_cast<void *>(static_cast<TuoCompletionBase *>(&fresh)));
     QCOMPARE(fresh.property("trapEnterKeyEvent"), QVariant(false));
     QVERIFY(fresh.setProperty("trapEnterKeyEvent", true));
     QVERIFY(fresh.trapReturnKey());
@@ -170,7 +172,8 @@ void TestTuoLineEdit::modeSetsAutoSuggest_data()
 
     const auto normal = QLineEdit::Normal;
     QTest::newRow("none") << normal << TuoCompletion::ModeNone << TuoCompletion::ModeNone << false;
-    QTest::newRow("automatic") << normal << TuoCompletion::ModeAutomatic << TuoCompletion::ModeAutomatic << true;
+    QTest::newRow("automatic") << normal << TuoCompletion::ModeAutomatic << TuoCompletion::ModeAutomatic
+                               << true;
     QTest::newRow("short automatic") << normal << TuoCompletion::ModeShortAutomatic
                                      << TuoCompletion::ModeShortAutomatic << true;
     QTest::newRow("manual") << normal << TuoCompletion::ModeManual << TuoCompletion::ModeManual << false;
@@ -178,12 +181,12 @@ void TestTuoLineEdit::modeSetsAutoSuggest_data()
                               << false;
     QTest::newRow("dropdown automatic") << normal << TuoCompletion::ModeDropdownListAutomatic
                                         << TuoCompletion::ModeDropdownListAutomatic << true;
-    QTest::newRow("password automatic") << QLineEdit::Password << TuoCompletion::ModeAutomatic
-                                        << TuoCompletion::ModeNone << false;
-    QTest::newRow("password dropdown") << QLineEdit::Password << TuoCompletion::ModeDropdownList
-                                       << TuoCompletion::ModeNone << false;
-    QTest::newRow("no echo") << QLineEdit::NoEcho << TuoCompletion::ModeShortAutomatic << TuoCompletion::ModeNone
-                             << false;
+    QTest::newRow("password automatic")
+        << QLineEdit::Password << TuoCompletion::ModeAutomatic << TuoCompletion::ModeNone << false;
+    QTest::newRow("password dropdown")
+        << QLineEdit::Password << TuoCompletion::ModeDropdownList << TuoCompletion::ModeNone << false;
+    QTest::newRow("no echo") << QLineEdit::NoEcho << TuoCompletion::ModeShortAutomatic
+                             << TuoCompletion::ModeNone << false;
 }
 
 void TestTuoLineEdit::modeSetsAutoSuggest()
@@ -194,8 +197,8 @@ void TestTuoLineEdit::modeSetsAutoSuggest()
     QFETCH(bool, autoSuggest);
 
     le->setEchoMode(echo);
-    le->setCompletionMode(TuoCompletion::ModeAutomatic == mode ? TuoCompletion::ModeManual
-                                                               : TuoCompletion::ModeAutomatic);
+    le->setCompletionMode(
+        TuoCompletion::ModeAutomatic == mode ? TuoCompletion::ModeManual : TuoCompletion::ModeAutomatic);
     le->setCompletionMode(mode);
     QCOMPARE(le->completionMode(), stored);
     QCOMPARE(le->autoSuggest(), autoSuggest);
@@ -235,9 +238,9 @@ void TestTuoLineEdit::refusedAuthorisationForcesModeNone()
 void TestTuoLineEdit::leavingDropdownModeHidesPopup()
 {
     showWindow();
-    comp->setItems({QStringLiteral("abc"), QStringLiteral("abd")});
+    comp->setItems({ QStringLiteral("abc"), QStringLiteral("abd") });
     le->setCompletionMode(TuoCompletion::ModeDropdownListAutomatic);
-    le->setCompletedItems({QStringLiteral("abc"), QStringLiteral("abd")}, false);
+    le->setCompletedItems({ QStringLiteral("abc"), QStringLiteral("abd") }, false);
     TuoCompletionBox *box = le->completionBox(false);
     QVERIFY(box);
     QTRY_VERIFY(box->isVisible());
@@ -265,7 +268,7 @@ void TestTuoLineEdit::setCompletedTextSelectsSuggestion()
     QCOMPARE(le->selectedText(), QStringLiteral("def"));
     QVERIFY(!looksLikeSuggestion(*le));
     QCOMPARE(le->palette().color(QPalette::Active, QPalette::Highlight),
-             QApplication::palette().color(QPalette::Active, QPalette::Highlight));
+        QApplication::palette().color(QPalette::Active, QPalette::Highlight));
 
     // Unmarked: the whole text is replaced, nothing selected.
     le->setCompletedText(QStringLiteral("xyz"), false);
@@ -288,7 +291,7 @@ void TestTuoLineEdit::setCompletedTextWithoutAutoSuggestDoesNothing()
 
 void TestTuoLineEdit::completionRequestKeepsUserText()
 {
-    comp->setItems({QStringLiteral("abcdef")});
+    comp->setItems({ QStringLiteral("abcdef") });
     le->setCompletionMode(TuoCompletion::ModeAutomatic);
     le->setText(QStringLiteral("ab"));
     QCOMPARE(le->userText(), QStringLiteral("ab"));
@@ -317,10 +320,12 @@ void TestTuoLineEdit::inlineCompletionByMode_data()
     QTest::addColumn<QString>("selected");
 
     // Items xyz and xyw: the automatic mode descends to a whole item, the short one stops where they part.
-    QTest::newRow("automatic") << TuoCompletion::ModeAutomatic << QStringLiteral("xyz") << QStringLiteral("yz");
+    QTest::newRow("automatic") << TuoCompletion::ModeAutomatic << QStringLiteral("xyz")
+                               << QStringLiteral("yz");
     QTest::newRow("short automatic") << TuoCompletion::ModeShortAutomatic << QStringLiteral("xy")
                                      << QStringLiteral("y");
-    QTest::newRow("manual shows nothing inline") << TuoCompletion::ModeManual << QStringLiteral("x") << QString();
+    QTest::newRow("manual shows nothing inline")
+        << TuoCompletion::ModeManual << QStringLiteral("x") << QString();
     QTest::newRow("none") << TuoCompletion::ModeNone << QStringLiteral("x") << QString();
 }
 
@@ -330,7 +335,7 @@ void TestTuoLineEdit::inlineCompletionByMode()
     QFETCH(QString, text);
     QFETCH(QString, selected);
 
-    comp->setItems({QStringLiteral("xyz"), QStringLiteral("xyw")});
+    comp->setItems({ QStringLiteral("xyz"), QStringLiteral("xyw") });
     le->setCompletionMode(mode);
     le->setText(QStringLiteral("x"));
     le->makeCompletion(QStringLiteral("x"));
@@ -341,7 +346,7 @@ void TestTuoLineEdit::inlineCompletionByMode()
 
 void TestTuoLineEdit::rotateTextIgnoresOtherTypes()
 {
-    comp->setItems({QStringLiteral("xa"), QStringLiteral("xb")});
+    comp->setItems({ QStringLiteral("xa"), QStringLiteral("xb") });
     le->setCompletionMode(TuoCompletion::ModeShortAutomatic);
     le->setText(QStringLiteral("x"));
     le->makeCompletion(QStringLiteral("x"));
@@ -359,7 +364,7 @@ void TestTuoLineEdit::rotateTextIgnoresOtherTypes()
     QCOMPARE(le->text(), QStringLiteral("xa"));
 
     // Rotating to the text already shown changes nothing.
-    comp->setItems({QStringLiteral("xa")});
+    comp->setItems({ QStringLiteral("xa") });
     comp->makeCompletion(QStringLiteral("x"));
     QSignalSpy changed(le, &QLineEdit::textChanged);
     le->rotateText(TuoCompletionBase::NextMatchKey);
@@ -424,10 +429,10 @@ void TestTuoLineEdit::secondCompletionBoxIgnored()
     QCOMPARE(le->completionBox(false), first);
 
     // The second popup is not connected: its rows do not reach the line edit.
-    second->setItems({QStringLiteral("second")});
+    second->setItems({ QStringLiteral("second") });
     second->setCurrentRow(0);
     QVERIFY(le->text().isEmpty());
-    first->setItems({QStringLiteral("first")});
+    first->setItems({ QStringLiteral("first") });
     first->setCurrentRow(0);
     QCOMPARE(le->text(), QStringLiteral("first"));
 }
@@ -441,29 +446,30 @@ void TestTuoLineEdit::destroyedExternalBoxIsForgotten()
     QVERIFY(!le->completionBox(false));
 
     // Completion goes on with a popup of its own instead of a dangling one.
-    comp->setItems({QStringLiteral("abc"), QStringLiteral("abd")});
+    comp->setItems({ QStringLiteral("abc"), QStringLiteral("abd") });
     le->makeCompletion(QStringLiteral("ab"));
     QVERIFY(le->completionBox(false));
-    QCOMPARE(le->completionBox(false)->items(), QStringList({QStringLiteral("abc"), QStringLiteral("abd")}));
+    QCOMPARE(
+        le->completionBox(false)->items(), QStringList({ QStringLiteral("abc"), QStringLiteral("abd") }));
 }
 
 void TestTuoLineEdit::makeCompletionWithoutMatchEmptiesPopup()
 {
     showWindow();
-    comp->setItems({QStringLiteral("apple"), QStringLiteral("apricot"), QStringLiteral("banana")});
+    comp->setItems({ QStringLiteral("apple"), QStringLiteral("apricot"), QStringLiteral("banana") });
     le->setText(QStringLiteral("ap"));
     le->makeCompletion(QStringLiteral("ap"));
     TuoCompletionBox *box = le->completionBox(false);
     QVERIFY(box);
     QTRY_VERIFY(box->isVisible());
-    QCOMPARE(box->items(), QStringList({QStringLiteral("apple"), QStringLiteral("apricot")}));
+    QCOMPARE(box->items(), QStringList({ QStringLiteral("apple"), QStringLiteral("apricot") }));
 
     le->makeCompletion(QStringLiteral("apz"));
     QVERIFY(!box->isVisible());
     QCOMPARE(box->count(), 0);
 
     // Hidden already: still emptied.
-    box->setItems({QStringLiteral("stale")});
+    box->setItems({ QStringLiteral("stale") });
     le->makeCompletion(QStringLiteral("zzz"));
     QCOMPARE(box->count(), 0);
 }
@@ -472,7 +478,7 @@ void TestTuoLineEdit::nothingToShowCreatesNoPopup_data()
 {
     QTest::addColumn<QStringList>("items");
     QTest::newRow("empty list") << QStringList();
-    QTest::newRow("only the typed text") << QStringList({QStringLiteral("abc")});
+    QTest::newRow("only the typed text") << QStringList({ QStringLiteral("abc") });
 }
 
 void TestTuoLineEdit::nothingToShowCreatesNoPopup()
@@ -484,7 +490,7 @@ void TestTuoLineEdit::nothingToShowCreatesNoPopup()
 
     // A shown popup is hidden by the same call.
     showWindow();
-    le->setCompletedItems({QStringLiteral("abcd"), QStringLiteral("abce")}, true);
+    le->setCompletedItems({ QStringLiteral("abcd"), QStringLiteral("abce") }, true);
     TuoCompletionBox *box = le->completionBox(false);
     QVERIFY(box);
     QTRY_VERIFY(box->isVisible());
@@ -497,7 +503,7 @@ void TestTuoLineEdit::refreshKeepsCurrentRow()
 {
     showWindow();
     le->setText(QStringLiteral("ab"));
-    le->setCompletedItems({QStringLiteral("abc"), QStringLiteral("abd"), QStringLiteral("abe")}, true);
+    le->setCompletedItems({ QStringLiteral("abc"), QStringLiteral("abd"), QStringLiteral("abe") }, true);
     TuoCompletionBox *box = le->completionBox(false);
     QTRY_VERIFY(box->isVisible());
     QCOMPARE(box->currentRow(), -1);
@@ -506,14 +512,14 @@ void TestTuoLineEdit::refreshKeepsCurrentRow()
 
     QSignalSpy changed(le, &QLineEdit::textChanged);
     QSignalSpy rowChanged(box, &QListWidget::currentTextChanged);
-    le->setCompletedItems({QStringLiteral("abd"), QStringLiteral("abz")}, true);
+    le->setCompletedItems({ QStringLiteral("abd"), QStringLiteral("abz") }, true);
     QVERIFY(box->isVisible());
-    QCOMPARE(box->items(), QStringList({QStringLiteral("abd"), QStringLiteral("abz")}));
+    QCOMPARE(box->items(), QStringList({ QStringLiteral("abd"), QStringLiteral("abz") }));
     QCOMPARE(box->currentRow(), 0); // followed its text to another row
     QCOMPARE(box->currentItem()->text(), QStringLiteral("abd"));
     QCOMPARE(rowChanged.count(), 0);
 
-    le->setCompletedItems({QStringLiteral("abx"), QStringLiteral("aby")}, true);
+    le->setCompletedItems({ QStringLiteral("abx"), QStringLiteral("aby") }, true);
     QCOMPARE(box->currentRow(), -1);
     QCOMPARE(le->text(), QStringLiteral("abd"));
     QCOMPARE(changed.count(), 0);
@@ -522,7 +528,7 @@ void TestTuoLineEdit::refreshKeepsCurrentRow()
 void TestTuoLineEdit::rowChangeShowsRowText()
 {
     auto *box = le->completionBox(true);
-    box->setItems({QStringLiteral("first"), QString(), QStringLiteral("third")});
+    box->setItems({ QStringLiteral("first"), QString(), QStringLiteral("third") });
     le->setText(QStringLiteral("typed"));
     le->setModified(false);
     le->setSelection(0, 2);
@@ -542,7 +548,7 @@ void TestTuoLineEdit::rowChangeShowsRowText()
 void TestTuoLineEdit::activatedRowIsReported()
 {
     auto *box = le->completionBox(true);
-    box->setItems({QStringLiteral("chosen")});
+    box->setItems({ QStringLiteral("chosen") });
     QSignalSpy activated(le, &TuoLineEdit::completionBoxActivated);
     QSignalSpy edited(le, &QLineEdit::textEdited);
     Q_EMIT box->textActivated(QStringLiteral("chosen"));
@@ -556,7 +562,7 @@ void TestTuoLineEdit::activatedRowIsReported()
     plain.setHandleSignals(false);
     auto *quiet = plain.completionBox(true);
     QSignalSpy quietActivated(&plain, &TuoLineEdit::completionBoxActivated);
-    quiet->setItems({QStringLiteral("row")});
+    quiet->setItems({ QStringLiteral("row") });
     quiet->setCurrentRow(0);
     Q_EMIT quiet->textActivated(QStringLiteral("row"));
     QVERIFY(plain.text().isEmpty());
@@ -569,10 +575,10 @@ void TestTuoLineEdit::dropdownAutomaticInline_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("selected");
 
-    QTest::newRow("typed text inside the first entry") << QStringLiteral("xfoobar") << QStringLiteral("foobar")
-                                                       << QStringLiteral("bar");
-    QTest::newRow("other case: whole first entry") << QStringLiteral("xFOObar") << QStringLiteral("xFOObar")
-                                                   << QStringLiteral("Obar");
+    QTest::newRow("typed text inside the first entry")
+        << QStringLiteral("xfoobar") << QStringLiteral("foobar") << QStringLiteral("bar");
+    QTest::newRow("other case: whole first entry")
+        << QStringLiteral("xFOObar") << QStringLiteral("xFOObar") << QStringLiteral("Obar");
 }
 
 void TestTuoLineEdit::dropdownAutomaticInline()
@@ -584,25 +590,25 @@ void TestTuoLineEdit::dropdownAutomaticInline()
     showWindow();
     le->setCompletionMode(TuoCompletion::ModeDropdownListAutomatic);
     le->setText(QStringLiteral("foo"));
-    le->setCompletedItems({first, QStringLiteral("foo2")}, true);
+    le->setCompletedItems({ first, QStringLiteral("foo2") }, true);
     QCOMPARE(le->text(), text);
     QCOMPARE(le->selectedText(), selected);
     QCOMPARE(le->cursorPosition(), 3);
     QVERIFY(looksLikeSuggestion(*le));
     QTRY_VERIFY(le->completionBox(false)->isVisible());
-    QCOMPARE(le->completionBox(false)->items(), QStringList({first, QStringLiteral("foo2")}));
+    QCOMPARE(le->completionBox(false)->items(), QStringList({ first, QStringLiteral("foo2") }));
 
     // The argument can turn the inline part off.
     le->setText(QStringLiteral("foo"));
     le->completionBox(false)->hide();
-    le->setCompletedItems({first}, false);
+    le->setCompletedItems({ first }, false);
     QCOMPARE(le->text(), QStringLiteral("foo"));
 }
 
 void TestTuoLineEdit::cancelRestoresTypedText()
 {
     showWindow();
-    comp->setItems({QStringLiteral("abc1"), QStringLiteral("abc2"), QStringLiteral("abd")});
+    comp->setItems({ QStringLiteral("abc1"), QStringLiteral("abc2"), QStringLiteral("abd") });
     QTest::keyClicks(le, QStringLiteral("ab"));
     TuoCompletionBox *box = le->completionBox(false);
     QVERIFY(box);
@@ -619,7 +625,7 @@ void TestTuoLineEdit::cancelRestoresTypedText()
     // The modified state is kept in the other direction too.
     QTest::keyClick(le, Qt::Key_C);
     QTRY_VERIFY(box->isVisible());
-    QCOMPARE(box->items(), QStringList({QStringLiteral("abc1"), QStringLiteral("abc2")}));
+    QCOMPARE(box->items(), QStringList({ QStringLiteral("abc1"), QStringLiteral("abc2") }));
     QTest::keyClick(le, Qt::Key_Down);
     le->setModified(true);
     QTest::keyClick(le, Qt::Key_Escape);
@@ -630,7 +636,7 @@ void TestTuoLineEdit::cancelRestoresTypedText()
 void TestTuoLineEdit::cancelRemovesSuggestion()
 {
     showWindow();
-    comp->setItems({QStringLiteral("abcdef"), QStringLiteral("abxyz")});
+    comp->setItems({ QStringLiteral("abcdef"), QStringLiteral("abxyz") });
     le->setCompletionMode(TuoCompletion::ModeDropdownListAutomatic);
     QTest::keyClicks(le, QStringLiteral("abc"));
     QCOMPARE(le->text(), QStringLiteral("abcdef"));
@@ -650,7 +656,7 @@ void TestTuoLineEdit::cancelRemovesSuggestion()
     le->setText(QStringLiteral("abcdef"));
     le->setSelection(1, 2);
     box->setCancelledText(QStringLiteral("ignored"));
-    box->setItems({QStringLiteral("abcdef"), QStringLiteral("abxyz")});
+    box->setItems({ QStringLiteral("abcdef"), QStringLiteral("abxyz") });
     box->popup();
     QTRY_VERIFY(box->isVisible());
     QTest::keyClick(le, Qt::Key_Escape);
@@ -662,7 +668,7 @@ void TestTuoLineEdit::matchesSignalFillsPopup()
 {
     showWindow();
     le->setCompletionMode(TuoCompletion::ModeManual);
-    comp->setItems({QStringLiteral("xyz"), QStringLiteral("xyw")});
+    comp->setItems({ QStringLiteral("xyz"), QStringLiteral("xyw") });
     le->setText(QStringLiteral("x"));
     comp->makeCompletion(QStringLiteral("x"));
     QVERIFY(!le->completionBox(false));
@@ -670,7 +676,7 @@ void TestTuoLineEdit::matchesSignalFillsPopup()
     TuoCompletionBox *box = le->completionBox(false);
     QVERIFY(box);
     QTRY_VERIFY(box->isVisible());
-    QCOMPARE(box->items(), QStringList({QStringLiteral("xyz"), QStringLiteral("xyw")}));
+    QCOMPARE(box->items(), QStringList({ QStringLiteral("xyz"), QStringLiteral("xyw") }));
 
     // A replaced object's signal no longer reaches the line edit.
     box->hide();
@@ -678,7 +684,7 @@ void TestTuoLineEdit::matchesSignalFillsPopup()
     le->setCompletionObject(&other, true);
     comp = nullptr; // owned, and deleted by the replacement
     other.setCompletionMode(TuoCompletion::ModeManual);
-    other.setItems({QStringLiteral("xa"), QStringLiteral("xb")});
+    other.setItems({ QStringLiteral("xa"), QStringLiteral("xb") });
     le->setHandleSignals(false);
     le->setCompletionObject(&other, false);
     other.makeCompletion(QStringLiteral("x"));
@@ -690,7 +696,7 @@ void TestTuoLineEdit::matchesSignalFillsPopup()
 void TestTuoLineEdit::tabWithSingleRowCompletes()
 {
     showWindow();
-    comp->setItems({QStringLiteral("alpha"), QStringLiteral("beta")});
+    comp->setItems({ QStringLiteral("alpha"), QStringLiteral("beta") });
     QSignalSpy requests(le, &TuoLineEdit::completion);
     QTest::keyClicks(le, QStringLiteral("al"));
     TuoCompletionBox *box = le->completionBox(false);
@@ -768,7 +774,7 @@ void TestTuoLineEdit::squeezedSelectionClipboard()
     le->setSelection(4, 7);
 
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), le->mapToGlobal(QPointF(5, 5)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(le, &release);
     QCOMPARE(QApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("efghijklmnopqrstuv"));
 }
@@ -860,7 +866,8 @@ void TestTuoLineEdit::tripleClickSelectsAll()
     // After the interval a press is an ordinary one.
     QTest::mouseDClick(le, Qt::LeftButton, Qt::NoModifier, inHello);
     bool intervalOver = false;
-    QTimer::singleShot(QApplication::doubleClickInterval() + 50, this, [&intervalOver] { intervalOver = true; });
+    QTimer::singleShot(
+        QApplication::doubleClickInterval() + 50, this, [&intervalOver] { intervalOver = true; });
     QTRY_VERIFY(intervalOver);
     QTest::mouseClick(le, Qt::LeftButton, Qt::NoModifier, farRight);
     QVERIFY(!le->hasSelectedText());

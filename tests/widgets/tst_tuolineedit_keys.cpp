@@ -43,7 +43,8 @@ bool looksLikeSuggestion(const QWidget &w)
 {
     const QPalette &p = w.palette();
     return p.color(QPalette::Active, QPalette::Highlight) == p.color(QPalette::Active, QPalette::Base)
-        && p.color(QPalette::Active, QPalette::HighlightedText) == p.color(QPalette::Disabled, QPalette::Text);
+        && p.color(QPalette::Active, QPalette::HighlightedText)
+        == p.color(QPalette::Disabled, QPalette::Text);
 }
 
 QAction *findAction(const QMenu *menu, const QString &text)
@@ -153,7 +154,7 @@ void TestTuoLineEditKeys::typeAfresh(const QString &text)
 void TestTuoLineEditKeys::typingCompletesInline()
 {
     showWindow();
-    comp->setItems({QStringLiteral("xyz")});
+    comp->setItems({ QStringLiteral("xyz") });
     le->setCompletionMode(TuoCompletion::ModeAutomatic);
     QSignalSpy requests(le, &TuoLineEdit::completion);
 
@@ -188,18 +189,20 @@ void TestTuoLineEditKeys::backspaceAndDelete_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("selectedWhenOn");
 
-    QTest::newRow("automatic backspace") << TuoCompletion::ModeAutomatic << QStringLiteral("xy")
-                                         << int(Qt::Key_Backspace) << QStringLiteral("x") << QStringLiteral("yz");
-    QTest::newRow("automatic delete") << TuoCompletion::ModeAutomatic << QStringLiteral("x") << int(Qt::Key_Delete)
-                                      << QStringLiteral("x") << QString();
-    QTest::newRow("short automatic backspace") << TuoCompletion::ModeShortAutomatic << QStringLiteral("xy")
-                                               << int(Qt::Key_Backspace) << QStringLiteral("x")
-                                               << QStringLiteral("yz");
-    QTest::newRow("dropdown automatic backspace") << TuoCompletion::ModeDropdownListAutomatic
-                                                  << QStringLiteral("xy") << int(Qt::Key_Backspace)
-                                                  << QStringLiteral("x") << QStringLiteral("yz");
-    QTest::newRow("dropdown automatic delete") << TuoCompletion::ModeDropdownListAutomatic << QStringLiteral("x")
-                                               << int(Qt::Key_Delete) << QStringLiteral("x") << QString();
+    QTest::newRow("automatic backspace")
+        << TuoCompletion::ModeAutomatic << QStringLiteral("xy") << int(Qt::Key_Backspace)
+        << QStringLiteral("x") << QStringLiteral("yz");
+    QTest::newRow("automatic delete") << TuoCompletion::ModeAutomatic << QStringLiteral("x")
+                                      << int(Qt::Key_Delete) << QStringLiteral("x") << QString();
+    QTest::newRow("short automatic backspace")
+        << TuoCompletion::ModeShortAutomatic << QStringLiteral("xy") << int(Qt::Key_Backspace)
+        << QStringLiteral("x") << QStringLiteral("yz");
+    QTest::newRow("dropdown automatic backspace")
+        << TuoCompletion::ModeDropdownListAutomatic << QStringLiteral("xy") << int(Qt::Key_Backspace)
+        << QStringLiteral("x") << QStringLiteral("yz");
+    QTest::newRow("dropdown automatic delete")
+        << TuoCompletion::ModeDropdownListAutomatic << QStringLiteral("x") << int(Qt::Key_Delete)
+        << QStringLiteral("x") << QString();
 }
 
 void TestTuoLineEditKeys::backspaceAndDelete()
@@ -214,7 +217,7 @@ void TestTuoLineEditKeys::backspaceAndDelete()
     QCOMPARE(TuoLineEditPrivate::backspacePerformsCompletion, on);
 
     showWindow();
-    comp->setItems({QStringLiteral("xyz")});
+    comp->setItems({ QStringLiteral("xyz") });
     le->setCompletionMode(mode);
     QTest::keyClicks(le, typed);
     QVERIFY(le->hasSelectedText()); // a suggestion to remove
@@ -258,12 +261,12 @@ void TestTuoLineEditKeys::backspaceConfiguration()
     env.insert(QString::fromLatin1(childCaseVariable), QString::fromLatin1(expected));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("backspaceAndDelete")});
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("backspaceAndDelete") });
     QVERIFY(child.waitForFinished(120000));
     const QByteArray output = child.readAll();
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
     QVERIFY2(output.contains("PASS   : TestTuoLineEditKeys::backspaceAndDelete(automatic backspace)"),
-             output.constData());
+        output.constData());
 }
 
 void TestTuoLineEditKeys::suggestionBoundary_data()
@@ -275,10 +278,10 @@ void TestTuoLineEditKeys::suggestionBoundary_data()
     QTest::addColumn<bool>("suggestion");
     QTest::addColumn<QString>("userText");
 
-    QTest::newRow("left extends the suggestion")
-        << int(Qt::Key_Left) << int(Qt::NoModifier) << 0 << QStringLiteral("xyz") << true << QStringLiteral("x");
-    QTest::newRow("right takes a character")
-        << int(Qt::Key_Right) << int(Qt::NoModifier) << 2 << QStringLiteral("z") << true << QStringLiteral("xyz");
+    QTest::newRow("left extends the suggestion") << int(Qt::Key_Left) << int(Qt::NoModifier) << 0
+                                                 << QStringLiteral("xyz") << true << QStringLiteral("x");
+    QTest::newRow("right takes a character") << int(Qt::Key_Right) << int(Qt::NoModifier) << 2
+                                             << QStringLiteral("z") << true << QStringLiteral("xyz");
     QTest::newRow("shift left is the base line edit's")
         << int(Qt::Key_Left) << int(Qt::ShiftModifier) << 0 << QStringLiteral("xyz") << false
         << QStringLiteral("xyz");
@@ -294,7 +297,7 @@ void TestTuoLineEditKeys::suggestionBoundary()
     QFETCH(QString, userText);
 
     showWindow();
-    comp->setItems({QStringLiteral("xyz")});
+    comp->setItems({ QStringLiteral("xyz") });
     le->setCompletionMode(TuoCompletion::ModeAutomatic);
     QTest::keyClick(le, Qt::Key_X);
     QCOMPARE(le->selectedText(), QStringLiteral("yz"));
@@ -316,9 +319,10 @@ void TestTuoLineEditKeys::escape_data()
     QTest::newRow("automatic") << TuoCompletion::ModeAutomatic << QStringLiteral("x") << QStringLiteral("x");
     QTest::newRow("short automatic") << TuoCompletion::ModeShortAutomatic << QStringLiteral("x")
                                      << QStringLiteral("x");
-    QTest::newRow("dropdown automatic") << TuoCompletion::ModeDropdownListAutomatic << QStringLiteral("x")
-                                        << QStringLiteral("x");
-    QTest::newRow("no suggestion") << TuoCompletion::ModeAutomatic << QStringLiteral("q") << QStringLiteral("q");
+    QTest::newRow("dropdown automatic")
+        << TuoCompletion::ModeDropdownListAutomatic << QStringLiteral("x") << QStringLiteral("x");
+    QTest::newRow("no suggestion") << TuoCompletion::ModeAutomatic << QStringLiteral("q")
+                                   << QStringLiteral("q");
 }
 
 void TestTuoLineEditKeys::escape()
@@ -328,7 +332,7 @@ void TestTuoLineEditKeys::escape()
     QFETCH(QString, text);
 
     showWindow();
-    comp->setItems({QStringLiteral("xyz")});
+    comp->setItems({ QStringLiteral("xyz") });
     le->setCompletionMode(mode);
     QTest::keyClicks(le, typed);
     if (TuoCompletionBox *box = le->completionBox(false)) {
@@ -340,7 +344,7 @@ void TestTuoLineEditKeys::escape()
     QCOMPARE(le->text(), text);
     QVERIFY(!le->hasSelectedText());
     QVERIFY(!looksLikeSuggestion(*le));
-    QCOMPARE(window->keys, QList<int>({Qt::Key_Escape}));
+    QCOMPARE(window->keys, QList<int>({ Qt::Key_Escape }));
 }
 
 void TestTuoLineEditKeys::returnKey_data()
@@ -359,13 +363,14 @@ void TestTuoLineEditKeys::returnKey_data()
     const int none = Qt::NoModifier;
     QTest::newRow("untrapped") << dropdown << false << false << false << ret << none << 1 << true;
     QTest::newRow("trapped") << dropdown << false << true << false << ret << none << 1 << false;
-    QTest::newRow("trapped keypad enter") << dropdown << false << true << false << int(Qt::Key_Enter)
-                                          << int(Qt::KeypadModifier) << 1 << false;
-    QTest::newRow("shift return not trapped") << dropdown << false << true << false << ret
-                                              << int(Qt::ShiftModifier) << 1 << true;
+    QTest::newRow("trapped keypad enter")
+        << dropdown << false << true << false << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << false;
+    QTest::newRow("shift return not trapped")
+        << dropdown << false << true << false << ret << int(Qt::ShiftModifier) << 1 << true;
     QTest::newRow("popup shown") << TuoCompletion::ModeDropdownListAutomatic << false << false << true << ret
                                  << none << 1 << false;
-    QTest::newRow("mode none") << TuoCompletion::ModeNone << false << true << false << ret << none << 0 << true;
+    QTest::newRow("mode none") << TuoCompletion::ModeNone << false << true << false << ret << none << 0
+                               << true;
     QTest::newRow("password") << dropdown << true << true << false << ret << none << 0 << true;
 }
 
@@ -381,7 +386,7 @@ void TestTuoLineEditKeys::returnKey()
     QFETCH(bool, travelsOn);
 
     showWindow();
-    comp->setItems({QStringLiteral("abc"), QStringLiteral("abd")});
+    comp->setItems({ QStringLiteral("abc"), QStringLiteral("abd") });
     le->setCompletionMode(mode);
     if (password) {
         le->setEchoMode(QLineEdit::Password);
@@ -420,7 +425,7 @@ void TestTuoLineEditKeys::returnKey()
 void TestTuoLineEditKeys::manualCompletionKey()
 {
     showWindow();
-    comp->setItems({QStringLiteral("xyz"), QStringLiteral("xyw")});
+    comp->setItems({ QStringLiteral("xyz"), QStringLiteral("xyw") });
     le->setCompletionMode(TuoCompletion::ModeManual);
     QSignalSpy requests(le, &TuoLineEdit::completion);
 
@@ -436,7 +441,7 @@ void TestTuoLineEditKeys::manualCompletionKey()
     TuoCompletionBox *box = le->completionBox(false);
     QVERIFY(box);
     QTRY_VERIFY(box->isVisible());
-    QCOMPARE(box->items(), QStringList({QStringLiteral("xyz"), QStringLiteral("xyw")}));
+    QCOMPARE(box->items(), QStringList({ QStringLiteral("xyz"), QStringLiteral("xyw") }));
 
     // Any other key hides the popup (and is typed as usual).
     QTest::keyClick(le, Qt::Key_Y);
@@ -454,7 +459,7 @@ void TestTuoLineEditKeys::manualCompletionKey()
 void TestTuoLineEditKeys::rotation()
 {
     showWindow();
-    comp->setItems({QStringLiteral("xa"), QStringLiteral("xb"), QStringLiteral("xc")});
+    comp->setItems({ QStringLiteral("xa"), QStringLiteral("xb"), QStringLiteral("xc") });
     le->setCompletionMode(TuoCompletion::ModeAutomatic);
     QSignalSpy rotations(le, &TuoLineEdit::textRotation);
     QTest::keyClick(le, Qt::Key_X);
@@ -470,12 +475,13 @@ void TestTuoLineEditKeys::rotation()
     QCOMPARE(le->text(), QStringLiteral("xb"));
 
     QCOMPARE(rotations.count(), 4);
-    QCOMPARE(rotations.at(0).at(0).value<TuoCompletionBase::KeyBindingType>(), TuoCompletionBase::NextMatchKey);
+    QCOMPARE(
+        rotations.at(0).at(0).value<TuoCompletionBase::KeyBindingType>(), TuoCompletionBase::NextMatchKey);
     QCOMPARE(rotations.at(3).at(0).value<TuoCompletionBase::KeyBindingType>(),
-             TuoCompletionBase::PreviousMatchKey);
+        TuoCompletionBase::PreviousMatchKey);
 
     // A binding of its own replaces the standard shortcut.
-    QVERIFY(le->setKeyBinding(TuoCompletionBase::NextMatchKey, {QKeySequence(Qt::ALT | Qt::Key_N)}));
+    QVERIFY(le->setKeyBinding(TuoCompletionBase::NextMatchKey, { QKeySequence(Qt::ALT | Qt::Key_N) }));
     QTest::keyClick(le, Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(le->text(), QStringLiteral("xb"));
     QTest::keyClick(le, Qt::Key_N, Qt::AltModifier);
@@ -485,7 +491,7 @@ void TestTuoLineEditKeys::rotation()
 void TestTuoLineEditKeys::substringCompletion()
 {
     showWindow();
-    comp->setItems({QStringLiteral("hello"), QStringLiteral("yellow"), QStringLiteral("world")});
+    comp->setItems({ QStringLiteral("hello"), QStringLiteral("yellow"), QStringLiteral("world") });
     QSignalSpy requests(le, &TuoLineEdit::substringCompletion);
     QTest::keyClicks(le, QStringLiteral("ll"));
     QVERIFY(!le->completionBox(false) || !le->completionBox(false)->isVisible());
@@ -496,7 +502,7 @@ void TestTuoLineEditKeys::substringCompletion()
     TuoCompletionBox *box = le->completionBox(false);
     QVERIFY(box);
     QTRY_VERIFY(box->isVisible());
-    QCOMPARE(box->items(), QStringList({QStringLiteral("hello"), QStringLiteral("yellow")}));
+    QCOMPARE(box->items(), QStringList({ QStringLiteral("hello"), QStringLiteral("yellow") }));
     QCOMPARE(le->text(), QStringLiteral("ll"));
 
     // Without a completion object the key is the base line edit's.
@@ -545,9 +551,10 @@ void TestTuoLineEditKeys::shortcutOverride_data()
     QTest::newRow("completion") << int(Qt::Key_E) << ctrl << false << false << false << true;
     QTest::newRow("next match") << int(Qt::Key_Down) << ctrl << false << false << false << true;
     QTest::newRow("previous match") << int(Qt::Key_Up) << ctrl << false << false << false << true;
-    QTest::newRow("rebound completion") << int(Qt::Key_K) << int(Qt::ControlModifier | Qt::ShiftModifier) << false
-                                        << true << false << true;
-    QTest::newRow("rebound next match") << int(Qt::Key_N) << int(Qt::AltModifier) << false << true << false << true;
+    QTest::newRow("rebound completion")
+        << int(Qt::Key_K) << int(Qt::ControlModifier | Qt::ShiftModifier) << false << true << false << true;
+    QTest::newRow("rebound next match")
+        << int(Qt::Key_N) << int(Qt::AltModifier) << false << true << false << true;
     QTest::newRow("former next match") << int(Qt::Key_Down) << ctrl << false << true << false << false;
     QTest::newRow("copy") << int(Qt::Key_C) << ctrl << false << false << false << true;
     QTest::newRow("copy insert") << int(Qt::Key_Insert) << ctrl << false << false << false << true;
@@ -569,15 +576,15 @@ void TestTuoLineEditKeys::shortcutOverride_data()
     QTest::newRow("letter") << int(Qt::Key_Q) << none << false << false << false << false;
     QTest::newRow("tab without popup") << int(Qt::Key_Tab) << none << false << false << false << false;
     QTest::newRow("tab with popup") << int(Qt::Key_Tab) << none << true << false << false << true;
-    QTest::newRow("backtab with popup") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << false << false
-                                        << true;
+    QTest::newRow("backtab with popup")
+        << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << false << false << true;
     QTest::newRow("control tab with popup") << int(Qt::Key_Tab) << ctrl << true << false << false << false;
     QTest::newRow("xcb control e") << int(Qt::Key_E) << ctrl << false << true << true << true;
     QTest::newRow("xcb control u") << int(Qt::Key_U) << ctrl << false << true << true << true;
-    QTest::newRow("xcb control shift u") << int(Qt::Key_U) << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                         << false << true << true << false;
-    QTest::newRow("xcb control alt e") << int(Qt::Key_E) << int(Qt::ControlModifier | Qt::AltModifier) << false
-                                       << true << true << false;
+    QTest::newRow("xcb control shift u")
+        << int(Qt::Key_U) << int(Qt::ControlModifier | Qt::ShiftModifier) << false << true << true << false;
+    QTest::newRow("xcb control alt e")
+        << int(Qt::Key_E) << int(Qt::ControlModifier | Qt::AltModifier) << false << true << true << false;
     QTest::newRow("xcb control d") << int(Qt::Key_D) << ctrl << false << true << true << false;
 }
 
@@ -596,13 +603,13 @@ void TestTuoLineEditKeys::shortcutOverride()
     }
     showWindow();
     if (rebound) {
-        QVERIFY(le->setKeyBinding(TuoCompletionBase::CompletionKey,
-                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)}));
-        QVERIFY(le->setKeyBinding(TuoCompletionBase::NextMatchKey, {QKeySequence(Qt::ALT | Qt::Key_N)}));
+        QVERIFY(le->setKeyBinding(
+            TuoCompletionBase::CompletionKey, { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K) }));
+        QVERIFY(le->setKeyBinding(TuoCompletionBase::NextMatchKey, { QKeySequence(Qt::ALT | Qt::Key_N) }));
     }
     if (popup) {
         le->setText(QStringLiteral("a"));
-        le->setCompletedItems({QStringLiteral("ab"), QStringLiteral("ac")}, false);
+        le->setCompletedItems({ QStringLiteral("ab"), QStringLiteral("ac") }, false);
         QTRY_VERIFY(le->completionBox(false)->isVisible());
     }
 
@@ -620,7 +627,7 @@ void TestTuoLineEditKeys::shortcutOverride()
 void TestTuoLineEditKeys::claimedKeyBeatsApplicationShortcut()
 {
     showWindow();
-    comp->setItems({QStringLiteral("xa"), QStringLiteral("xb")});
+    comp->setItems({ QStringLiteral("xa"), QStringLiteral("xb") });
     le->setCompletionMode(TuoCompletion::ModeShortAutomatic);
     auto *next = new QAction(window.get());
     next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
@@ -673,17 +680,17 @@ void TestTuoLineEditKeys::paletteChangeRefreshesColours()
     QCOMPARE(le->palette().color(QPalette::Inactive, QPalette::HighlightedText), QColor(10, 200, 10));
 
     // A suggestion keeps its own colouring.
-    comp->setItems({QStringLiteral("xyz")});
+    comp->setItems({ QStringLiteral("xyz") });
     le->setCompletionMode(TuoCompletion::ModeAutomatic);
     le->setText(QStringLiteral("x"));
     le->doCompletion(QStringLiteral("x"));
     QVERIFY(looksLikeSuggestion(*le));
     QApplication::setPalette(original);
     QTRY_COMPARE(le->palette().color(QPalette::Active, QPalette::Highlight),
-                 le->palette().color(QPalette::Active, QPalette::Base));
+        le->palette().color(QPalette::Active, QPalette::Base));
     le->setSelection(0, 1); // the user's selection takes the application's colours again
     QCOMPARE(le->palette().color(QPalette::Active, QPalette::Highlight),
-             original.color(QPalette::Active, QPalette::Highlight));
+        original.color(QPalette::Active, QPalette::Highlight));
 }
 
 void TestTuoLineEditKeys::menuEntries()
@@ -722,10 +729,10 @@ void TestTuoLineEditKeys::menuEntries()
         }
     }
     QCOMPARE(labels,
-             QStringList({QStringLiteral("None"), QStringLiteral("Manual"), QStringLiteral("Automatic"),
-                          QStringLiteral("Dropdown List"), QStringLiteral("Short Automatic"),
-                          QStringLiteral("Dropdown List && Automatic")}));
-    QCOMPARE(checked, QStringList({QStringLiteral("Dropdown List")}));
+        QStringList({ QStringLiteral("None"), QStringLiteral("Manual"), QStringLiteral("Automatic"),
+            QStringLiteral("Dropdown List"), QStringLiteral("Short Automatic"),
+            QStringLiteral("Dropdown List && Automatic") }));
+    QCOMPARE(checked, QStringList({ QStringLiteral("Dropdown List") }));
 }
 
 void TestTuoLineEditKeys::menuDefaultEntry()
@@ -766,10 +773,10 @@ void TestTuoLineEditKeys::menuChoosingMode_data()
                                      << TuoCompletion::ModeShortAutomatic << true;
     QTest::newRow("dropdown automatic") << false << QStringLiteral("Dropdown List && Automatic")
                                         << TuoCompletion::ModeDropdownListAutomatic << true;
-    QTest::newRow("the current mode") << false << QStringLiteral("Dropdown List")
-                                      << TuoCompletion::ModeDropdownList << false;
-    QTest::newRow("refused in a password field") << true << QStringLiteral("Automatic") << TuoCompletion::ModeNone
-                                                 << false;
+    QTest::newRow("the current mode")
+        << false << QStringLiteral("Dropdown List") << TuoCompletion::ModeDropdownList << false;
+    QTest::newRow("refused in a password field")
+        << true << QStringLiteral("Automatic") << TuoCompletion::ModeNone << false;
 }
 
 void TestTuoLineEditKeys::menuChoosingMode()
@@ -864,7 +871,7 @@ void TestTuoLineEditKeys::menuClearEntry()
 void TestTuoLineEditKeys::menuLeavingDropdownHidesPopup()
 {
     showWindow();
-    comp->setItems({QStringLiteral("abc"), QStringLiteral("abd")});
+    comp->setItems({ QStringLiteral("abc"), QStringLiteral("abd") });
     le->setCompletionMode(TuoCompletion::ModeDropdownListAutomatic);
     QTest::keyClicks(le, QStringLiteral("ab"));
     TuoCompletionBox *box = le->completionBox(false);
