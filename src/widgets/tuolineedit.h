@@ -192,13 +192,31 @@ protected Q_SLOTS:
     void userCancelled(const QString &cancelText);
 
 protected:
+    /**
+     * Hands every event to the pointer auto-hiding first, refreshes the selection colours on palette
+     * changes, connects the clear button to clearButtonClicked() and, in the shortcut-override phase,
+     * claims the completion, rotation and editing keys so that application shortcuts do not take them.
+     */
     bool event(QEvent *e) override;
+    /**
+     * Handles the standard editing shortcuts, then Return and Enter, and in the completion modes the
+     * typing, Backspace, Delete, Escape, suggestion-boundary, completion, rotation and substring keys.
+     */
     void keyPressEvent(QKeyEvent *e) override;
+    /**
+     * A left press right after a double click selects the whole text; a middle press over a selection
+     * replaces it by the selection clipboard.
+     */
     void mousePressEvent(QMouseEvent *e) override;
+    /// After the base handling, puts the full text behind a squeezed selection on the selection clipboard.
     void mouseReleaseEvent(QMouseEvent *e) override;
+    /// Starts the interval in which a further left press selects the whole text.
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    /// Paints as QLineEdit does.
     void paintEvent(QPaintEvent *e) override;
+    /// Squeezes the full text again for the new width.
     void resizeEvent(QResizeEvent *e) override;
+    /// Shows createStandardContextMenu(), announced with aboutToShowContextMenu() first.
     void contextMenuEvent(QContextMenuEvent *e) override;
 
     /**
