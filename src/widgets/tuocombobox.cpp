@@ -7,6 +7,7 @@
 #include "tuolineedit.h"
 
 #include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QIcon>
 #include <QLineEdit>
 #include <QUrl>
@@ -292,6 +293,22 @@ QMenu *TuoComboBox::contextMenu() const
 {
     Q_D(const TuoComboBox);
     return d->contextMenu.data();
+}
+
+void TuoComboBox::contextMenuEvent(QContextMenuEvent *e)
+{
+    // QComboBox restores the line edit's policy through its own pointer after the menu has run its
+    // event loop; if setEditable(false) ran meanwhile that pointer is null and the base crashes.
+    QPointer<QLineEdit> edit = lineEdit();
+    if (!edit) {
+        return;
+    }
+    const Qt::ContextMenuPolicy policy = edit->contextMenuPolicy();
+    edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+    edit->event(e);
+    if (edit) {
+        edit->setContextMenuPolicy(policy);
+    }
 }
 
 QSize TuoComboBox::minimumSizeHint() const

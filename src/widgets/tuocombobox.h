@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QContextMenuEvent;
 class QIcon;
 class QLineEdit;
 class QMenu;
@@ -160,6 +161,12 @@ protected:
 
     /// The TuoLineEdit's TuoLineEdit::setCompletedText() with @p marked; nothing without one.
     virtual void setCompletedText(const QString &text, bool marked);
+
+    /**
+     * Shows the line edit's context menu, as QComboBox does, but survives the line edit being taken
+     * away (setEditable(false)) while the menu is open.
+     */
+    void contextMenuEvent(QContextMenuEvent *e) override;
 
     std::unique_ptr<TuoComboBoxPrivate> const d_ptr;
 

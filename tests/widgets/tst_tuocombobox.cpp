@@ -1,0 +1,818 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+#include <tuocombobox.h>
+#include <tuocompletion.h>
+#include <tuocompletionbox.h>
+#include <tuolineedit.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// Exposes the protected parts that the tests look at.
+class ComboBox : public TuoComboBox
+{
+public:
+    using TuoComboBox::TuoComboBox;
+    using TuoComboBox::makeCompletion;
+    using TuoComboBox::setCompletedText;
+    using TuoCompletionBase::delegate;
+};
+
+class OtherLineEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+};
+
+// Records warnings with their logging category while alive.
+class WarningCatcher
+{
+public:
+    struct Message {
+        QByteArray category;
+        QString text;
+    };
+
+    WarningCatcher()
+    {
+        messages().clear();
+        previous = qInstallMessageHandler(&WarningCatcher::handler);
+    }
+    ~WarningCatcher() { qInstallMessageHandler(previous); }
+
+    static QList<Message> &messages()
+    {
+        static QList<Message> list;
+        return list;
+    }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg) {
+            messages().append({QByteArray(context.category), text});
+        }
+    }
+
+    QtMessageHandler previous;
+};
+
+const QString trapWarning = QStringLiteral("TuoComboBox::setTrapReturnKey not supported with a non-TuoLineEdit.");
+
+TuoCompletionBase *mixinOf(QLineEdit *edit)
+{
+    auto *tuo = qobject_cast<TuoLineEdit *>(edit);
+    return tuo ? static_cast<TuoCompletionBase *>(tuo) : nullptr;
+}
+
+QIcon colouredIcon(Qt::GlobalColor colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+
+void showAndFocus(QWidget *window, QWidget *focus)
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    focus->setFocus();
+    QTRY_VERIFY(focus->hasFocus());
+}
+
+} // namespace
+
+class TestTuoComboBox : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaults();
+
+    void setEditableInstallsTuoLineEdit();
+    void delegateAnswersAfterSetEditable();
+    void completionObjectIsHandedToLineEdit();
+
+    void setLineEdit_data();
+    void setLineEdit();
+    void setLineEditReplacesPrevious();
+    void setLineEditIgnoresNullAndSameLineEdit();
+
+    void forwardsLineEditSignals_data();
+    void forwardsLineEditSignals();
+    void returnKeyIsForwarded();
+    void contextMenuIsRecorded();
+    void setEditableFalseClosesContextMenu();
+
+    void trapReturnKeyWarning_data();
+    void trapReturnKeyWarning();
+    void trapReturnKeySetBeforeEditable_data();
+    void trapReturnKeySetBeforeEditable();
+
+    void forwardingOperations();
+    void makeCompletionWithoutLineEdit();
+    void setAutoCompletion();
+
+    void lineEditGone_data();
+    void lineEditGone();
+
+    void contains();
+    void cursorPosition();
+    void minimumSizeHint();
+
+    void urlItemsKeepIcons();
+    void urlDisplayForm();
+
+    void setCurrentItem_data();
+    void setCurrentItem();
+};
+
+void TestTuoComboBox::defaults()
+{
+    ComboBox combo;
+    QVERIFY(!combo.isEditable());
+    QVERIFY(!combo.lineEdit());
+    QVERIFY(!combo.delegate());
+    QVERIFY(!combo.completionBox(true));
+    QVERIFY(!combo.contextMenu());
+    QVERIFY(!combo.trapReturnKey());
+    QVERIFY(!combo.autoCompletion());
+    QVERIFY(!combo.urlDropsEnabled());
+    QVERIFY(!combo.compObj());
+    QCOMPARE(combo.cursorPosition(), -1);
+    QCOMPARE(combo.completionMode(), TuoCompletion::ModeDropdownList);
+
+    ComboBox editable(true);
+    QVERIFY(editable.isEditable());
+    QVERIFY(qobject_cast<TuoLineEdit *>(editable.lineEdit()));
+}
+
+void TestTuoComboBox::setEditableInstallsTuoLineEdit()
+{
+    ComboBox combo;
+    combo.setEditable(true);
+    auto *edit = qobject_cast<TuoLineEdit *>(combo.lineEdit());
+    QVERIFY(edit);
+    QCOMPARE(edit->parent(), &combo);
+    QVERIFY(edit->isClearButtonEnabled());
+    QVERIFY(!edit->completer()); // the base class's own completer is off
+    QVERIFY(combo.urlDropsEnabled());
+
+    // Editable already: nothing changes.
+    combo.setEditable(true);
+    QCOMPARE(combo.lineEdit(), edit);
+}
+
+void TestTuoComboBox::delegateAnswersAfterSetEditable()
+{
+    ComboBox combo;
+    combo.setEditable(true);
+    auto *edit = qobject_cast<TuoLineEdit *>(combo.lineEdit());
+    QVERIFY(edit);
+    QCOMPARE(combo.delegate(), static_cast<TuoCompletionBase *>(edit));
+
+    // Setters on the combo box reach the line edit, and the combo box reads the line edit's state.
+    combo.setCompletionMode(TuoCompletion::ModeShortAutomatic);
+    QCOMPARE(edit->completionMode(), TuoCompletion::ModeShortAutomatic);
+    QVERIFY(edit->autoSuggest()); // through the line edit's override
+    edit->setCompletionMode(TuoCompletion::ModeManual);
+    QCOMPARE(combo.completionMode(), TuoCompletion::ModeManual);
+
+    const QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_K)};
+    QVERIFY(combo.setKeyBinding(TuoCompletionBase::NextMatchKey, keys));
+    QCOMPARE(edit->keyBinding(TuoCompletionBase::NextMatchKey), keys);
+
+    TuoCompletion *completion = combo.completionObject();
+    QVERIFY(completion);
+    QCOMPARE(edit->compObj(), completion);
+    QCOMPARE(combo.compObj(), completion);
+    QVERIFY(edit->isCompletionObjectAutoDeleted());
+
+    combo.setEmitSignals(true);
+    QVERIFY(edit->emitSignals());
+    combo.setHandleSignals(false);
+    QVERIFY(!edit->handleSignals());
+}
+
+void TestTuoComboBox::completionObjectIsHandedToLineEdit()
+{
+    auto combo = std::make_unique<ComboBox>();
+    QPointer<TuoCompletion> completion = combo->completionObject();
+    combo->setHandleSignals(false);
+    combo->setEditable(true);
+    auto *edit = qobject_cast<TuoLineEdit *>(combo->lineEdit());
+    QVERIFY(edit);
+    QCOMPARE(edit->compObj(), completion.data());
+    QVERIFY(edit->handleSignals()); // handed over with signal handling on
+    QVERIFY(!edit->isCompletionObjectAutoDeleted()); // the combo box keeps ownership
+
+    // A new line edit gets the same object; the old one's destruction does not take it along.
+    combo->setLineEdit(new TuoLineEdit);
+    QVERIFY(completion);
+    auto *second = qobject_cast<TuoLineEdit *>(combo->lineEdit());
+    QCOMPARE(second->compObj(), completion.data());
+
+    combo.reset();
+    QVERIFY(!completion);
+}
+
+void TestTuoComboBox::setLineEdit_data()
+{
+    QTest::addColumn<bool>("editableBefore");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("keepsGivenEdit");
+    QTest::addColumn<bool>("delegated");
+
+    QTest::newRow("plain line edit, not editable") << false << "plain" << false << true;
+    QTest::newRow("plain line edit, editable") << true << "plain" << true << false;
+    QTest::newRow("other subclass, not editable") << false << "subclass" << true << false;
+    QTest::newRow("other subclass, editable") << true << "subclass" << true << false;
+    QTest::newRow("TuoLineEdit, not editable") << false << "tuo" << true << true;
+}
+
+void TestTuoComboBox::setLineEdit()
+{
+    QFETCH(bool, editableBefore);
+    QFETCH(QString, kind);
+    QFETCH(bool, keepsGivenEdit);
+    QFETCH(bool, delegated);
+
+    ComboBox combo(editableBefore);
+    QLineEdit *given = nullptr;
+    if (kind == QLatin1String("plain")) {
+        given = new QLineEdit;
+    } else if (kind == QLatin1String("subclass")) {
+        given = new OtherLineEdit;
+    } else {
+        given = new TuoLineEdit;
+    }
+    QPointer<QLineEdit> guard = given;
+    combo.setLineEdit(given);
+
+    QLineEdit *installed = combo.lineEdit();
+    QVERIFY(installed);
+    QCOMPARE(installed->parent(), &combo);
+    QVERIFY(!installed->completer());
+    QCOMPARE(installed == given, keepsGivenEdit);
+    QCOMPARE(bool(guard), keepsGivenEdit); // a replaced plain line edit is deleted
+    QCOMPARE(combo.delegate(), mixinOf(installed));
+    QCOMPARE(combo.delegate() != nullptr, delegated);
+    QCOMPARE(combo.completionBox(true) != nullptr, delegated);
+    QCOMPARE(combo.urlDropsEnabled(), delegated);
+    if (auto *tuo = qobject_cast<TuoLineEdit *>(installed)) {
+        // The replacement of a plain line edit does not get the clear button that setEditable() gives.
+        QVERIFY(!tuo->isClearButtonEnabled());
+    }
+}
+
+void TestTuoComboBox::setLineEditReplacesPrevious()
+{
+    ComboBox combo(true);
+    QPointer<QLineEdit> first = combo.lineEdit();
+    QSignalSpy returns(&combo, &TuoComboBox::returnPressed);
+
+    auto *second = new TuoLineEdit;
+    combo.setLineEdit(second);
+    QVERIFY(!first); // the base class deleted it; the delegate followed
+    QCOMPARE(combo.delegate(), static_cast<TuoCompletionBase *>(second));
+
+    // A plain line edit on an editable combo box ends the delegation and the forwarding.
+    auto *plain = new QLineEdit;
+    QPointer<TuoLineEdit> secondGuard = second;
+    combo.setLineEdit(plain);
+    QVERIFY(!secondGuard);
+    QVERIFY(!combo.delegate());
+    QCOMPARE(combo.lineEdit(), plain);
+    QVERIFY(!combo.completionBox(true));
+    QCOMPARE(returns.count(), 0);
+}
+
+void TestTuoComboBox::setLineEditIgnoresNullAndSameLineEdit()
+{
+    ComboBox combo(true);
+    QLineEdit *edit = combo.lineEdit();
+    combo.setLineEdit(nullptr);
+    QCOMPARE(combo.lineEdit(), edit);
+
+    // Installing the same line edit again must not double the forwarding.
+    combo.setLineEdit(edit);
+    QSignalSpy completions(&combo, &TuoComboBox::completion);
+    Q_EMIT qobject_cast<TuoLineEdit *>(edit)->completion(QStringLiteral("x"));
+    QCOMPARE(completions.count(), 1);
+
+    ComboBox notEditable;
+    notEditable.setLineEdit(nullptr);
+    QVERIFY(!notEditable.isEditable());
+}
+
+void TestTuoComboBox::forwardsLineEditSignals_data()
+{
+    QTest::addColumn<QString>("signal");
+    QTest::newRow("returnKeyPressed") << "returnKeyPressed";
+    QTest::newRow("completion") << "completion";
+    QTest::newRow("substringCompletion") << "substringCompletion";
+    QTest::newRow("textRotation") << "textRotation";
+    QTest::newRow("completionModeChanged") << "completionModeChanged";
+    QTest::newRow("completionBoxActivated") << "completionBoxActivated";
+}
+
+void TestTuoComboBox::forwardsLineEditSignals()
+{
+    QFETCH(QString, signal);
+    ComboBox combo(true);
+    auto *edit = qobject_cast<TuoLineEdit *>(combo.lineEdit());
+    QVERIFY(edit);
+
+    QSignalSpy returns(&combo, &TuoComboBox::returnPressed);
+    QSignalSpy completions(&combo, &TuoComboBox::completion);
+    QSignalSpy substrings(&combo, &TuoComboBox::substringCompletion);
+    QSignalSpy rotations(&combo, &TuoComboBox::textRotation);
+    QSignalSpy modes(&combo, &TuoComboBox::completionModeChanged);
+    QSignalSpy activations(&combo, &QComboBox::textActivated);
+    const QString text = QStringLiteral("some text");
+
+    if (signal == QLatin1String("returnKeyPressed")) {
+        Q_EMIT edit->returnKeyPressed(text);
+    } else if (signal == QLatin1String("completion")) {
+        Q_EMIT edit->completion(text);
+    } else if (signal == QLatin1String("substringCompletion")) {
+        Q_EMIT edit->substringCompletion(text);
+    } else if (signal == QLatin1String("textRotation")) {
+        Q_EMIT edit->textRotation(TuoCompletionBase::PreviousMatchKey);
+    } else if (signal == QLatin1String("completionModeChanged")) {
+        Q_EMIT edit->completionModeChanged(TuoCompletion::ModeManual);
+    } else {
+        Q_EMIT edit->completionBoxActivated(text);
+    }
+
+    // Exactly the one matching signal, once, with the argument.
+    QCOMPARE(returns.count(), signal == QLatin1String("returnKeyPressed") ? 1 : 0);
+    QCOMPARE(completions.count(), signal == QLatin1String("completion") ? 1 : 0);
+    QCOMPARE(substrings.count(), signal == QLatin1String("substringCompletion") ? 1 : 0);
+    QCOMPARE(rotations.count(), signal == QLatin1String("textRotation") ? 1 : 0);
+    QCOMPARE(modes.count(), signal == QLatin1String("completionModeChanged") ? 1 : 0);
+    QCOMPARE(activations.count(), signal == QLatin1String("completionBoxActivated") ? 1 : 0);
+    for (QSignalSpy *spy : {&returns, &completions, &substrings, &activations}) {
+        if (spy->count() == 1) {
+            QCOMPARE(spy->at(0).at(0).toString(), text);
+        }
+    }
+    if (rotations.count() == 1) {
+        QCOMPARE(rotations.at(0).at(0).value<TuoCompletionBase::KeyBindingType>(),
+                 TuoCompletionBase::PreviousMatchKey);
+    }
+    if (modes.count() == 1) {
+        QCOMPARE(modes.at(0).at(0).value<TuoCompletion::CompletionMode>(), TuoCompletion::ModeManual);
+    }
+}
+
+void TestTuoComboBox::returnKeyIsForwarded()
+{
+    ComboBox combo(true);
+    showAndFocus(&combo, &combo);
+    QSignalSpy returns(&combo, &TuoComboBox::returnPressed);
+    QSignalSpy completions(&combo, &TuoComboBox::completion);
+    combo.completionObject()->setItems({QStringLiteral("apple")});
+
+    QTest::keyClicks(&combo, QStringLiteral("ap"));
+    QCOMPARE(combo.currentText(), QStringLiteral("ap"));
+    // The completion object makes the line edit emit its completion requests.
+    QCOMPARE(completions.count(), 2);
+    QCOMPARE(completions.last().at(0).toString(), QStringLiteral("ap"));
+
+    if (TuoCompletionBox *box = combo.completionBox(false)) {
+        box->hide();
+    }
+    QTest::keyClick(&combo, Qt::Key_Return);
+    QCOMPARE(returns.count(), 1);
+    QCOMPARE(returns.at(0).at(0).toString(), QStringLiteral("ap"));
+}
+
+void TestTuoComboBox::contextMenuIsRecorded()
+{
+    ComboBox combo(true);
+    showAndFocus(&combo, &combo);
+    int announced = 0;
+    bool recorded = false;
+    QPointer<QMenu> seen;
+    connect(&combo, &TuoComboBox::aboutToShowContextMenu, this, [&](QMenu *menu) {
+        ++announced;
+        seen = menu;
+        recorded = menu && combo.contextMenu() == menu && !menu->isVisible(); // before it is shown
+        QTimer::singleShot(0, menu, &QMenu::close);
+    });
+
+    const QPoint pos = combo.lineEdit()->geometry().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, combo.mapToGlobal(pos));
+    QApplication::sendEvent(&combo, &event);
+
+    QCOMPARE(announced, 1);
+    QVERIFY(recorded);
+    // The line edit deletes its menu after use; the record clears itself.
+    QVERIFY(!seen);
+    QVERIFY(!combo.contextMenu());
+}
+
+void TestTuoComboBox::setEditableFalseClosesContextMenu()
+{
+    ComboBox combo(true);
+    showAndFocus(&combo, &combo);
+    bool wasVisible = false;
+    connect(&combo, &TuoComboBox::aboutToShowContextMenu, this, [&](QMenu *menu) {
+        QTimer::singleShot(0, &combo, [&combo, menu, &wasVisible]() {
+            wasVisible = menu->isVisible();
+            combo.setEditable(false);
+        });
+        // Fallback so that a failing test does not hang in the menu.
+        QTimer::singleShot(5000, menu, &QMenu::close);
+    });
+
+    const QPoint pos = combo.lineEdit()->geometry().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, combo.mapToGlobal(pos));
+    QElapsedTimer timer;
+    timer.start();
+    QApplication::sendEvent(&combo, &event);
+    QVERIFY(wasVisible);
+    QVERIFY(timer.elapsed() < 4000);
+    QVERIFY(!combo.isEditable());
+}
+
+void TestTuoComboBox::trapReturnKeyWarning_data()
+{
+    QTest::addColumn<QString>("editField");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("not editable") << "none" << true;
+    QTest::newRow("plain line edit") << "plain" << true;
+    QTest::newRow("TuoLineEdit") << "tuo" << false;
+}
+
+void TestTuoComboBox::trapReturnKeyWarning()
+{
+    QFETCH(QString, editField);
+    QFETCH(bool, warns);
+
+    ComboBox combo(editField != QLatin1String("none"));
+    if (editField == QLatin1String("plain")) {
+        combo.setLineEdit(new QLineEdit);
+    }
+
+    {
+        WarningCatcher catcher;
+        combo.setTrapReturnKey(true);
+        const QList<WarningCatcher::Message> messages = WarningCatcher::messages();
+        QCOMPARE(messages.size(), warns ? 1 : 0);
+        if (warns) {
+            QCOMPARE(messages.at(0).category, QByteArray("zelt.completion"));
+            QCOMPARE(messages.at(0).text, trapWarning);
+        }
+    }
+    QVERIFY(combo.trapReturnKey()); // stored either way
+    if (auto *edit = qobject_cast<TuoLineEdit *>(combo.lineEdit())) {
+        QVERIFY(edit->trapReturnKey());
+    }
+}
+
+void TestTuoComboBox::trapReturnKeySetBeforeEditable_data()
+{
+    QTest::addColumn<bool>("trap");
+    QTest::newRow("trapped") << true;
+    QTest::newRow("not trapped") << false;
+}
+
+void TestTuoComboBox::trapReturnKeySetBeforeEditable()
+{
+    QFETCH(bool, trap);
+
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *combo = new ComboBox(&dialog);
+    auto *button = new QPushButton(QStringLiteral("OK"), &dialog);
+    button->setDefault(true);
+    layout->addWidget(combo);
+    layout->addWidget(button);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+
+    if (trap) {
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(trapWarning));
+        combo->setTrapReturnKey(true);
+    }
+    combo->setEditable(true);
+    auto *edit = qobject_cast<TuoLineEdit *>(combo->lineEdit());
+    QVERIFY(edit);
+    QCOMPARE(edit->trapReturnKey(), trap);
+
+    showAndFocus(&dialog, combo);
+    QSignalSpy returns(combo, &TuoComboBox::returnPressed);
+    QSignalSpy baseReturns(edit, &QLineEdit::returnPressed);
+    QTest::keyClicks(combo, QStringLiteral("x"));
+    QTest::keyClick(combo, Qt::Key_Return);
+
+    QCOMPARE(returns.count(), 1);
+    QCOMPARE(baseReturns.count(), 1);
+    // A trapped Return does not reach the dialog's default button.
+    QCOMPARE(clicks.count(), trap ? 0 : 1);
+
+    // The setting survives a change of line edit.
+    auto *next = new TuoLineEdit;
+    combo->setLineEdit(next);
+    QCOMPARE(next->trapReturnKey(), trap);
+}
+
+void TestTuoComboBox::forwardingOperations()
+{
+    ComboBox combo(true);
+    auto *edit = qobject_cast<TuoLineEdit *>(combo.lineEdit());
+    showAndFocus(&combo, &combo);
+    TuoCompletion *completion = combo.completionObject();
+    completion->setItems({QStringLiteral("alpha"), QStringLiteral("alpine"), QStringLiteral("beta")});
+
+    // setCompletedItems fills and shows the line edit's popup.
+    combo.setCompletedItems({QStringLiteral("one"), QStringLiteral("two")}, false);
+    TuoCompletionBox *box = combo.completionBox(false);
+    QVERIFY(box);
+    QCOMPARE(box, edit->completionBox(false));
+    QCOMPARE(box->items(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    QVERIFY(box->isVisible());
+    box->hide();
+
+    // makeCompletion goes through the line edit, which shows the matches in the dropdown mode.
+    combo.makeCompletion(QStringLiteral("alp"));
+    QCOMPARE(box->items(), (QStringList{QStringLiteral("alpha"), QStringLiteral("alpine")}));
+    box->hide();
+
+    // Inline completion and rotation in an automatic mode.
+    combo.setAutoCompletion(true);
+    edit->setText(QStringLiteral("al"));
+    combo.setCompletedText(QStringLiteral("alpha"));
+    QCOMPARE(edit->text(), QStringLiteral("alpha"));
+    QCOMPARE(edit->selectedText(), QStringLiteral("pha"));
+    combo.setCompletedText(QStringLiteral("alpine"), false);
+    QCOMPARE(edit->text(), QStringLiteral("alpine"));
+    QVERIFY(!edit->hasSelectedText());
+
+    edit->setText(QStringLiteral("al"));
+    completion->makeCompletion(QStringLiteral("al"));
+    const QString before = edit->text();
+    combo.rotateText(TuoCompletionBase::NextMatchKey);
+    QVERIFY(edit->text() != before);
+    QVERIFY(edit->text().startsWith(QLatin1String("alp")));
+}
+
+void TestTuoComboBox::makeCompletionWithoutLineEdit()
+{
+    ComboBox combo;
+    combo.addItems({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")});
+    QAbstractItemView *view = combo.view();
+
+    combo.makeCompletion(QString());
+    QVERIFY(!view->currentIndex().isValid());
+    combo.makeCompletion(QStringLiteral("g"));
+    QCOMPARE(view->currentIndex().row(), 2);
+}
+
+void TestTuoComboBox::setAutoCompletion()
+{
+    ComboBox notEditable;
+    notEditable.setAutoCompletion(true);
+    QVERIFY(!notEditable.autoCompletion());
+    QCOMPARE(notEditable.completionMode(), TuoCompletion::ModeDropdownList);
+    notEditable.setCompletionMode(TuoCompletion::ModeAutomatic);
+    QVERIFY(notEditable.autoCompletion()); // the mix-in's own mode
+
+    ComboBox combo(true);
+    auto *edit = qobject_cast<TuoLineEdit *>(combo.lineEdit());
+    combo.setAutoCompletion(true);
+    QVERIFY(combo.autoCompletion());
+    QCOMPARE(edit->completionMode(), TuoCompletion::ModeAutomatic);
+    combo.setAutoCompletion(false);
+    QVERIFY(!combo.autoCompletion());
+    QCOMPARE(edit->completionMode(), TuoCompletion::ModeDropdownList);
+    combo.setCompletionMode(TuoCompletion::ModeShortAutomatic);
+    QVERIFY(!combo.autoCompletion());
+}
+
+void TestTuoComboBox::lineEditGone_data()
+{
+    QTest::addColumn<bool>("deleteDirectly");
+    QTest::newRow("destroyed directly") << true;
+    QTest::newRow("setEditable(false)") << false;
+}
+
+void TestTuoComboBox::lineEditGone()
+{
+    QFETCH(bool, deleteDirectly);
+
+    auto combo = std::make_unique<ComboBox>();
+    TuoCompletion *own = combo->completionObject();
+    combo->setCompletionMode(TuoCompletion::ModeManual);
+    combo->setEditable(true);
+    QPointer<TuoLineEdit> edit = qobject_cast<TuoLineEdit *>(combo->lineEdit());
+    QVERIFY(edit);
+    combo->setCompletionMode(TuoCompletion::ModeShortAutomatic);
+    QVERIFY(combo->completionBox(true));
+
+    if (deleteDirectly) {
+        delete edit.data();
+    } else {
+        combo->setEditable(false);
+        QVERIFY(edit); // the base class deletes it later
+    }
+
+    // The combo box behaves as without a TuoLineEdit at once.
+    QVERIFY(!combo->delegate());
+    QCOMPARE(combo->compObj(), own);
+    QCOMPARE(combo->completionMode(), TuoCompletion::ModeManual); // its own state is visible again
+    QVERIFY(!combo->completionBox(true));
+    QVERIFY(!combo->urlDropsEnabled());
+    combo->rotateText(TuoCompletionBase::NextMatchKey);
+    combo->setCompletedText(QStringLiteral("x"));
+    combo->setCompletedText(QStringLiteral("x"), true);
+    combo->setCompletedItems({QStringLiteral("x"), QStringLiteral("y")});
+    combo->setAutoCompletion(true);
+    QCOMPARE(combo->completionMode(), TuoCompletion::ModeManual);
+    {
+        WarningCatcher catcher;
+        combo->setTrapReturnKey(true);
+        QCOMPARE(WarningCatcher::messages().size(), 1);
+    }
+    if (!deleteDirectly) {
+        QCOMPARE(combo->cursorPosition(), -1);
+        QCOMPARE(combo->minimumSizeHint(), combo->QComboBox::minimumSizeHint());
+        QTRY_VERIFY(!edit);
+        QVERIFY(!combo->delegate());
+
+        // A new line edit gets the combo box's state back.
+        combo->setEditable(true);
+        auto *next = qobject_cast<TuoLineEdit *>(combo->lineEdit());
+        QCOMPARE(next->compObj(), own);
+        QCOMPARE(next->completionMode(), TuoCompletion::ModeManual);
+        QVERIFY(next->trapReturnKey());
+    }
+    // QComboBox keeps its own pointer to a line edit deleted behind its back, so after a direct
+    // deletion the only safe thing left is to destroy the combo box.
+    combo.reset();
+}
+
+void TestTuoComboBox::contains()
+{
+    ComboBox combo;
+    combo.addItems({QString(), QStringLiteral("Foo"), QStringLiteral("bar")});
+    QVERIFY(!combo.contains(QString()));
+    QVERIFY(!combo.contains(QStringLiteral("")));
+    QVERIFY(combo.contains(QStringLiteral("Foo")));
+    QVERIFY(combo.contains(QStringLiteral("bar")));
+    QVERIFY(!combo.contains(QStringLiteral("foo")));
+    QVERIFY(!combo.contains(QStringLiteral("ba")));
+}
+
+void TestTuoComboBox::cursorPosition()
+{
+    ComboBox combo;
+    combo.addItem(QStringLiteral("item"));
+    QCOMPARE(combo.cursorPosition(), -1);
+
+    combo.setEditable(true);
+    combo.lineEdit()->setText(QStringLiteral("hello"));
+    combo.lineEdit()->setCursorPosition(2);
+    QCOMPARE(combo.cursorPosition(), 2);
+
+    // Any class of line edit.
+    combo.setLineEdit(new OtherLineEdit);
+    combo.lineEdit()->setText(QStringLiteral("abc"));
+    combo.lineEdit()->setCursorPosition(1);
+    QCOMPARE(combo.cursorPosition(), 1);
+}
+
+void TestTuoComboBox::minimumSizeHint()
+{
+    ComboBox combo;
+    combo.addItems({QStringLiteral("short"), QStringLiteral("a longer item")});
+    QCOMPARE(combo.minimumSizeHint(), combo.QComboBox::minimumSizeHint());
+
+    combo.setEditable(true);
+    auto *edit = qobject_cast<TuoLineEdit *>(combo.lineEdit());
+    const QSize base = combo.QComboBox::minimumSizeHint();
+    const QSize button = edit->clearButtonUsedSize();
+    QVERIFY(button.isValid());
+    QCOMPARE(combo.minimumSizeHint(), QSize(base.width() + button.width(), qMax(base.height(), button.height())));
+
+    edit->setClearButtonEnabled(false);
+    QCOMPARE(combo.minimumSizeHint(), combo.QComboBox::minimumSizeHint());
+}
+
+void TestTuoComboBox::urlItemsKeepIcons()
+{
+    ComboBox combo;
+    const QIcon red = colouredIcon(Qt::red);
+    const QIcon blue = colouredIcon(Qt::blue);
+    const QUrl a(QStringLiteral("https://example.org/a"));
+    const QUrl b(QStringLiteral("https://example.org/b"));
+    const QUrl c(QStringLiteral("file:///tmp/c"));
+
+    combo.addUrl(red, a); // 0
+    combo.addUrl(b); // 1
+    combo.insertUrl(0, c); // c, a, b
+    combo.insertUrl(1, blue, b); // c, b(blue), a(red), b
+    QCOMPARE(combo.count(), 4);
+    QCOMPARE(combo.itemText(0), c.toDisplayString());
+    QCOMPARE(combo.itemText(1), b.toDisplayString());
+    QCOMPARE(combo.itemText(2), a.toDisplayString());
+    QVERIFY(combo.itemIcon(0).isNull());
+    QCOMPARE(combo.itemIcon(1).cacheKey(), blue.cacheKey());
+    QCOMPARE(combo.itemIcon(2).cacheKey(), red.cacheKey());
+    for (int i = 0; i < combo.count(); ++i) {
+        QVERIFY(!combo.itemData(i).isValid());
+    }
+
+    // Changing only the URL keeps the icon; with an icon both change.
+    combo.changeUrl(2, c);
+    QCOMPARE(combo.itemText(2), c.toDisplayString());
+    QCOMPARE(combo.itemIcon(2).cacheKey(), red.cacheKey());
+    combo.changeUrl(2, blue, a);
+    QCOMPARE(combo.itemText(2), a.toDisplayString());
+    QCOMPARE(combo.itemIcon(2).cacheKey(), blue.cacheKey());
+}
+
+void TestTuoComboBox::urlDisplayForm()
+{
+    ComboBox combo(true);
+    const QUrl secret(QStringLiteral("https://user:secret@example.org/a%20b?q=%C3%A4"));
+    combo.addUrl(secret);
+    QCOMPARE(combo.itemText(0), QStringLiteral("https://user@example.org/a b?q=ä"));
+    QVERIFY(!combo.itemText(0).contains(QLatin1String("secret")));
+
+    combo.setEditUrl(secret);
+    QCOMPARE(combo.currentText(), secret.toDisplayString());
+}
+
+void TestTuoComboBox::setCurrentItem_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("insert");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("maxCount");
+    QTest::addColumn<QStringList>("expectedItems");
+    QTest::addColumn<int>("expectedCurrent");
+
+    const QStringList abc{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    const int big = 100;
+    QTest::newRow("existing") << "b" << false << -1 << big << abc << 1;
+    QTest::newRow("existing, insert") << "c" << true << 0 << big << abc << 2;
+    QTest::newRow("case-sensitive") << "B" << false << -1 << big << abc << -1;
+    QTest::newRow("missing") << "x" << false << -1 << big << abc << -1;
+    QTest::newRow("missing, append") << "x" << true << -1 << big << (abc + QStringList{QStringLiteral("x")}) << 3;
+    QTest::newRow("missing, at 1") << "x" << true << 1 << big
+                                   << QStringList{QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("b"),
+                                                  QStringLiteral("c")}
+                                   << 1;
+    QTest::newRow("missing, beyond the end") << "x" << true << 10 << big
+                                             << (abc + QStringList{QStringLiteral("x")}) << 3;
+    QTest::newRow("missing, append to a full list") << "x" << true << -1 << 3 << abc << -1;
+    QTest::newRow("missing, at 0 of a full list")
+        << "x" << true << 0 << 3 << QStringList{QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("b")} << 0;
+}
+
+void TestTuoComboBox::setCurrentItem()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, insert);
+    QFETCH(int, index);
+    QFETCH(int, maxCount);
+    QFETCH(QStringList, expectedItems);
+    QFETCH(int, expectedCurrent);
+
+    ComboBox combo;
+    combo.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    combo.setMaxCount(maxCount);
+    combo.setCurrentIndex(0);
+
+    combo.setCurrentItem(item, insert, index);
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i) {
+        items.append(combo.itemText(i));
+    }
+    QCOMPARE(items, expectedItems);
+    QCOMPARE(combo.currentIndex(), expectedCurrent);
+    if (expectedCurrent >= 0 && insert) {
+        QCOMPARE(combo.currentText(), expectedItems.at(expectedCurrent));
+    }
+}
+
+QTEST_MAIN(TestTuoComboBox)
+#include "tst_tuocombobox.moc"
