@@ -105,6 +105,7 @@ private Q_SLOTS:
     void squeezedTextOnEditableField();
 
     void tripleClickSelectsAll();
+    void middleClickReplacesSelection();
 
 private:
     std::unique_ptr<QWidget> window;
@@ -872,6 +873,28 @@ void TestTuoLineEdit::tripleClickSelectsAll()
     QTest::mouseClick(le, Qt::LeftButton, Qt::NoModifier, farRight);
     QVERIFY(!le->hasSelectedText());
     QCOMPARE(le->cursorPosition(), le->text().length());
+}
+
+void TestTuoLineEdit::middleClickReplacesSelection()
+{
+    if (!QApplication::clipboard()->supportsSelection()) {
+        QSKIP("the platform has no selection clipboard");
+    }
+    showWindow();
+    le->setText(QStringLiteral("hello world"));
+    le->setSelection(6, 5);
+    QApplication::clipboard()->setText(QStringLiteral("there"), QClipboard::Selection);
+    const QPoint end(le->width() - 5, le->height() / 2);
+    QTest::mouseClick(le, Qt::MiddleButton, Qt::NoModifier, end);
+    QCOMPARE(le->text(), QStringLiteral("hello there"));
+
+    // Read-only: nothing is deleted.
+    le->setText(QStringLiteral("hello world"));
+    le->setReadOnly(true);
+    le->setSelection(6, 5);
+    QApplication::clipboard()->setText(QStringLiteral("there"), QClipboard::Selection);
+    QTest::mouseClick(le, Qt::MiddleButton, Qt::NoModifier, end);
+    QCOMPARE(le->text(), QStringLiteral("hello world"));
 }
 
 QTEST_MAIN(TestTuoLineEdit)
