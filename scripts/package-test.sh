@@ -102,4 +102,28 @@ case $flags in *"-I$work/root/"*) ;; *) fail "pkg-config flags do not lead into 
 c++ -std=c++17 "$root/tests/install/pkgconfig/main.cpp" $flags -o "$work/pkgconfig-consumer"
 LD_LIBRARY_PATH=$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=libdir tuocompletion) "$work/pkgconfig-consumer"
 
+# The packaged Designer plugin loads against the packaged library.
+plugin=$(find "$work/root" -path '*/plugins/designer/*.so' | head -n 1)
+if [ -n "$plugin" ]; then
+    cat >"$work/loadplugin.cpp" <<'CPP'
+#include <QCoreApplication>
+#include <QPluginLoader>
+#include <cstdio>
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QPluginLoader loader(QString::fromLocal8Bit(argv[1]));
+    if (!loader.instance()) {
+        std::fprintf(stderr, "%s\n", qPrintable(loader.errorString()));
+        return 1;
+    }
+    std::printf("loaded %s\n", qPrintable(loader.metaData().value(QStringLiteral("className")).toString()));
+    return 0;
+}
+CPP
+    # shellcheck disable=SC2046 # the flags are meant to split
+    c++ -std=c++17 -fPIC "$work/loadplugin.cpp" $(pkg-config --cflags --libs Qt6Core) -o "$work/loadplugin"
+    LD_LIBRARY_PATH=$(dirname "$(find "$work/root" -name 'libTuoCompletion.so.6')") "$work/loadplugin" "$plugin"
+fi
+
 echo "package-test: $(basename "$runtime") and $(basename "$dev") pass"
