@@ -16,8 +16,7 @@ TuoComboBoxPrivate::~TuoComboBoxPrivate() = default;
 
 TuoComboBox::TuoComboBox(QWidget *parent)
     : TuoComboBox(*new TuoComboBoxPrivate, parent)
-{
-}
+{ }
 
 TuoComboBox::TuoComboBox(bool editable, QWidget *parent)
     : TuoComboBox(*new TuoComboBoxPrivate, parent)
@@ -148,8 +147,8 @@ void TuoComboBox::setAutoCompletion(bool autocomplete)
     if (!d->completionLineEdit) {
         return;
     }
-    const TuoCompletion::CompletionMode mode =
-        autocomplete ? TuoCompletion::ModeAutomatic : TuoCompletion::ModeDropdownList;
+    const TuoCompletion::CompletionMode mode
+        = autocomplete ? TuoCompletion::ModeAutomatic : TuoCompletion::ModeDropdownList;
     d->completionLineEdit->setCompletionMode(mode);
     setCompletionMode(mode);
 }
@@ -166,7 +165,8 @@ void TuoComboBox::setTrapReturnKey(bool trap)
     if (d->completionLineEdit) {
         d->completionLineEdit->setTrapReturnKey(trap);
     } else {
-        qCWarning(completionLogCategory, "TuoComboBox::setTrapReturnKey not supported with a non-TuoLineEdit.");
+        qCWarning(
+            completionLogCategory, "TuoComboBox::setTrapReturnKey not supported with a non-TuoLineEdit.");
     }
 }
 

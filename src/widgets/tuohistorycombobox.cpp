@@ -38,9 +38,8 @@ void TuoHistoryComboBoxPrivate::init(bool useCompletion)
         q->setDuplicatesEnabled(false);
     }
 
-    QObject::connect(q, &TuoComboBox::aboutToShowContextMenu, q, [this](QMenu *menu) {
-        addClearHistoryAction(menu);
-    });
+    QObject::connect(
+        q, &TuoComboBox::aboutToShowContextMenu, q, [this](QMenu *menu) { addClearHistoryAction(menu); });
     QObject::connect(q, &QComboBox::activated, q, &TuoHistoryComboBox::reset);
     QObject::connect(q, &TuoComboBox::returnPressed, q, [this]() {
         rotationIndex = -1;
@@ -48,10 +47,7 @@ void TuoHistoryComboBoxPrivate::init(bool useCompletion)
     });
     // Queued: the base combo box and the line edit finish their own Return handling first.
     QObject::connect(
-        q, &TuoComboBox::returnPressed, q,
-        [this](const QString &text) {
-            reportTypedTextActivated(text);
-        },
+        q, &TuoComboBox::returnPressed, q, [this](const QString &text) { reportTypedTextActivated(text); },
         Qt::QueuedConnection);
 }
 
@@ -80,7 +76,7 @@ void TuoHistoryComboBoxPrivate::rotateUp()
     const QString shown = q->currentText();
     const int last = q->count() - 1;
     while (rotationIndex < last
-           && (q->itemText(rotationIndex) == shown || q->itemText(rotationIndex).isEmpty())) {
+        && (q->itemText(rotationIndex) == shown || q->itemText(rotationIndex).isEmpty())) {
         ++rotationIndex;
     }
     if (rotationIndex < q->count()) {
@@ -105,8 +101,8 @@ void TuoHistoryComboBoxPrivate::rotateDown()
     --rotationIndex;
 
     const QString shown = q->currentText();
-    while (rotationIndex >= 0
-           && (q->itemText(rotationIndex) == shown || q->itemText(rotationIndex).isEmpty())) {
+    while (
+        rotationIndex >= 0 && (q->itemText(rotationIndex) == shown || q->itemText(rotationIndex).isEmpty())) {
         --rotationIndex;
     }
     if (rotationIndex >= 0) {
@@ -139,7 +135,7 @@ void TuoHistoryComboBoxPrivate::addClearHistoryAction(QMenu *menu)
     }
     menu->addSeparator();
     QAction *action = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-clear-history")),
-                                      TuoHistoryComboBox::tr("Clear &History", "@action:inmenu"));
+        TuoHistoryComboBox::tr("Clear &History", "@action:inmenu"));
     QObject::connect(action, &QAction::triggered, q, [q]() {
         q->clearHistory();
         Q_EMIT q->cleared();
@@ -165,8 +161,7 @@ void TuoHistoryComboBoxPrivate::reportTypedTextActivated(const QString &text)
 
 TuoHistoryComboBox::TuoHistoryComboBox(QWidget *parent)
     : TuoHistoryComboBox(true, parent)
-{
-}
+{ }
 
 TuoHistoryComboBox::TuoHistoryComboBox(bool useCompletion, QWidget *parent)
     : TuoComboBox(*new TuoHistoryComboBoxPrivate, parent)

@@ -26,9 +26,9 @@ namespace {
 class ComboBox : public TuoComboBox
 {
 public:
-    using TuoComboBox::TuoComboBox;
     using TuoComboBox::makeCompletion;
     using TuoComboBox::setCompletedText;
+    using TuoComboBox::TuoComboBox;
     using TuoCompletionBase::delegate;
 };
 
@@ -43,7 +43,8 @@ public:
 class WarningCatcher
 {
 public:
-    struct Message {
+    struct Message
+    {
         QByteArray category;
         QString text;
     };
@@ -65,14 +66,15 @@ private:
     static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
     {
         if (type == QtWarningMsg) {
-            messages().append({QByteArray(context.category), text});
+            messages().append({ QByteArray(context.category), text });
         }
     }
 
     QtMessageHandler previous;
 };
 
-const QString trapWarning = QStringLiteral("TuoComboBox::setTrapReturnKey not supported with a non-TuoLineEdit.");
+const QString trapWarning
+    = QStringLiteral("TuoComboBox::setTrapReturnKey not supported with a non-TuoLineEdit.");
 
 TuoCompletionBase *mixinOf(QLineEdit *edit)
 {
@@ -194,7 +196,7 @@ void TestTuoComboBox::delegateAnswersAfterSetEditable()
     edit->setCompletionMode(TuoCompletion::ModeManual);
     QCOMPARE(combo.completionMode(), TuoCompletion::ModeManual);
 
-    const QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_K)};
+    const QList<QKeySequence> keys { QKeySequence(Qt::CTRL | Qt::Key_K) };
     QVERIFY(combo.setKeyBinding(TuoCompletionBase::NextMatchKey, keys));
     QCOMPARE(edit->keyBinding(TuoCompletionBase::NextMatchKey), keys);
 
@@ -368,14 +370,14 @@ void TestTuoComboBox::forwardsLineEditSignals()
     QCOMPARE(rotations.count(), signal == QLatin1String("textRotation") ? 1 : 0);
     QCOMPARE(modes.count(), signal == QLatin1String("completionModeChanged") ? 1 : 0);
     QCOMPARE(activations.count(), signal == QLatin1String("completionBoxActivated") ? 1 : 0);
-    for (QSignalSpy *spy : {&returns, &completions, &substrings, &activations}) {
+    for (QSignalSpy *spy : { &returns, &completions, &substrings, &activations }) {
         if (spy->count() == 1) {
             QCOMPARE(spy->at(0).at(0).toString(), text);
         }
     }
     if (rotations.count() == 1) {
         QCOMPARE(rotations.at(0).at(0).value<TuoCompletionBase::KeyBindingType>(),
-                 TuoCompletionBase::PreviousMatchKey);
+            TuoCompletionBase::PreviousMatchKey);
     }
     if (modes.count() == 1) {
         QCOMPARE(modes.at(0).at(0).value<TuoCompletion::CompletionMode>(), TuoCompletion::ModeManual);
@@ -388,7 +390,7 @@ void TestTuoComboBox::returnKeyIsForwarded()
     showAndFocus(&combo, &combo);
     QSignalSpy returns(&combo, &TuoComboBox::returnPressed);
     QSignalSpy completions(&combo, &TuoComboBox::completion);
-    combo.completionObject()->setItems({QStringLiteral("apple")});
+    combo.completionObject()->setItems({ QStringLiteral("apple") });
 
     QTest::keyClicks(&combo, QStringLiteral("ap"));
     QCOMPARE(combo.currentText(), QStringLiteral("ap"));
@@ -540,20 +542,20 @@ void TestTuoComboBox::forwardingOperations()
     auto *edit = qobject_cast<TuoLineEdit *>(combo.lineEdit());
     showAndFocus(&combo, &combo);
     TuoCompletion *completion = combo.completionObject();
-    completion->setItems({QStringLiteral("alpha"), QStringLiteral("alpine"), QStringLiteral("beta")});
+    completion->setItems({ QStringLiteral("alpha"), QStringLiteral("alpine"), QStringLiteral("beta") });
 
     // setCompletedItems fills and shows the line edit's popup.
-    combo.setCompletedItems({QStringLiteral("one"), QStringLiteral("two")}, false);
+    combo.setCompletedItems({ QStringLiteral("one"), QStringLiteral("two") }, false);
     TuoCompletionBox *box = combo.completionBox(false);
     QVERIFY(box);
     QCOMPARE(box, edit->completionBox(false));
-    QCOMPARE(box->items(), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    QCOMPARE(box->items(), (QStringList { QStringLiteral("one"), QStringLiteral("two") }));
     QVERIFY(box->isVisible());
     box->hide();
 
     // makeCompletion goes through the line edit, which shows the matches in the dropdown mode.
     combo.makeCompletion(QStringLiteral("alp"));
-    QCOMPARE(box->items(), (QStringList{QStringLiteral("alpha"), QStringLiteral("alpine")}));
+    QCOMPARE(box->items(), (QStringList { QStringLiteral("alpha"), QStringLiteral("alpine") }));
     box->hide();
 
     // Inline completion and rotation in an automatic mode.
@@ -577,7 +579,7 @@ void TestTuoComboBox::forwardingOperations()
 void TestTuoComboBox::makeCompletionWithoutLineEdit()
 {
     ComboBox combo;
-    combo.addItems({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")});
+    combo.addItems({ QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma") });
     QAbstractItemView *view = combo.view();
 
     combo.makeCompletion(QString());
@@ -643,7 +645,7 @@ void TestTuoComboBox::lineEditGone()
     combo->rotateText(TuoCompletionBase::NextMatchKey);
     combo->setCompletedText(QStringLiteral("x"));
     combo->setCompletedText(QStringLiteral("x"), true);
-    combo->setCompletedItems({QStringLiteral("x"), QStringLiteral("y")});
+    combo->setCompletedItems({ QStringLiteral("x"), QStringLiteral("y") });
     combo->setAutoCompletion(true);
     QCOMPARE(combo->completionMode(), TuoCompletion::ModeManual);
     {
@@ -672,7 +674,7 @@ void TestTuoComboBox::lineEditGone()
 void TestTuoComboBox::contains()
 {
     ComboBox combo;
-    combo.addItems({QString(), QStringLiteral("Foo"), QStringLiteral("bar")});
+    combo.addItems({ QString(), QStringLiteral("Foo"), QStringLiteral("bar") });
     QVERIFY(!combo.contains(QString()));
     QVERIFY(!combo.contains(QStringLiteral("")));
     QVERIFY(combo.contains(QStringLiteral("Foo")));
@@ -702,7 +704,7 @@ void TestTuoComboBox::cursorPosition()
 void TestTuoComboBox::minimumSizeHint()
 {
     ComboBox combo;
-    combo.addItems({QStringLiteral("short"), QStringLiteral("a longer item")});
+    combo.addItems({ QStringLiteral("short"), QStringLiteral("a longer item") });
     QCOMPARE(combo.minimumSizeHint(), combo.QComboBox::minimumSizeHint());
 
     combo.setEditable(true);
@@ -710,7 +712,8 @@ void TestTuoComboBox::minimumSizeHint()
     const QSize base = combo.QComboBox::minimumSizeHint();
     const QSize button = edit->clearButtonUsedSize();
     QVERIFY(button.isValid());
-    QCOMPARE(combo.minimumSizeHint(), QSize(base.width() + button.width(), qMax(base.height(), button.height())));
+    QCOMPARE(
+        combo.minimumSizeHint(), QSize(base.width() + button.width(), qMax(base.height(), button.height())));
 
     edit->setClearButtonEnabled(false);
     QCOMPARE(combo.minimumSizeHint(), combo.QComboBox::minimumSizeHint());
@@ -770,22 +773,24 @@ void TestTuoComboBox::setCurrentItem_data()
     QTest::addColumn<QStringList>("expectedItems");
     QTest::addColumn<int>("expectedCurrent");
 
-    const QStringList abc{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    const QStringList abc { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
     const int big = 100;
     QTest::newRow("existing") << "b" << false << -1 << big << abc << 1;
     QTest::newRow("existing, insert") << "c" << true << 0 << big << abc << 2;
     QTest::newRow("case-sensitive") << "B" << false << -1 << big << abc << -1;
     QTest::newRow("missing") << "x" << false << -1 << big << abc << -1;
-    QTest::newRow("missing, append") << "x" << true << -1 << big << (abc + QStringList{QStringLiteral("x")}) << 3;
+    QTest::newRow("missing, append") << "x" << true << -1 << big
+                                     << (abc + QStringList { QStringLiteral("x") }) << 3;
     QTest::newRow("missing, at 1") << "x" << true << 1 << big
-                                   << QStringList{QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("b"),
-                                                  QStringLiteral("c")}
+                                   << QStringList { QStringLiteral("a"), QStringLiteral("x"),
+                                          QStringLiteral("b"), QStringLiteral("c") }
                                    << 1;
-    QTest::newRow("missing, beyond the end") << "x" << true << 10 << big
-                                             << (abc + QStringList{QStringLiteral("x")}) << 3;
+    QTest::newRow("missing, beyond the end")
+        << "x" << true << 10 << big << (abc + QStringList { QStringLiteral("x") }) << 3;
     QTest::newRow("missing, append to a full list") << "x" << true << -1 << 3 << abc << -1;
     QTest::newRow("missing, at 0 of a full list")
-        << "x" << true << 0 << 3 << QStringList{QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("b")} << 0;
+        << "x" << true << 0 << 3
+        << QStringList { QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("b") } << 0;
 }
 
 void TestTuoComboBox::setCurrentItem()
@@ -798,7 +803,7 @@ void TestTuoComboBox::setCurrentItem()
     QFETCH(int, expectedCurrent);
 
     ComboBox combo;
-    combo.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    combo.addItems({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     combo.setMaxCount(maxCount);
     combo.setCurrentIndex(0);
 

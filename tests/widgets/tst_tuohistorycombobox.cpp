@@ -73,7 +73,7 @@ QWheelEvent wheelEvent(QWidget *widget, int angleDeltaY)
 {
     const QPointF pos(widget->width() / 2.0, widget->height() / 2.0);
     return QWheelEvent(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, angleDeltaY), Qt::NoButton,
-                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        Qt::NoModifier, Qt::NoScrollPhase, false);
 }
 
 void sendWheel(QWidget *widget, int angleDeltaY)
@@ -93,13 +93,13 @@ public:
 // Opens the line edit's context menu through the combo box and runs @p whileShown once it is up.
 void withContextMenu(TuoHistoryComboBox *combo, const std::function<void(QMenu *)> &whileShown)
 {
-    QMetaObject::Connection connection =
-        QObject::connect(combo, &TuoComboBox::aboutToShowContextMenu, combo, [whileShown](QMenu *menu) {
-            QTimer::singleShot(0, menu, [menu, whileShown]() {
-                whileShown(menu);
-                menu->close();
-            });
-        });
+    QMetaObject::Connection connection
+        = QObject::connect(combo, &TuoComboBox::aboutToShowContextMenu, combo, [whileShown](QMenu *menu) {
+              QTimer::singleShot(0, menu, [menu, whileShown]() {
+                  whileShown(menu);
+                  menu->close();
+              });
+          });
     const QPoint pos = combo->lineEdit()->geometry().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, combo->mapToGlobal(pos));
     QApplication::sendEvent(combo, &event);
@@ -110,7 +110,8 @@ class CatalogStub : public QTranslator
 {
 public:
     bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *sourceText, const char *disambiguation, int) const override
+    QString translate(
+        const char *context, const char *sourceText, const char *disambiguation, int) const override
     {
         if (qstrcmp(context, "TuoHistoryComboBox") == 0 && qstrcmp(sourceText, "Clear &History") == 0
             && qstrcmp(disambiguation, "@action:inmenu") == 0) {
@@ -175,7 +176,7 @@ void TestTuoHistoryComboBox::initTestCase()
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::green);
     QVERIFY(pixmap.save(dir + QStringLiteral("/16x16/actions/edit-clear-history.png")));
-    QIcon::setThemeSearchPaths({iconTheme.path()});
+    QIcon::setThemeSearchPaths({ iconTheme.path() });
     QIcon::setThemeName(QStringLiteral("tuotest"));
     QVERIFY(QIcon::hasThemeIcon(QStringLiteral("edit-clear-history")));
 }
@@ -215,17 +216,22 @@ void TestTuoHistoryComboBox::addToHistory_data()
     const QString a = QStringLiteral("a");
     const QString b = QStringLiteral("b");
     const QString c = QStringLiteral("c");
-    QTest::newRow("empty text") << QStringList{a, b} << false << 0 << QString() << QStringList{a, b} << 0;
-    QTest::newRow("already the newest") << QStringList{a, b} << false << 1 << a << QStringList{a, b} << 1;
-    QTest::newRow("new text") << QStringList{a, b} << false << 0 << c << QStringList{c, a, b} << 1;
-    QTest::newRow("older copy moves up") << QStringList{a, b, c} << false << 0 << c << QStringList{c, a, b} << 1;
-    QTest::newRow("older copy was current") << QStringList{a, b, c} << false << 2 << c << QStringList{c, a, b} << 0;
+    QTest::newRow("empty text") << QStringList { a, b } << false << 0 << QString() << QStringList { a, b }
+                                << 0;
+    QTest::newRow("already the newest")
+        << QStringList { a, b } << false << 1 << a << QStringList { a, b } << 1;
+    QTest::newRow("new text") << QStringList { a, b } << false << 0 << c << QStringList { c, a, b } << 1;
+    QTest::newRow("older copy moves up")
+        << QStringList { a, b, c } << false << 0 << c << QStringList { c, a, b } << 1;
+    QTest::newRow("older copy was current")
+        << QStringList { a, b, c } << false << 2 << c << QStringList { c, a, b } << 0;
     QTest::newRow("every older copy goes")
-        << QStringList{a, b, c, b} << false << 3 << b << QStringList{b, a, c} << 0;
-    QTest::newRow("duplicates enabled") << QStringList{a, b, c} << true << 0 << c << QStringList{c, a, b, c} << 1;
-    QTest::newRow("spaces are a text")
-        << QStringList{a} << false << 0 << QStringLiteral("  ") << QStringList{QStringLiteral("  "), a} << 1;
-    QTest::newRow("first entry") << QStringList() << false << -1 << a << QStringList{a} << 0;
+        << QStringList { a, b, c, b } << false << 3 << b << QStringList { b, a, c } << 0;
+    QTest::newRow("duplicates enabled")
+        << QStringList { a, b, c } << true << 0 << c << QStringList { c, a, b, c } << 1;
+    QTest::newRow("spaces are a text") << QStringList { a } << false << 0 << QStringLiteral("  ")
+                                       << QStringList { QStringLiteral("  "), a } << 1;
+    QTest::newRow("first entry") << QStringList() << false << -1 << a << QStringList { a } << 0;
 }
 
 void TestTuoHistoryComboBox::addToHistory()
@@ -261,7 +267,7 @@ void TestTuoHistoryComboBox::fullHistoryDropsOldest_data()
 
     // Added oldest first, so the first text ends up as the oldest entry.
     QTest::newRow("unique texts") << numbered(QStringLiteral("e"), 0, 50) << false;
-    QStringList held = {QStringLiteral("dup")};
+    QStringList held = { QStringLiteral("dup") };
     held += numbered(QStringLiteral("e"), 1, 11);
     held += QStringLiteral("dup");
     held += numbered(QStringLiteral("e"), 11, 49);
@@ -302,7 +308,7 @@ void TestTuoHistoryComboBox::zeroMaximumHoldsNothing()
     combo.addToHistory(QStringLiteral("a"));
     QCOMPARE(combo.count(), 0);
     QVERIFY(combo.compObj()->isEmpty()); // the completion object never holds what the list refused
-    combo.setHistoryItems({QStringLiteral("a"), QStringLiteral("b")}, true);
+    combo.setHistoryItems({ QStringLiteral("a"), QStringLiteral("b") }, true);
     QCOMPARE(combo.count(), 0);
     QVERIFY(combo.compObj()->isEmpty());
 }
@@ -336,14 +342,14 @@ void TestTuoHistoryComboBox::setHistoryItems()
     if (setCompletionList) {
         QCOMPARE(completionTexts(completion), sortedUnique(expected));
     } else {
-        QCOMPARE(completionTexts(completion), QStringList{QStringLiteral("earlier")});
+        QCOMPARE(completionTexts(completion), QStringList { QStringLiteral("earlier") });
     }
 
     // Texts with colons are texts, not weighted forms, and the property write is the one-argument form.
-    combo.setProperty("historyItems", QStringList{QStringLiteral("a:5"), QStringLiteral("b")});
-    QCOMPARE(combo.historyItems(), (QStringList{QStringLiteral("a:5"), QStringLiteral("b")}));
-    combo.setHistoryItems({QStringLiteral("a:5")}, true);
-    QCOMPARE(completionTexts(completion), QStringList{QStringLiteral("a:5")});
+    combo.setProperty("historyItems", QStringList { QStringLiteral("a:5"), QStringLiteral("b") });
+    QCOMPARE(combo.historyItems(), (QStringList { QStringLiteral("a:5"), QStringLiteral("b") }));
+    combo.setHistoryItems({ QStringLiteral("a:5") }, true);
+    QCOMPARE(completionTexts(completion), QStringList { QStringLiteral("a:5") });
 }
 
 void TestTuoHistoryComboBox::insertItemsWithIconProvider()
@@ -351,13 +357,13 @@ void TestTuoHistoryComboBox::insertItemsWithIconProvider()
     TuoHistoryComboBox combo;
     const QIcon red = colouredIcon(Qt::red);
     combo.addToHistory(QStringLiteral("first"));
-    combo.setIconProvider([red](const QString &text) {
-        return text.startsWith(QLatin1Char('r')) ? red : QIcon();
-    });
+    combo.setIconProvider(
+        [red](const QString &text) { return text.startsWith(QLatin1Char('r')) ? red : QIcon(); });
 
-    combo.insertItems({QStringLiteral("rose"), QString(), QStringLiteral("first"), QStringLiteral("  ")});
+    combo.insertItems({ QStringLiteral("rose"), QString(), QStringLiteral("first"), QStringLiteral("  ") });
     QCOMPARE(combo.historyItems(),
-             (QStringList{QStringLiteral("first"), QStringLiteral("rose"), QStringLiteral("first"), QStringLiteral("  ")}));
+        (QStringList { QStringLiteral("first"), QStringLiteral("rose"), QStringLiteral("first"),
+            QStringLiteral("  ") }));
     QVERIFY(combo.itemIcon(0).isNull());
     QCOMPARE(combo.itemIcon(1).cacheKey(), red.cacheKey());
     QVERIFY(combo.itemIcon(2).isNull());
@@ -378,9 +384,11 @@ void TestTuoHistoryComboBox::removeFromHistory_data()
     QTest::addColumn<bool>("removed");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("missing") << "x" << false << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")};
-    QTest::newRow("empty") << "" << false << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")};
-    QTest::newRow("every copy") << "a" << true << QStringList{QStringLiteral("b")};
+    QTest::newRow("missing") << "x" << false
+                             << QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a") };
+    QTest::newRow("empty") << "" << false
+                           << QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a") };
+    QTest::newRow("every copy") << "a" << true << QStringList { QStringLiteral("b") };
 }
 
 void TestTuoHistoryComboBox::removeFromHistory()
@@ -390,7 +398,7 @@ void TestTuoHistoryComboBox::removeFromHistory()
     QFETCH(QStringList, expected);
 
     TuoHistoryComboBox combo;
-    combo.setHistoryItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}, true);
+    combo.setHistoryItems({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a") }, true);
     combo.setCurrentIndex(0);
     combo.lineEdit()->setText(QStringLiteral("typed"));
 
@@ -403,7 +411,7 @@ void TestTuoHistoryComboBox::removeFromHistory()
 void TestTuoHistoryComboBox::clearHistory()
 {
     TuoHistoryComboBox combo;
-    combo.setHistoryItems({QStringLiteral("a"), QStringLiteral("b")}, true);
+    combo.setHistoryItems({ QStringLiteral("a"), QStringLiteral("b") }, true);
     combo.lineEdit()->setText(QStringLiteral("typed"));
     QSignalSpy cleared(&combo, &TuoHistoryComboBox::cleared);
 
@@ -417,7 +425,7 @@ void TestTuoHistoryComboBox::clearHistory()
 void TestTuoHistoryComboBox::withoutCompletion()
 {
     TuoHistoryComboBox combo(false);
-    combo.setHistoryItems({QStringLiteral("a"), QStringLiteral("b")}, true);
+    combo.setHistoryItems({ QStringLiteral("a"), QStringLiteral("b") }, true);
     combo.addToHistory(QStringLiteral("c"));
     QVERIFY(combo.removeFromHistory(QStringLiteral("a")));
     combo.clearHistory();
@@ -440,28 +448,29 @@ void TestTuoHistoryComboBox::rotationWalk_data()
     const QString wheelDown = QStringLiteral("wheel down");
     const QString wheelNone = QStringLiteral("wheel 0");
 
-    QTest::newRow("foo bar, up first") << QStringList{foo, bar} << fo << QStringList{up, up, up, down, down, down}
-                                       << QStringList{foo, bar, fo, bar, foo, fo};
+    QTest::newRow("foo bar, up first")
+        << QStringList { foo, bar } << fo << QStringList { up, up, up, down, down, down }
+        << QStringList { foo, bar, fo, bar, foo, fo };
     QTest::newRow("foo bar, down first")
-        << QStringList{foo, bar} << fo << QStringList{down, up, up, up, down, down, down, down}
-        << QStringList{fo, foo, bar, fo, bar, foo, fo, fo};
-    QTest::newRow("foo bar, wheel") << QStringList{foo, bar} << fo
-                                    << QStringList{wheelUp, wheelUp, wheelUp, wheelDown, wheelNone, wheelDown}
-                                    << QStringList{foo, bar, fo, bar, foo, fo};
+        << QStringList { foo, bar } << fo << QStringList { down, up, up, up, down, down, down, down }
+        << QStringList { fo, foo, bar, fo, bar, foo, fo, fo };
+    QTest::newRow("foo bar, wheel") << QStringList { foo,
+        bar } << fo << QStringList { wheelUp, wheelUp, wheelUp, wheelDown, wheelNone, wheelDown }
+                                    << QStringList { foo, bar, fo, bar, foo, fo };
     // Item 0 equals the typed text: the walk past the end stands on item 0 and wraps only after.
     QTest::newRow("typed text is the newest entry")
-        << QStringList{fo, foo, bar} << fo << QStringList{up, up, up, down, down, down, down, down}
-        << QStringList{foo, bar, fo, fo, bar, foo, fo, fo};
+        << QStringList { fo, foo, bar } << fo << QStringList { up, up, up, down, down, down, down, down }
+        << QStringList { foo, bar, fo, fo, bar, foo, fo, fo };
     QTest::newRow("empty entries skipped, but not the oldest")
-        << QStringList{foo, QString(), bar, QString()} << QStringLiteral("x")
-        << QStringList{up, up, up, up, down, down, down, down}
-        << QStringList{foo, bar, QString(), QStringLiteral("x"), QString(), bar, foo, QStringLiteral("x")};
+        << QStringList { foo, QString(), bar, QString() } << QStringLiteral("x")
+        << QStringList { up, up, up, up, down, down, down, down }
+        << QStringList { foo, bar, QString(), QStringLiteral("x"), QString(), bar, foo, QStringLiteral("x") };
     QTest::newRow("empty history keeps the typed text")
-        << QStringList() << QStringLiteral("typed") << QStringList{up, down, down, up, wheelDown}
-        << QStringList{QStringLiteral("typed"), QStringLiteral("typed"), QStringLiteral("typed"),
-                       QStringLiteral("typed"), QStringLiteral("typed")};
-    QTest::newRow("nothing typed") << QStringList{foo} << QString() << QStringList{up, up, down, down}
-                                   << QStringList{foo, QString(), foo, QString()};
+        << QStringList() << QStringLiteral("typed") << QStringList { up, down, down, up, wheelDown }
+        << QStringList { QStringLiteral("typed"), QStringLiteral("typed"), QStringLiteral("typed"),
+               QStringLiteral("typed"), QStringLiteral("typed") };
+    QTest::newRow("nothing typed") << QStringList { foo } << QString() << QStringList { up, up, down, down }
+                                   << QStringList { foo, QString(), foo, QString() };
 }
 
 void TestTuoHistoryComboBox::rotationWalk()
@@ -493,9 +502,9 @@ void TestTuoHistoryComboBox::rotationWalk()
             sendWheel(&combo, 0);
         }
         QVERIFY2(combo.currentText() == shown.at(i),
-                 qPrintable(QStringLiteral("step %1 (%2): shown \"%3\", expected \"%4\"")
-                                .arg(i)
-                                .arg(step, combo.currentText(), shown.at(i))));
+            qPrintable(QStringLiteral("step %1 (%2): shown \"%3\", expected \"%4\"")
+                           .arg(i)
+                           .arg(step, combo.currentText(), shown.at(i))));
     }
     QCOMPARE(combo.historyItems(), history);
 }
@@ -503,7 +512,7 @@ void TestTuoHistoryComboBox::rotationWalk()
 void TestTuoHistoryComboBox::returnEndsWalk()
 {
     TuoHistoryComboBox combo(false);
-    combo.setHistoryItems({QStringLiteral("foo"), QStringLiteral("bar")});
+    combo.setHistoryItems({ QStringLiteral("foo"), QStringLiteral("bar") });
     showAndFocus(&combo);
     QTest::keyClicks(&combo, QStringLiteral("fo"));
 
@@ -615,15 +624,15 @@ void TestTuoHistoryComboBox::returnReportsTypedText_data()
     QTest::addColumn<QStringList>("reported");
 
     const QString fresh = QStringLiteral("new");
-    QTest::newRow("new text") << int(QComboBox::NoInsert) << 50 << fresh << 0 << QStringList{fresh};
+    QTest::newRow("new text") << int(QComboBox::NoInsert) << 50 << fresh << 0 << QStringList { fresh };
     // The base class activates a listed text itself, at once; nothing is added from the event loop.
     QTest::newRow("listed text") << int(QComboBox::NoInsert) << 50 << QStringLiteral("bar") << 1
-                                 << QStringList{QStringLiteral("bar")};
+                                 << QStringList { QStringLiteral("bar") };
     // The base class refuses to insert into a full list and reports nothing; we do.
-    QTest::newRow("full list that would insert") << int(QComboBox::InsertAtBottom) << 2 << fresh << 0
-                                                 << QStringList{fresh};
-    QTest::newRow("list with room that inserts") << int(QComboBox::InsertAtBottom) << 50 << fresh << 1
-                                                 << QStringList{fresh};
+    QTest::newRow("full list that would insert")
+        << int(QComboBox::InsertAtBottom) << 2 << fresh << 0 << QStringList { fresh };
+    QTest::newRow("list with room that inserts")
+        << int(QComboBox::InsertAtBottom) << 50 << fresh << 1 << QStringList { fresh };
 }
 
 void TestTuoHistoryComboBox::returnReportsTypedText()
@@ -635,7 +644,7 @@ void TestTuoHistoryComboBox::returnReportsTypedText()
     QFETCH(QStringList, reported);
 
     TuoHistoryComboBox combo(false);
-    combo.setHistoryItems({QStringLiteral("foo"), QStringLiteral("bar")});
+    combo.setHistoryItems({ QStringLiteral("foo"), QStringLiteral("bar") });
     combo.setMaxCount(maxCount);
     combo.setInsertPolicy(QComboBox::InsertPolicy(policy));
     showAndFocus(&combo);
@@ -657,7 +666,7 @@ void TestTuoHistoryComboBox::returnReportsTypedText()
 void TestTuoHistoryComboBox::clearHistoryEntry()
 {
     TuoHistoryComboBox combo;
-    combo.setHistoryItems({QStringLiteral("one"), QStringLiteral("two")}, true);
+    combo.setHistoryItems({ QStringLiteral("one"), QStringLiteral("two") }, true);
     showAndFocus(&combo);
     combo.lineEdit()->setText(QStringLiteral("typed"));
     QSignalSpy cleared(&combo, &TuoHistoryComboBox::cleared);
@@ -700,9 +709,7 @@ void TestTuoHistoryComboBox::clearHistoryEntryIsTranslated()
     showAndFocus(&combo);
 
     QString text;
-    withContextMenu(&combo, [&](QMenu *menu) {
-        text = menu->actions().last()->text();
-    });
+    withContextMenu(&combo, [&](QMenu *menu) { text = menu->actions().last()->text(); });
     QCoreApplication::removeTranslator(&catalog);
     QCOMPARE(text, QStringLiteral("Verlauf &leeren"));
 }
