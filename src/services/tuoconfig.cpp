@@ -2,13 +2,99 @@
 // SPDX-License-Identifier: MIT
 #include "tuoconfig_p.h"
 
+#include "tuocompletionlogging_p.h"
+
 #include <QDir>
+#include <QIODevice>
 #include <QSettings>
 
 namespace {
 const QString globalsName()
 {
     return QStringLiteral("tuoglobals");
+}
+
+QString generalGroup()
+{
+    return QStringLiteral("General");
+}
+
+// Every key of the flat map repeats its group's name, so a bound on that name keeps the map,
+// and the time to build it, linear in the file size.
+constexpr qsizetype maxGroupNameLength = 256;
+
+QString unquoted(const QString &value)
+{
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'))) {
+        const QStringView inner = QStringView(value).sliced(1, value.size() - 2);
+        if (!inner.contains(QLatin1Char('"'))) {
+            return inner.toString();
+        }
+    }
+    return value;
+}
+
+// Plain INI as users write it: QSettings' own INI parser would end a value at an unquoted ';',
+// split it at commas, unescape backslashes and file [General] at the top level.
+bool readPlainIni(QIODevice &device, QSettings::SettingsMap &map)
+{
+    const QByteArray data = device.readAll();
+    const qsizetype size = data.size();
+    qsizetype lineStart = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+
+    // Keys before the first header belong to "General", as in QSettings' files.
+    QString group = generalGroup();
+    // After a malformed header nothing is read until the next good one, so that no key lands in
+    // a group the user did not put it in.
+    bool skipSection = false;
+    while (lineStart < size) {
+        qsizetype lineEnd = lineStart;
+        while (lineEnd < size && data[lineEnd] != '\n' && data[lineEnd] != '\r') {
+            ++lineEnd;
+        }
+        const QString line = QString::fromUtf8(data.constData() + lineStart, lineEnd - lineStart).trimmed();
+        lineStart = lineEnd + 1;
+
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) {
+            continue;
+        }
+        if (line.startsWith(QLatin1Char('['))) {
+            const QString name = line.endsWith(QLatin1Char(']'))
+                ? QStringView(line).sliced(1, line.size() - 2).trimmed().toString()
+                : QString();
+            skipSection = name.isEmpty() || name.size() > maxGroupNameLength;
+            if (Q_UNLIKELY(skipSection)) {
+                qCWarning(completionLogCategory)
+                    << "Skipping malformed configuration section" << line.left(80);
+                continue;
+            }
+            // Files written by QSettings spell the group "General" so.
+            group = name == QLatin1String("%General") ? generalGroup() : name;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const QString key = equals > 0 ? line.left(equals).trimmed() : QString();
+        if (Q_UNLIKELY(key.isEmpty())) {
+            qCWarning(completionLogCategory) << "Skipping malformed configuration line" << line.left(80);
+            continue;
+        }
+        if (!skipSection) {
+            map.insert(group + QLatin1Char('/') + key, unquoted(line.mid(equals + 1).trimmed()));
+        }
+    }
+    return true;
+}
+
+bool writeNothing(QIODevice &, const QSettings::SettingsMap &)
+{
+    return false;
+}
+
+QSettings::Format plainIniFormat()
+{
+    static const QSettings::Format format
+        = QSettings::registerFormat(QStringLiteral("ini"), readPlainIni, writeNothing, Qt::CaseSensitive);
+    return format;
 }
 
 QStringList candidateFiles(const QString &name, bool systemFiles, QStandardPaths::StandardLocation location)
@@ -54,10 +140,15 @@ TuoSharedConfig::Ptr TuoSharedConfig::openConfig(
     }
 
     Ptr config(new TuoSharedConfig);
+    const QSettings::Format format = plainIniFormat();
+    if (Q_UNLIKELY(format == QSettings::InvalidFormat)) {
+        qCWarning(completionLogCategory) << "Cannot register the configuration file format; reading defaults";
+        return config;
+    }
     config->sources.reserve(files.size());
     for (const QString &file : std::as_const(files)) {
         // QSettings only writes when a value was set, which never happens here.
-        config->sources.push_back(std::make_unique<QSettings>(file, QSettings::IniFormat));
+        config->sources.push_back(std::make_unique<QSettings>(file, format));
     }
     return config;
 }
@@ -73,18 +164,11 @@ QStringList TuoSharedConfig::files() const
 
 bool TuoSharedConfig::lookup(const QString &group, const QString &key, QVariant *value) const
 {
-    // QSettings files the keys of the INI section [General] at the top level and keeps the group
-    // "General" for a section it spells [%General]; users write the former.
-    const bool general = group == QLatin1String("General");
-    const QString path = group.isEmpty() || general ? key : group + QLatin1Char('/') + key;
-    const QString altPath = general ? group + QLatin1Char('/') + key : QString();
+    // The top level and "General" are one, as in QSettings.
+    const QString path = (group.isEmpty() ? generalGroup() : group) + QLatin1Char('/') + key;
     for (const auto &settings : sources) {
         if (settings->contains(path)) {
             *value = settings->value(path);
-            return true;
-        }
-        if (!altPath.isEmpty() && settings->contains(altPath)) {
-            *value = settings->value(altPath);
             return true;
         }
     }

@@ -31,15 +31,21 @@ Q_DECLARE_FLAGS(OpenFlags, OpenFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TuoConfig::OpenFlags)
 
 /*!
-    A read-only view of the user's configuration, stored as INI files read with QSettings.
+    A read-only view of the user's configuration, stored as plain INI files.
 
     Files are looked up in precedence order: the named file in the location's writable directory,
     then (ReadSystemFiles) the same name in the location's other directories, then (ReadGlobals)
     "tuoglobals" in the same way. A missing or unreadable file reads as empty; nothing is ever
     written. Values are read from disk when asked, so a changed file is seen by the next handle.
 
-    The INI section [General] is the group "General", as a user expects (QSettings itself treats
-    it as the top level).
+    A file holds `[Group]` headers and `key=value` lines, UTF-8. Keys and values are trimmed; a
+    value is the rest of the line taken literally (no comments after it, no escapes, no lists),
+    less a pair of double quotes around the whole of it. Lines starting with ';' or '#' are
+    comments. Keys before the first header, and the section [General], form the group "General",
+    which is also the group with an empty name. A line that is neither is skipped; after a
+    malformed header (no closing ']', empty name, or a name over 256 characters) the lines up to
+    the next header are skipped as well. Keys and group names are case-sensitive; of two equal keys
+    in a group the later one counts.
 */
 class TUOCOMPLETION_TESTS_EXPORT TuoSharedConfig : public QSharedData
 {
@@ -84,8 +90,8 @@ public:
     bool hasKey(const QString &key) const;
 
     /*!
-        The stored value of \a key (UTF-8) as QSettings reads it (usually a string), or
-        \a defaultValue when the key is absent.
+        The text stored for \a key (UTF-8) as a QString, or \a defaultValue when the key is
+        absent.
     */
     QVariant readEntry(const char *key, const QVariant &defaultValue) const;
     QVariant readEntry(const QString &key, const QVariant &defaultValue) const;

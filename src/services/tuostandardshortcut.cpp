@@ -52,11 +52,8 @@ const char *actionName(StandardShortcut id)
 
 std::optional<QList<QKeySequence>> parseOverride(const QVariant &value)
 {
-    // An unquoted comma makes QSettings split the value into a list ("Ctrl+," gives "Ctrl+" and "").
-    const QString text = value.metaType().id() == QMetaType::QStringList
-        ? value.toStringList().join(QLatin1Char(','))
-        : value.toString();
-    const QList<QKeySequence> sequences = QKeySequence::listFromString(text, QKeySequence::PortableText);
+    const QList<QKeySequence> sequences
+        = QKeySequence::listFromString(value.toString(), QKeySequence::PortableText);
     if (sequences.isEmpty()) {
         return std::nullopt;
     }

@@ -13,10 +13,9 @@
 
     Each action has built-in defaults; a user overrides one in the group "Shortcuts" of the shared
     configuration (see TuoSharedConfig), key the action's name as listed at StandardShortcut, value
-    key sequences in QKeySequence::PortableText separated by "; ". QSettings reads an unquoted ';'
-    as the start of a comment, so a list of several sequences must be quoted:
-    `copy="Ctrl+C; Ctrl+Insert"`. A value that does not parse (empty, or naming an unknown key)
-    leaves the default in place.
+    key sequences in QKeySequence::PortableText separated by "; ", as in `copy=Ctrl+C; Ctrl+Insert`
+    (the quoted form `copy="Ctrl+C; Ctrl+Insert"` reads the same). A value that does not parse
+    (empty, or naming an unknown key) leaves the default in place.
 
     The table is built on first use and kept for the rest of the process: later changes of the
     configuration are not seen. Every accessor returns a reference that stays valid until exit.

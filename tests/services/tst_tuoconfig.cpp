@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +20,9 @@ private Q_SLOTS:
 
     void generalGroup_data();
     void generalGroup();
+    void plainIni_data();
+    void plainIni();
+    void shortcutListReadsWhole();
     void readEntryValueOrDefault();
     void missingFileReadsDefaultsAndWritesNothing();
     void unreadableFileReadsDefaults();
@@ -93,6 +97,109 @@ void TestTuoConfig::generalGroup()
     const TuoConfigGroup group(config, QStringLiteral("General"));
     config.reset();
     QCOMPARE(group.readEntry("Backspace performs completion", false).toBool(), expected);
+}
+
+void TestTuoConfig::plainIni_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("expected");
+
+    // A null expected value: the key is absent.
+    const auto row = [](const char *name, const QByteArray &content, const char *group, const char *key,
+                         const char *expected) {
+        QTest::newRow(name) << content << QString::fromUtf8(group) << QString::fromUtf8(key)
+                            << (expected != nullptr) << QString::fromUtf8(expected);
+    };
+
+    row("unquoted ';' list", "[Shortcuts]\ncopy=Ctrl+C; Ctrl+Insert\n", "Shortcuts", "copy",
+        "Ctrl+C; Ctrl+Insert");
+    row("comma key", "[Shortcuts]\nsubstringCompletion=Ctrl+,\n", "Shortcuts", "substringCompletion",
+        "Ctrl+,");
+    row("commas are no list", "[G]\nk=a, b,c\n", "G", "k", "a, b,c");
+    row("no comment after a value", "[G]\nkey=value ; not a comment\n", "G", "key", "value ; not a comment");
+    row("no '#' comment after a value", "[G]\nkey=value # still value\n", "G", "key", "value # still value");
+    row("key with spaces under [General]", "[General]\nBackspace performs completion = true\n", "General",
+        "Backspace performs completion", "true");
+    row("key and value trimmed", "[G]\n  \t key \t = \t some value \t \n", "G", "key", "some value");
+    row("'=' in the value", "[G]\nk=a=b\n", "G", "k", "a=b");
+    row("backslashes literal", "[G]\nk=C:\\dir\\n\\t\n", "G", "k", "C:\\dir\\n\\t");
+    row("quoted", "[G]\nk=\"Ctrl+C; Ctrl+Insert\"\n", "G", "k", "Ctrl+C; Ctrl+Insert");
+    row("quoted keeps inner spaces", "[G]\nk=\"  padded \"\n", "G", "k", "  padded ");
+    row("quoted empty", "[G]\nk=\"\"\n", "G", "k", "");
+    row("lone quote", "[G]\nk=\"\n", "G", "k", "\"");
+    row("half quoted", "[G]\nk=\"a; b\n", "G", "k", "\"a; b");
+    row("two quoted parts", "[G]\nk=\"a\" and \"b\"\n", "G", "k", "\"a\" and \"b\"");
+    row("empty value", "[G]\nk=\n", "G", "k", "");
+    row("';' comment line", "[G]\n;k=1\n", "G", "k", nullptr);
+    row("'#' comment line", "[G]\n#k=1\n", "G", "k", nullptr);
+    row("indented comment line", "[G]\n   ; k=1\n", "G", "k", nullptr);
+    row("commented key is not ';k'", "[G]\n;k=1\n", "G", ";k", nullptr);
+    row("line without '=' skipped", "[G]\nno equals sign\nk=1\n", "G", "k", "1");
+    row("line without key skipped", "[G]\n = orphan\nk=1\n", "G", "k", "1");
+    row("header trimmed", "  [ G ]  \nk=1\n", "G", "k", "1");
+    row("group name with spaces", "[Action Restrictions]\nk=1\n", "Action Restrictions", "k", "1");
+    row("unclosed header skips its section", "[G]\na=1\n[Broken\nk=2\n", "G", "k", nullptr);
+    row("unclosed header: earlier keys kept", "[G]\nk=1\n[Broken\nb=2\n", "G", "k", "1");
+    row("unclosed header: next section read", "[Broken\nx=0\n[G]\nk=1\n", "G", "k", "1");
+    row("empty header skips its section", "[G]\n[]\nk=1\n", "G", "k", nullptr);
+    row("header with trailing text skips its section", "[G] ; comment\nk=1\n", "G", "k", nullptr);
+    row("overlong header skips its section", "[G]\n[" + QByteArray(257, 'x') + "]\nk=1\n", "G", "k", nullptr);
+    row("longest header", "[" + QByteArray(256, 'x') + "]\nk=1\n", QByteArray(256, 'x').constData(), "k",
+        "1");
+    row("keys before any header are General", "k=1\n[G]\nj=2\n", "General", "k", "1");
+    row("empty group name is General", "[General]\nk=1\n", "", "k", "1");
+    row("later duplicate wins", "[G]\nk=1\nk=2\n", "G", "k", "2");
+    row("reopened section", "[G]\nk=1\n[H]\nk=2\n[G]\nj=3\n", "G", "k", "1");
+    row("key case-sensitive", "[G]\nKey=1\n", "G", "key", nullptr);
+    row("group case-sensitive", "[g]\nk=1\n", "G", "k", nullptr);
+    row("CRLF", "[G]\r\nk=v\r\nj=w\r\n", "G", "k", "v");
+    row("CR only", "[G]\rk=v\rj=w\r", "G", "j", "w");
+    row("no final newline", "[G]\nk=v", "G", "k", "v");
+    row("UTF-8 byte order mark", "\xEF\xBB\xBF[G]\nk=v\n", "G", "k", "v");
+    row("UTF-8 text", "[Grüße]\nSchlüssel=€ 5\n", "Grüße", "Schlüssel", "€ 5");
+}
+
+void TestTuoConfig::plainIni()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, group);
+    QFETCH(QString, key);
+    QFETCH(bool, present);
+    QFETCH(QString, expected);
+    writeFile(userFile(), content);
+
+    const TuoConfigGroup configGroup(TuoSharedConfig::openConfig(), group);
+    const QVariant value = configGroup.readEntry(key, QVariant());
+    QCOMPARE(configGroup.hasKey(key), present);
+    if (!present) {
+        QVERIFY2(!value.isValid(), qPrintable(value.toString()));
+    } else {
+        QCOMPARE(value.typeId(), QMetaType::QString);
+        QCOMPARE(value.toString(), expected);
+    }
+
+    // Reading leaves the file as it was.
+    QFile file(userFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+}
+
+void TestTuoConfig::shortcutListReadsWhole()
+{
+    writeFile(userFile(), "[Shortcuts]\ncopy=Ctrl+C; Ctrl+Insert\nsubstringCompletion=Ctrl+,\n");
+    const TuoConfigGroup group(TuoSharedConfig::openConfig(), QStringLiteral("Shortcuts"));
+
+    const QList<QKeySequence> expected { QKeySequence(Qt::CTRL | Qt::Key_C),
+        QKeySequence(Qt::CTRL | Qt::Key_Insert) };
+    QCOMPARE(QKeySequence::listFromString(
+                 group.readEntry("copy", QString()).toString(), QKeySequence::PortableText),
+        expected);
+    QCOMPARE(QKeySequence::fromString(
+                 group.readEntry("substringCompletion", QString()).toString(), QKeySequence::PortableText),
+        QKeySequence(Qt::CTRL | Qt::Key_Comma));
 }
 
 void TestTuoConfig::readEntryValueOrDefault()

@@ -38,7 +38,8 @@ void TestTuoStandardShortcut::initTestCase()
     QFile file(configHome.filePath(QStringLiteral("tuoglobals")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[Shortcuts]\n"
-               "copy=\"Ctrl+Shift+C; Ctrl+Insert\"\n"
+               "copy=Ctrl+Shift+C; Ctrl+Insert\n"
+               "pasteSelection=\"Ctrl+Shift+Insert; Shift+F2\"\n"
                "textCompletion=Ctrl+Space\n"
                "substringCompletion=Ctrl+,\n"
                "nextCompletionMatch=Ctrl+X, Ctrl+N\n"
@@ -53,7 +54,9 @@ void TestTuoStandardShortcut::lists_data()
     QTest::addColumn<StandardShortcut>("id");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("copy: override") << Copy << QStringLiteral("Ctrl+Shift+C; Ctrl+Ins");
+    QTest::newRow("copy: unquoted list") << Copy << QStringLiteral("Ctrl+Shift+C; Ctrl+Ins");
+    QTest::newRow("pasteSelection: quoted list")
+        << PasteSelection << QStringLiteral("Ctrl+Shift+Ins; Shift+F2");
     QTest::newRow("textCompletion: override") << TextCompletion << QStringLiteral("Ctrl+Space");
     QTest::newRow("substringCompletion: comma key") << SubstringCompletion << QStringLiteral("Ctrl+,");
     QTest::newRow("nextCompletionMatch: chord") << NextCompletionMatch << QStringLiteral("Ctrl+X, Ctrl+N");
@@ -61,7 +64,6 @@ void TestTuoStandardShortcut::lists_data()
     QTest::newRow("paste: empty") << Paste << QStringLiteral("Ctrl+V; Shift+Ins");
     QTest::newRow("redo: one bad part") << Redo << QStringLiteral("Ctrl+Shift+Z");
     QTest::newRow("undo: name is case-sensitive") << Undo << QStringLiteral("Ctrl+Z");
-    QTest::newRow("pasteSelection") << PasteSelection << QStringLiteral("Ctrl+Shift+Ins");
     QTest::newRow("deleteWordBack") << DeleteWordBack << QStringLiteral("Ctrl+Backspace");
     QTest::newRow("deleteWordForward") << DeleteWordForward << QStringLiteral("Ctrl+Del");
     QTest::newRow("backwardWord") << BackwardWord << QStringLiteral("Ctrl+Left");
