@@ -147,6 +147,7 @@ private Q_SLOTS:
     void rotationWalk_data();
     void rotationWalk();
     void returnEndsWalk();
+    void activatingEntryEndsWalk();
     void wheelWithPopupOpen();
 
     void histControl_data();
@@ -534,6 +535,32 @@ void TestTuoHistoryComboBox::returnEndsWalk()
     // reset() ends the walk: starting idle with the flag cleared, Down changes nothing.
     combo.reset();
     QTest::keyClick(&combo, Qt::Key_Down);
+    QCOMPARE(combo.currentText(), QStringLiteral("bar"));
+}
+
+void TestTuoHistoryComboBox::activatingEntryEndsWalk()
+{
+    TuoHistoryComboBox combo(false);
+    combo.setHistoryItems({ QStringLiteral("foo"), QStringLiteral("bar"), QStringLiteral("baz") });
+    showAndFocus(&combo);
+    QTest::keyClicks(&combo, QStringLiteral("x"));
+    QTest::keyClick(&combo, Qt::Key_Up);
+    QTest::keyClick(&combo, Qt::Key_Up);
+    QCOMPARE(combo.currentText(), QStringLiteral("bar"));
+
+    // Choose foo from the list.
+    QSignalSpy activated(&combo, &QComboBox::activated);
+    combo.showPopup();
+    QAbstractItemView *view = combo.view();
+    QTRY_VERIFY(view->isVisible());
+    view->setCurrentIndex(combo.model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(activated.count(), 1);
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(combo.currentText(), QStringLiteral("foo"));
+
+    // The next walk starts from foo: it skips it and shows bar (a continued walk would show baz).
+    QTest::keyClick(&combo, Qt::Key_Up);
     QCOMPARE(combo.currentText(), QStringLiteral("bar"));
 }
 
