@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "tuoconfig_p.h"
 
-#include "tuocompletionlogging_p.h"
 
 #include <QDir>
 #include <QIODevice>
@@ -63,21 +62,17 @@ bool readPlainIni(QIODevice &device, QSettings::SettingsMap &map)
                 ? QStringView(line).sliced(1, line.size() - 2).trimmed().toString()
                 : QString();
             skipSection = name.isEmpty() || name.size() > maxGroupNameLength;
-            if (Q_UNLIKELY(skipSection)) {
-                qCWarning(completionLogCategory)
-                    << "Skipping malformed configuration section" << line.left(80);
+            // Malformed sections and lines are skipped silently: the library logs nothing about them.
+            if (Q_UNLIKELY(skipSection))
                 continue;
-            }
             // Files written by QSettings spell the group "General" so.
             group = name == QLatin1String("%General") ? generalGroup() : name;
             continue;
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         const QString key = equals > 0 ? line.left(equals).trimmed() : QString();
-        if (Q_UNLIKELY(key.isEmpty())) {
-            qCWarning(completionLogCategory) << "Skipping malformed configuration line" << line.left(80);
+        if (Q_UNLIKELY(key.isEmpty()))
             continue;
-        }
         if (!skipSection) {
             map.insert(group + QLatin1Char('/') + key, unquoted(line.mid(equals + 1).trimmed()));
         }
@@ -141,10 +136,8 @@ TuoSharedConfig::Ptr TuoSharedConfig::openConfig(
 
     Ptr config(new TuoSharedConfig);
     const QSettings::Format format = plainIniFormat();
-    if (Q_UNLIKELY(format == QSettings::InvalidFormat)) {
-        qCWarning(completionLogCategory) << "Cannot register the configuration file format; reading defaults";
-        return config;
-    }
+    if (Q_UNLIKELY(format == QSettings::InvalidFormat))
+        return config; // reads as empty: defaults apply
     config->sources.reserve(files.size());
     for (const QString &file : std::as_const(files)) {
         // QSettings only writes when a value was set, which never happens here.
