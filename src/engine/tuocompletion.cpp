@@ -15,8 +15,7 @@ TuoCompletionPrivate::TuoCompletionPrivate(TuoCompletion *qq)
     , soundsEnabled(true)
     , ignoreCase(false)
     , shouldAutoSuggest(true)
-{
-}
+{ }
 
 TuoCompletionPrivate::~TuoCompletionPrivate()
 {
@@ -89,8 +88,8 @@ QString TuoCompletionPrivate::completePrefix(const QString &string)
     }
 }
 
-void TuoCompletionPrivate::collectMatches(const QString &string, TuoCompletionMatchesWrapper &matches,
-                                          bool &multiple) const
+void TuoCompletionPrivate::collectMatches(
+    const QString &string, TuoCompletionMatchesWrapper &matches, bool &multiple) const
 {
     // No item contains the code unit 0, so a string with it matches nothing; walking it would reach
     // an end node and name a text that is not an item.
@@ -125,12 +124,13 @@ void TuoCompletionPrivate::collectCaseless(const QString &string, TuoCompletionM
 {
     // Depth first along every case variant of string, the typed case before the other one at each
     // level. An explicit stack keeps long typed strings off the call stack.
-    struct Frame {
+    struct Frame
+    {
         const TuoCompTreeNode *node;
         qsizetype depth;
     };
     std::vector<Frame> stack;
-    stack.push_back(Frame{root, 0});
+    stack.push_back(Frame { root, 0 });
     QString prefix;
     while (!stack.empty()) {
         const Frame frame = stack.back();
@@ -151,11 +151,11 @@ void TuoCompletionPrivate::collectCaseless(const QString &string, TuoCompletionM
                 other = unit.toUpper();
             if (other != unit) {
                 if (const TuoCompTreeNode *child = frame.node->findChild(other))
-                    stack.push_back(Frame{child, frame.depth + 1});
+                    stack.push_back(Frame { child, frame.depth + 1 });
             }
         }
         if (const TuoCompTreeNode *child = frame.node->findChild(unit))
-            stack.push_back(Frame{child, frame.depth + 1});
+            stack.push_back(Frame { child, frame.depth + 1 });
     }
 }
 
@@ -194,7 +194,8 @@ QStringList TuoCompletionPrivate::orderedMatches(const QString &string)
     return list;
 }
 
-void TuoCompletionPrivate::rememberCollection(const QString &string, const TuoCompletionMatchesWrapper &raw) const
+void TuoCompletionPrivate::rememberCollection(
+    const QString &string, const TuoCompletionMatchesWrapper &raw) const
 {
     collection.emplace(string, raw);
 }
@@ -508,13 +509,10 @@ void TuoCompletion::clear()
 }
 
 void TuoCompletion::postProcessMatch(QString *) const
-{
-}
+{ }
 
 void TuoCompletion::postProcessMatches(QStringList *) const
-{
-}
+{ }
 
 void TuoCompletion::postProcessMatches(TuoCompletionMatches *) const
-{
-}
+{ }

@@ -23,7 +23,8 @@ class TuoCompletionPrivate;
  * Entries compare by weight alone (operator<), so sorting a list of entries orders them by weight and
  * never looks at the texts.
  */
-struct TuoCompletionMatchEntry {
+struct TuoCompletionMatchEntry
+{
     /// The weight; heavier entries are more important.
     int weight = 0;
     /// The matching item.
@@ -155,7 +156,8 @@ public:
 
     /// Returns the completion mode; ModeDropdownList for a new object.
     CompletionMode completionMode() const;
-    /// Sets the completion mode; it affects later calls only. A value outside the enum acts as ModeShortAutomatic.
+    /// Sets the completion mode; it affects later calls only. A value outside the enum acts as
+    /// ModeShortAutomatic.
     virtual void setCompletionMode(CompletionMode mode);
 
     /// Returns the order of match lists; Insertion for a new object.

@@ -20,8 +20,7 @@ class TuoCompletionMatchesPrivate
 public:
     explicit TuoCompletionMatchesPrivate(TuoCompletionMatches *qq)
         : q_ptr(qq)
-    {
-    }
+    { }
 
     bool sorting = true;
     TuoCompletionMatches *q_ptr;
@@ -72,12 +71,12 @@ public:
     // The last collection of matches, valid until the tree, the order, the case mode or the sorter
     // changes. Not state anyone can observe: it only spares walking the tree twice for one request
     // (the widgets ask allMatches() right after makeCompletion()).
-    struct Collection {
+    struct Collection
+    {
         Collection(const QString &s, const TuoCompletionMatchesWrapper &matches)
             : request(s)
             , raw(matches)
-        {
-        }
+        { }
         QString request;
         TuoCompletionMatchesWrapper raw;
         std::optional<QStringList> ordered;

@@ -16,12 +16,12 @@ void defaultSorter(QStringList &list)
 {
     if (list.size() < 2)
         return;
-    QCollator collator{QLocale()};
+    QCollator collator { QLocale() };
     collator.setCaseSensitivity(Qt::CaseSensitive);
 
     // QCollator::compare puts empty texts before all others, whatever the collation says.
-    const auto firstNonEmpty = std::stable_partition(list.begin(), list.end(),
-                                                     [](const QString &s) { return s.isEmpty(); });
+    const auto firstNonEmpty
+        = std::stable_partition(list.begin(), list.end(), [](const QString &s) { return s.isEmpty(); });
 
     // The C locale compares code units; ICU sort keys compare exactly as QCollator::compare does,
     // and computing each key once is far cheaper than collating pair by pair. Should the backend hand
@@ -32,7 +32,7 @@ void defaultSorter(QStringList &list)
     }
     if (collator.sortKey(QStringLiteral("a")).compare(collator.sortKey(QStringLiteral("b"))) == 0) {
         std::stable_sort(firstNonEmpty, list.end(),
-                         [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+            [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
         return;
     }
 
@@ -44,9 +44,8 @@ void defaultSorter(QStringList &list)
         keys.push_back(collator.sortKey(list.at(begin + i)));
     std::vector<qsizetype> order(static_cast<std::size_t>(n));
     std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
-        return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+        [&keys](qsizetype a, qsizetype b) { return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0; });
     QStringList sorted;
     sorted.reserve(list.size());
     for (qsizetype i = 0; i < begin; ++i)
@@ -63,8 +62,8 @@ bool isDefaultSorter(const TuoCompletionSorter &sorter)
     return fn && *fn == &defaultSorter;
 }
 
-TuoCompletionMatchesWrapper::TuoCompletionMatchesWrapper(const TuoCompletionSorter &sorterFunction,
-                                                         TuoCompletion::CompOrder order)
+TuoCompletionMatchesWrapper::TuoCompletionMatchesWrapper(
+    const TuoCompletionSorter &sorterFunction, TuoCompletion::CompOrder order)
     : sorter(sorterFunction)
 {
     if (order != TuoCompletion::Insertion)
@@ -74,15 +73,14 @@ TuoCompletionMatchesWrapper::TuoCompletionMatchesWrapper(const TuoCompletionSort
 TuoCompletionMatchesWrapper::TuoCompletionMatchesWrapper(const TuoCompletionMatchesWrapper &other)
     : texts(other.texts)
     , weightedEntries(other.weightedEntries
-                          ? std::make_unique<QList<TuoCompletionMatchEntry>>(*other.weightedEntries)
-                          : nullptr)
+              ? std::make_unique<QList<TuoCompletionMatchEntry>>(*other.weightedEntries)
+              : nullptr)
     , needsRebuild(other.needsRebuild)
     , m_order(other.m_order)
     , sorter(other.sorter)
     , sortedByDefault(other.sortedByDefault)
     , sortedLocale(other.sortedLocale)
-{
-}
+{ }
 
 void TuoCompletionMatchesWrapper::setOrder(TuoCompletion::CompOrder order)
 {
@@ -103,7 +101,7 @@ void TuoCompletionMatchesWrapper::setOrder(TuoCompletion::CompOrder order)
 void TuoCompletionMatchesWrapper::append(int weight, const QString &text)
 {
     if (weightedEntries)
-        weightedEntries->append(TuoCompletionMatchEntry{weight, text});
+        weightedEntries->append(TuoCompletionMatchEntry { weight, text });
     else
         texts.append(text);
     needsRebuild = true;
@@ -122,7 +120,9 @@ void TuoCompletionMatchesWrapper::clear()
 QStringList TuoCompletionMatchesWrapper::list() const
 {
     if (weightedEntries && needsRebuild) {
-        std::stable_sort(weightedEntries->begin(), weightedEntries->end());
+        // Lists of equal weights (items added without one) are common and already in order.
+        if (!std::is_sorted(weightedEntries->cbegin(), weightedEntries->cend()))
+            std::stable_sort(weightedEntries->begin(), weightedEntries->end());
         needsRebuild = false;
         texts.clear();
         texts.reserve(weightedEntries->size());
@@ -149,13 +149,14 @@ namespace {
 template<typename Visit>
 void walkItems(const TuoCompTreeNode *node, const QString &prefix, Visit &&visit)
 {
-    struct Frame {
+    struct Frame
+    {
         const TuoCompTreeNode *nextChild;
         qsizetype prefixLength;
     };
     std::vector<Frame> stack;
     QString text = prefix;
-    stack.push_back(Frame{node->firstChild(), text.size()});
+    stack.push_back(Frame { node->firstChild(), text.size() });
     while (!stack.empty()) {
         Frame &frame = stack.back();
         const TuoCompTreeNode *child = frame.nextChild;
@@ -177,13 +178,13 @@ void walkItems(const TuoCompTreeNode *node, const QString &prefix, Visit &&visit
         if (n->isEndNode())
             visit(n, text);
         if (n->childCount() >= 2)
-            stack.push_back(Frame{n->firstChild(), text.size()});
+            stack.push_back(Frame { n->firstChild(), text.size() });
     }
 }
-}
+} // namespace
 
-void collectItemsBelow(const TuoCompTreeNode *node, const QString &prefix, TuoCompletionMatchesWrapper &matches,
-                       bool withWeights)
+void collectItemsBelow(const TuoCompTreeNode *node, const QString &prefix,
+    TuoCompletionMatchesWrapper &matches, bool withWeights)
 {
     walkItems(node, prefix, [&](const TuoCompTreeNode *end, QString &text) {
         if (withWeights) {
@@ -196,7 +197,8 @@ void collectItemsBelow(const TuoCompTreeNode *node, const QString &prefix, TuoCo
     });
 }
 
-void collectItemsContaining(const TuoCompTreeNode *node, QStringView needle, TuoCompletionMatchesWrapper &matches)
+void collectItemsContaining(
+    const TuoCompTreeNode *node, QStringView needle, TuoCompletionMatchesWrapper &matches)
 {
     walkItems(node, QString(), [&](const TuoCompTreeNode *end, const QString &text) {
         if (text.contains(needle, Qt::CaseInsensitive))
@@ -222,7 +224,7 @@ TuoCompletionMatches::TuoCompletionMatches(const TuoCompletionMatchesWrapper &ma
     const QStringList texts = matches.list();
     reserve(texts.size());
     for (auto it = texts.crbegin(); it != texts.crend(); ++it)
-        append(TuoCompletionMatchEntry{1, *it});
+        append(TuoCompletionMatchEntry { 1, *it });
 }
 
 TuoCompletionMatches::TuoCompletionMatches(const TuoCompletionMatches &other)

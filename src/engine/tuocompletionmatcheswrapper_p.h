@@ -26,8 +26,8 @@ bool isDefaultSorter(const TuoCompletionSorter &sorter);
 class TUOCOMPLETION_TESTS_EXPORT TuoCompletionMatchesWrapper
 {
 public:
-    explicit TuoCompletionMatchesWrapper(const TuoCompletionSorter &sorter,
-                                         TuoCompletion::CompOrder order = TuoCompletion::Insertion);
+    explicit TuoCompletionMatchesWrapper(
+        const TuoCompletionSorter &sorter, TuoCompletion::CompOrder order = TuoCompletion::Insertion);
     // Copies the matches in their current state; the copy refers to the same sorter.
     TuoCompletionMatchesWrapper(const TuoCompletionMatchesWrapper &other);
     TuoCompletionMatchesWrapper &operator=(const TuoCompletionMatchesWrapper &) = delete;
@@ -64,11 +64,11 @@ private:
 // Appends every item below node to matches, each as prefix followed by the characters on its path, in
 // tree-walk order; with withWeights each text also gets a colon and its weight in decimal.
 TUOCOMPLETION_TESTS_EXPORT void collectItemsBelow(const TuoCompTreeNode *node, const QString &prefix,
-                                                  TuoCompletionMatchesWrapper &matches, bool withWeights);
+    TuoCompletionMatchesWrapper &matches, bool withWeights);
 
 // Like collectItemsBelow without weights, but appends only the items that contain needle, compared
 // case-insensitively. Each text is tested before it is copied.
-void collectItemsContaining(const TuoCompTreeNode *node, QStringView needle,
-                            TuoCompletionMatchesWrapper &matches);
+void collectItemsContaining(
+    const TuoCompTreeNode *node, QStringView needle, TuoCompletionMatchesWrapper &matches);
 
 #endif

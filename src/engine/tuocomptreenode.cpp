@@ -19,7 +19,7 @@ QSharedPointer<TuoZoneAllocator> createNodeZone()
         delete zone;
     });
 }
-}
+} // namespace
 
 static_assert(8192 % alignof(TuoCompTreeNode) == 0, "zone blocks must hold whole aligned nodes");
 

@@ -18,8 +18,7 @@ class TUOCOMPLETION_TESTS_EXPORT TuoCompTreeNode
 public:
     explicit TuoCompTreeNode(QChar ch = QChar()) noexcept
         : m_character(ch)
-    {
-    }
+    { }
     // Destroys the whole subtree without recursion, so deep trees cannot exhaust the stack.
     ~TuoCompTreeNode();
 
@@ -58,10 +57,7 @@ public:
     void insertPath(const QString &text, quint32 increment, bool sorted);
     void removePath(const QString &text);
 
-    static bool isValidItem(QStringView text)
-    {
-        return !text.isEmpty() && !text.contains(QChar(u'\0'));
-    }
+    static bool isValidItem(QStringView text) { return !text.isEmpty() && !text.contains(QChar(u'\0')); }
 
     // The zone every node comes from. Completion objects hold a reference, so the zone outlives the
     // static one at process exit for as long as any of them still exists.
@@ -80,8 +76,8 @@ private:
 
 // Nodes are cut from the zone back to back; each must still start at a properly aligned address.
 static_assert(TuoZoneAllocator::roundedSize(sizeof(TuoCompTreeNode)) % alignof(TuoCompTreeNode) == 0,
-              "zone pieces must keep tree nodes aligned");
+    "zone pieces must keep tree nodes aligned");
 static_assert(alignof(TuoCompTreeNode) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
-              "zone blocks must be aligned for tree nodes");
+    "zone blocks must be aligned for tree nodes");
 
 #endif

@@ -9,7 +9,7 @@
 namespace {
 constexpr quint32 minBucketCount = 1024;
 constexpr quint32 maxBucketCount = 65536;
-}
+} // namespace
 
 TuoZoneAllocator::TuoZoneAllocator(std::size_t blockSize)
 {
@@ -47,7 +47,7 @@ void *TuoZoneAllocator::allocate(std::size_t size)
     }
     size = roundedSize(size);
     if (m_state.blockOffset + size > m_state.blockSize) {
-        auto *block = new MemBlock{m_state.blockSize, 0, new char[m_state.blockSize], nullptr, nullptr};
+        auto *block = new MemBlock { m_state.blockSize, 0, new char[m_state.blockSize], nullptr, nullptr };
         addBlock(block);
         m_state.blockOffset = 0;
     }

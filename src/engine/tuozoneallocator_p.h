@@ -38,7 +38,8 @@ public:
 private:
     Q_DISABLE_COPY(TuoZoneAllocator)
 
-    struct MemBlock {
+    struct MemBlock
+    {
         std::size_t size;
         qint32 liveCount;
         char *memory;
@@ -63,7 +64,8 @@ private:
         return quint32(address >> m_state.blockSizeExponent) & (m_state.bucketCount - 1);
     }
 
-    struct State {
+    struct State
+    {
         MemBlock *currentBlock = nullptr;
         std::size_t blockSize = 0;
         std::size_t blockOffset = 0;

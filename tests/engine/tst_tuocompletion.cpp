@@ -33,13 +33,15 @@ class SignalLog
 public:
     explicit SignalLog(TuoCompletion *completion)
     {
-        QObject::connect(completion, &TuoCompletion::match, &context,
-                         [this](const QString &item) { events << QStringLiteral("match:") + item; nulls << item.isNull(); });
+        QObject::connect(completion, &TuoCompletion::match, &context, [this](const QString &item) {
+            events << QStringLiteral("match:") + item;
+            nulls << item.isNull();
+        });
         QObject::connect(completion, &TuoCompletion::matches, &context, [this](const QStringList &items) {
             events << QStringLiteral("matches:") + items.join(QLatin1Char(','));
         });
         QObject::connect(completion, &TuoCompletion::multipleMatches, &context,
-                         [this] { events << QStringLiteral("multiple"); });
+            [this] { events << QStringLiteral("multiple"); });
     }
     QStringList take()
     {
@@ -77,7 +79,7 @@ protected:
     void postProcessMatches(TuoCompletionMatches *matches) const override
     {
         ++weightedCalls;
-        matches->prepend(TuoCompletionMatchEntry{0, QStringLiteral("<end>")});
+        matches->prepend(TuoCompletionMatchEntry { 0, QStringLiteral("<end>") });
     }
 };
 
@@ -85,7 +87,7 @@ QString longText(qsizetype length, char16_t unit = u'a')
 {
     return QString(length, QChar(unit));
 }
-}
+} // namespace
 
 class tst_TuoCompletion : public QObject
 {
@@ -181,7 +183,7 @@ void tst_TuoCompletion::properties()
     const QMetaEnum orderEnum = QMetaEnum::fromType<TuoCompletion::CompOrder>();
     QCOMPARE(orderEnum.valueToKey(TuoCompletion::Weighted), "Weighted");
     QCOMPARE(QMetaType::fromType<TuoCompletion::CompOrder>().name(), "TuoCompletion::CompOrder");
-    for (const char *name : {"order", "ignoreCase", "items"}) {
+    for (const char *name : { "order", "ignoreCase", "items" }) {
         const QMetaProperty property = meta->property(meta->indexOfProperty(name));
         QVERIFY2(property.isValid(), name);
         QVERIFY(property.isReadable() && property.isWritable() && property.isStored());
@@ -192,30 +194,30 @@ void tst_TuoCompletion::properties()
     QCOMPARE(completion.order(), TuoCompletion::Sorted);
     QVERIFY(completion.setProperty("ignoreCase", true));
     QVERIFY(completion.ignoreCase());
-    QVERIFY(completion.setProperty("items", list({"b", "a"})));
-    QCOMPARE(completion.property("items").toStringList(), list({"a", "b"}));
+    QVERIFY(completion.setProperty("items", list({ "b", "a" })));
+    QCOMPARE(completion.property("items").toStringList(), list({ "a", "b" }));
     QCOMPARE(completion.property("order").value<TuoCompletion::CompOrder>(), TuoCompletion::Sorted);
 
     // The slots are reachable by name, as other Qt code calls them.
     QString result;
-    QVERIFY(QMetaObject::invokeMethod(&completion, "makeCompletion", Q_RETURN_ARG(QString, result),
-                                      Q_ARG(QString, s("a"))));
+    QVERIFY(QMetaObject::invokeMethod(
+        &completion, "makeCompletion", Q_RETURN_ARG(QString, result), Q_ARG(QString, s("a"))));
     QCOMPARE(result, s("a"));
     QVERIFY(QMetaObject::invokeMethod(&completion, "addItem", Q_ARG(QString, s("c")), Q_ARG(uint, 3)));
     QVERIFY(QMetaObject::invokeMethod(&completion, "removeItem", Q_ARG(QString, s("a"))));
-    QCOMPARE(completion.items(), list({"b", "c"}));
+    QCOMPARE(completion.items(), list({ "b", "c" }));
 }
 
 void tst_TuoCompletion::settersChangeOnlyTheirValue()
 {
     TuoCompletion completion;
-    completion.setItems(list({"xyz", "xyw"}));
+    completion.setItems(list({ "xyz", "xyw" }));
     completion.setSoundsEnabled(false);
     completion.setShouldAutoSuggest(false);
     QVERIFY(!completion.soundsEnabled());
     QVERIFY(!completion.shouldAutoSuggest());
     QCOMPARE(completion.makeCompletion(s("x")), s("xyz"));
-    QCOMPARE(completion.allMatches(), list({"xyz", "xyw"}));
+    QCOMPARE(completion.allMatches(), list({ "xyz", "xyw" }));
     QCOMPARE(completion.completionMode(), TuoCompletion::ModeDropdownList);
     completion.setCompletionMode(TuoCompletion::ModeAutomatic);
     QCOMPARE(completion.completionMode(), TuoCompletion::ModeAutomatic);
@@ -229,24 +231,24 @@ void tst_TuoCompletion::addItem()
     TuoCompletion completion;
     completion.addItem(QString());
     completion.addItem(QString(), 5);
-    completion.insertItems({QString(), s("")});
+    completion.insertItems({ QString(), s("") });
     QVERIFY(completion.isEmpty());
     completion.addItem(s("one"));
     completion.addItem(s("two"), 9);
-    completion.insertItems(list({"three", "one"}));
+    completion.insertItems(list({ "three", "one" }));
     QVERIFY(!completion.isEmpty());
-    QCOMPARE(completion.items(), list({"one", "two", "three"}));
+    QCOMPARE(completion.items(), list({ "one", "two", "three" }));
 }
 
 void tst_TuoCompletion::itemsInTreeOrder_data()
 {
     QTest::addColumn<Order>("order");
     QTest::addColumn<QStringList>("items");
-    const QStringList added = list({"xyz", "b", "xy", "a"});
-    QTest::newRow("insertion") << TuoCompletion::Insertion << list({"xy", "xyz", "b", "a"});
+    const QStringList added = list({ "xyz", "b", "xy", "a" });
+    QTest::newRow("insertion") << TuoCompletion::Insertion << list({ "xy", "xyz", "b", "a" });
     // The tree is in code-unit order; the sorter does not apply to items().
-    QTest::newRow("sorted") << TuoCompletion::Sorted << list({"a", "b", "xy", "xyz"});
-    QTest::newRow("weighted") << TuoCompletion::Weighted << list({"xy:1", "xyz:1", "b:1", "a:1"});
+    QTest::newRow("sorted") << TuoCompletion::Sorted << list({ "a", "b", "xy", "xyz" });
+    QTest::newRow("weighted") << TuoCompletion::Weighted << list({ "xy:1", "xyz:1", "b:1", "a:1" });
 }
 
 void tst_TuoCompletion::itemsInTreeOrder()
@@ -256,7 +258,7 @@ void tst_TuoCompletion::itemsInTreeOrder()
     TuoCompletion completion;
     completion.setOrder(order);
     completion.setSorterFunction([](QStringList &list) { std::reverse(list.begin(), list.end()); });
-    completion.insertItems(list({"xyz", "b", "xy", "a"}));
+    completion.insertItems(list({ "xyz", "b", "xy", "a" }));
     QCOMPARE(completion.items(), items);
 }
 
@@ -264,18 +266,18 @@ void tst_TuoCompletion::weightedItems_data()
 {
     QTest::addColumn<QStringList>("input");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("weight") << list({"name:7"}) << list({"name:7"});
-    QTest::newRow("no colon") << list({"name"}) << list({"name:1"});
-    QTest::newRow("weights 0 and 1 count 1") << list({"a:0", "a:1"}) << list({"a:2"});
-    QTest::newRow("weights add up") << list({"a:3", "a:4", "a"}) << list({"a:8"});
-    QTest::newRow("colon at index 0") << list({":7"}) << list({":7:1"});
-    QTest::newRow("no number") << list({"name:x"}) << list({"name:1"});
-    QTest::newRow("last colon counts") << list({"a:b:7"}) << list({"a:b:7"});
-    QTest::newRow("url") << list({"http://example.org"}) << list({"http:1"});
-    QTest::newRow("beyond 32 bits") << list({"big:4294967296"}) << list({"big:1"});
-    QTest::newRow("largest weight") << list({"big:4294967295"}) << list({"big:4294967295"});
-    QTest::newRow("negative") << list({"neg:-3"}) << list({"neg:1"});
-    QTest::newRow("empty text") << list({":", "", "x:"}) << list({"::1", "x:1"});
+    QTest::newRow("weight") << list({ "name:7" }) << list({ "name:7" });
+    QTest::newRow("no colon") << list({ "name" }) << list({ "name:1" });
+    QTest::newRow("weights 0 and 1 count 1") << list({ "a:0", "a:1" }) << list({ "a:2" });
+    QTest::newRow("weights add up") << list({ "a:3", "a:4", "a" }) << list({ "a:8" });
+    QTest::newRow("colon at index 0") << list({ ":7" }) << list({ ":7:1" });
+    QTest::newRow("no number") << list({ "name:x" }) << list({ "name:1" });
+    QTest::newRow("last colon counts") << list({ "a:b:7" }) << list({ "a:b:7" });
+    QTest::newRow("url") << list({ "http://example.org" }) << list({ "http:1" });
+    QTest::newRow("beyond 32 bits") << list({ "big:4294967296" }) << list({ "big:1" });
+    QTest::newRow("largest weight") << list({ "big:4294967295" }) << list({ "big:4294967295" });
+    QTest::newRow("negative") << list({ "neg:-3" }) << list({ "neg:1" });
+    QTest::newRow("empty text") << list({ ":", "", "x:" }) << list({ "::1", "x:1" });
 }
 
 void tst_TuoCompletion::weightedItems()
@@ -291,13 +293,13 @@ void tst_TuoCompletion::weightedItems()
 void tst_TuoCompletion::weightsAreIgnoredOutsideWeightedOrder()
 {
     TuoCompletion completion;
-    completion.insertItems(list({"name:7"}));
+    completion.insertItems(list({ "name:7" }));
     completion.addItem(s("other"), 9);
     completion.addItem(s("other"), 9);
-    QCOMPARE(completion.items(), list({"name:7", "other"}));
+    QCOMPARE(completion.items(), list({ "name:7", "other" }));
     // Each insertion counted 1.
     completion.setOrder(TuoCompletion::Weighted);
-    QCOMPARE(completion.items(), list({"name:7:1", "other:2"}));
+    QCOMPARE(completion.items(), list({ "name:7:1", "other:2" }));
 }
 
 void tst_TuoCompletion::setItemsRoundTripsWeights()
@@ -309,7 +311,7 @@ void tst_TuoCompletion::setItemsRoundTripsWeights()
     completion.addItem(s("abc"), 40);
     completion.addItem(s("url:x"), 3);
     const QStringList items = completion.items();
-    QCOMPARE(items, list({"xyz:2", "abc:40", "url:x:3"}));
+    QCOMPARE(items, list({ "xyz:2", "abc:40", "url:x:3" }));
     completion.setItems(items);
     QCOMPARE(completion.items(), items);
 }
@@ -317,11 +319,11 @@ void tst_TuoCompletion::setItemsRoundTripsWeights()
 void tst_TuoCompletion::removeItem()
 {
     TuoCompletion completion;
-    completion.setItems(list({"xy", "xyz", "Ab"}));
+    completion.setItems(list({ "xy", "xyz", "Ab" }));
     completion.makeCompletion(s("x"));
     completion.removeItem(s("ab"));
     completion.removeItem(s("x"));
-    QCOMPARE(completion.items(), list({"xy", "xyz", "Ab"}));
+    QCOMPARE(completion.items(), list({ "xy", "xyz", "Ab" }));
     // Every removal ends the search, also one that removed nothing.
     QCOMPARE(completion.allMatches(), QStringList());
     QVERIFY(completion.nextMatch().isNull());
@@ -329,10 +331,10 @@ void tst_TuoCompletion::removeItem()
     completion.setOrder(TuoCompletion::Weighted);
     completion.addItem(s("xy"), 5);
     completion.removeItem(s("xy"));
-    QCOMPARE(completion.items(), list({"xyz:1", "Ab:1"}));
+    QCOMPARE(completion.items(), list({ "xyz:1", "Ab:1" }));
     // Added again, it starts afresh.
     completion.addItem(s("xy"));
-    QCOMPARE(completion.items(), list({"xy:1", "xyz:1", "Ab:1"}));
+    QCOMPARE(completion.items(), list({ "xy:1", "xyz:1", "Ab:1" }));
     completion.removeItem(s("xyz"));
     completion.removeItem(s("xy"));
     completion.removeItem(s("Ab"));
@@ -342,13 +344,13 @@ void tst_TuoCompletion::removeItem()
 void tst_TuoCompletion::clear()
 {
     TuoCompletion completion;
-    completion.setItems(list({"xyz", "xyw"}));
+    completion.setItems(list({ "xyz", "xyw" }));
     QCOMPARE(completion.makeCompletion(s("x")), s("xyz"));
     completion.clear();
     QVERIFY(completion.isEmpty());
     QCOMPARE(completion.allMatches(), QStringList());
     QVERIFY(completion.nextMatch().isNull());
-    completion.setItems(list({"q"}));
+    completion.setItems(list({ "q" }));
     QCOMPARE(completion.makeCompletion(s("q")), s("q"));
 }
 
@@ -361,40 +363,43 @@ void tst_TuoCompletion::makeCompletion_data()
     QTest::addColumn<QStringList>("signalLog");
     QTest::addColumn<QStringList>("rotation");
 
-    const QStringList xyzXyw = list({"xyz", "xyw"});
+    const QStringList xyzXyw = list({ "xyz", "xyw" });
     QTest::newRow("automatic") << xyzXyw << int(TuoCompletion::ModeAutomatic) << s("x") << s("xyz")
-                               << list({"multiple", "match:xyz"}) << QStringList();
+                               << list({ "multiple", "match:xyz" }) << QStringList();
     QTest::newRow("short automatic") << xyzXyw << int(TuoCompletion::ModeShortAutomatic) << s("x") << s("xy")
-                                     << list({"multiple", "match:xy"}) << QStringList();
+                                     << list({ "multiple", "match:xy" }) << QStringList();
     QTest::newRow("manual") << xyzXyw << int(TuoCompletion::ModeManual) << s("x") << s("xy")
-                            << list({"multiple", "match:xy"}) << QStringList();
+                            << list({ "multiple", "match:xy" }) << QStringList();
     QTest::newRow("dropdown") << xyzXyw << int(TuoCompletion::ModeDropdownList) << s("x") << s("xyz")
-                              << list({"multiple", "match:xyz"}) << xyzXyw;
+                              << list({ "multiple", "match:xyz" }) << xyzXyw;
     QTest::newRow("dropdown automatic") << xyzXyw << int(TuoCompletion::ModeDropdownListAutomatic) << s("x")
-                                        << s("xyz") << list({"multiple", "match:xyz"}) << xyzXyw;
+                                        << s("xyz") << list({ "multiple", "match:xyz" }) << xyzXyw;
     QTest::newRow("none") << xyzXyw << int(TuoCompletion::ModeNone) << s("x") << QString() << QStringList()
                           << QStringList();
-    QTest::newRow("unknown mode") << xyzXyw << 42 << s("x") << s("xy") << list({"multiple", "match:xy"})
-                                  << QStringList();
-    QTest::newRow("end node first") << list({"xyz", "xy"}) << int(TuoCompletion::ModeAutomatic) << s("x")
-                                    << s("xy") << list({"multiple", "match:xy"}) << QStringList();
+    // Values the enum can hold without naming them.
+    QTest::newRow("unknown mode 0") << xyzXyw << 0 << s("x") << s("xy") << list({ "multiple", "match:xy" })
+                                    << QStringList();
+    QTest::newRow("unknown mode 7") << xyzXyw << 7 << s("x") << s("xy") << list({ "multiple", "match:xy" })
+                                    << QStringList();
+    QTest::newRow("end node first") << list({ "xyz", "xy" }) << int(TuoCompletion::ModeAutomatic) << s("x")
+                                    << s("xy") << list({ "multiple", "match:xy" }) << QStringList();
     QTest::newRow("automatic, shortest on first path")
-        << list({"abcd", "abx", "abcde", "abc"}) << int(TuoCompletion::ModeAutomatic) << s("a") << s("abc")
-        << list({"multiple", "match:abc"}) << QStringList();
-    QTest::newRow("single item") << list({"xyz", "q"}) << int(TuoCompletion::ModeShortAutomatic) << s("x")
-                                 << s("xyz") << list({"match:xyz"}) << QStringList();
-    QTest::newRow("single item, dropdown") << list({"xyz", "q"}) << int(TuoCompletion::ModeDropdownList) << s("x")
-                                           << s("xyz") << list({"match:xyz"}) << list({"xyz"});
-    QTest::newRow("typed whole item") << xyzXyw << int(TuoCompletion::ModeShortAutomatic) << s("xyz") << s("xyz")
-                                      << list({"match:xyz"}) << QStringList();
+        << list({ "abcd", "abx", "abcde", "abc" }) << int(TuoCompletion::ModeAutomatic) << s("a") << s("abc")
+        << list({ "multiple", "match:abc" }) << QStringList();
+    QTest::newRow("single item") << list({ "xyz", "q" }) << int(TuoCompletion::ModeShortAutomatic) << s("x")
+                                 << s("xyz") << list({ "match:xyz" }) << QStringList();
+    QTest::newRow("single item, dropdown") << list({ "xyz", "q" }) << int(TuoCompletion::ModeDropdownList)
+                                           << s("x") << s("xyz") << list({ "match:xyz" }) << list({ "xyz" });
+    QTest::newRow("typed whole item") << xyzXyw << int(TuoCompletion::ModeShortAutomatic) << s("xyz")
+                                      << s("xyz") << list({ "match:xyz" }) << QStringList();
     QTest::newRow("no match") << xyzXyw << int(TuoCompletion::ModeShortAutomatic) << s("xq") << QString()
-                              << list({"match:"}) << QStringList();
-    QTest::newRow("no match, dropdown") << xyzXyw << int(TuoCompletion::ModeDropdownList) << s("q") << QString()
-                                        << list({"match:"}) << QStringList();
-    QTest::newRow("longer than any item") << xyzXyw << int(TuoCompletion::ModeAutomatic) << s("xyzz") << QString()
-                                          << list({"match:"}) << QStringList();
+                              << list({ "match:" }) << QStringList();
+    QTest::newRow("no match, dropdown") << xyzXyw << int(TuoCompletion::ModeDropdownList) << s("q")
+                                        << QString() << list({ "match:" }) << QStringList();
+    QTest::newRow("longer than any item") << xyzXyw << int(TuoCompletion::ModeAutomatic) << s("xyzz")
+                                          << QString() << list({ "match:" }) << QStringList();
     QTest::newRow("case-sensitive") << xyzXyw << int(TuoCompletion::ModeDropdownList) << s("X") << QString()
-                                    << list({"match:"}) << QStringList();
+                                    << list({ "match:" }) << QStringList();
 }
 
 void tst_TuoCompletion::makeCompletion()
@@ -423,7 +428,7 @@ void tst_TuoCompletion::makeCompletion()
     else
         QCOMPARE(completion.allMatches(), QStringList());
     if (!rotation.isEmpty()) {
-        QStringList rotated{completed};
+        QStringList rotated { completed };
         for (int i = 1; i < rotation.size(); ++i)
             rotated << completion.nextMatch();
         QCOMPARE(rotated, rotation);
@@ -436,11 +441,13 @@ void tst_TuoCompletion::emptyString_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("result");
     QTest::newRow("no items") << QStringList() << int(TuoCompletion::ModeShortAutomatic) << QString();
-    QTest::newRow("one item") << list({"xyz"}) << int(TuoCompletion::ModeShortAutomatic) << s("xyz");
-    QTest::newRow("common start") << list({"xyz", "xyw"}) << int(TuoCompletion::ModeShortAutomatic) << s("xy");
-    QTest::newRow("automatic descends") << list({"xyz", "xyw"}) << int(TuoCompletion::ModeAutomatic) << s("xyz");
-    QTest::newRow("dropdown collects nothing") << list({"xyz"}) << int(TuoCompletion::ModeDropdownList)
-                                               << QString();
+    QTest::newRow("one item") << list({ "xyz" }) << int(TuoCompletion::ModeShortAutomatic) << s("xyz");
+    QTest::newRow("common start") << list({ "xyz", "xyw" }) << int(TuoCompletion::ModeShortAutomatic)
+                                  << s("xy");
+    QTest::newRow("automatic descends")
+        << list({ "xyz", "xyw" }) << int(TuoCompletion::ModeAutomatic) << s("xyz");
+    QTest::newRow("dropdown collects nothing")
+        << list({ "xyz" }) << int(TuoCompletion::ModeDropdownList) << QString();
 }
 
 void tst_TuoCompletion::emptyString()
@@ -462,14 +469,14 @@ void tst_TuoCompletion::manualRepeatsWithMatches()
 {
     TuoCompletion completion;
     completion.setCompletionMode(TuoCompletion::ModeManual);
-    completion.setItems(list({"xyz", "xyw"}));
+    completion.setItems(list({ "xyz", "xyw" }));
     SignalLog log(&completion);
     QCOMPARE(completion.makeCompletion(s("x")), s("xy"));
-    QCOMPARE(log.take(), list({"multiple", "match:xy"}));
+    QCOMPARE(log.take(), list({ "multiple", "match:xy" }));
 
     const QString second = completion.makeCompletion(s("x"));
     QVERIFY(second.isNull());
-    QCOMPARE(log.take(), list({"matches:xyz,xyw"}));
+    QCOMPARE(log.take(), list({ "matches:xyz,xyw" }));
     QVERIFY(completion.hasMultipleMatches());
     // The repeated call filled the rotation list.
     QCOMPARE(completion.nextMatch(), s("xyw"));
@@ -478,19 +485,19 @@ void tst_TuoCompletion::manualRepeatsWithMatches()
     // A one-argument addItem ends the search, so the next call completes again.
     completion.addItem(s("xyv"));
     QCOMPARE(completion.makeCompletion(s("x")), s("xy"));
-    QCOMPARE(log.take(), list({"multiple", "match:xy"}));
+    QCOMPARE(log.take(), list({ "multiple", "match:xy" }));
     QVERIFY(completion.makeCompletion(s("x")).isNull());
-    QCOMPARE(log.take(), list({"matches:xyz,xyw,xyv"}));
+    QCOMPARE(log.take(), list({ "matches:xyz,xyw,xyv" }));
     // Another string completes as usual.
     QCOMPARE(completion.makeCompletion(s("xyz")), s("xyz"));
-    QCOMPARE(log.take(), list({"match:xyz"}));
+    QCOMPARE(log.take(), list({ "match:xyz" }));
 }
 
 void tst_TuoCompletion::manualWithEmptyRequest()
 {
     TuoCompletion completion;
     completion.setCompletionMode(TuoCompletion::ModeManual);
-    completion.setItems(list({"xyz"}));
+    completion.setItems(list({ "xyz" }));
     QSignalSpy matchesSpy(&completion, &TuoCompletion::matches);
     QSignalSpy matchSpy(&completion, &TuoCompletion::match);
     QVERIFY(completion.makeCompletion(s("")).isNull());
@@ -503,11 +510,11 @@ void tst_TuoCompletion::weightedAutomaticFollowsHeaviest_data()
 {
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QString>("result");
-    QTest::newRow("heavier second") << list({"xa:3", "xb:5"}) << s("xb");
-    QTest::newRow("earliest of equals") << list({"xa:5", "xb:5"}) << s("xa");
-    QTest::newRow("end node lighter") << list({"x:2", "xyz:3", "xyw:1"}) << s("xyz");
-    QTest::newRow("end node heaviest") << list({"xy:9", "xyz:3", "xyw:4"}) << s("xy");
-    QTest::newRow("deep") << list({"abc:1", "abd:1", "aef:3"}) << s("aef");
+    QTest::newRow("heavier second") << list({ "xa:3", "xb:5" }) << s("xb");
+    QTest::newRow("earliest of equals") << list({ "xa:5", "xb:5" }) << s("xa");
+    QTest::newRow("end node lighter") << list({ "x:2", "xyz:3", "xyw:1" }) << s("xyz");
+    QTest::newRow("end node heaviest") << list({ "xy:9", "xyz:3", "xyw:4" }) << s("xy");
+    QTest::newRow("deep") << list({ "abc:1", "abd:1", "aef:3" }) << s("aef");
 }
 
 void tst_TuoCompletion::weightedAutomaticFollowsHeaviest()
@@ -526,14 +533,14 @@ void tst_TuoCompletion::ignoreCase_data()
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("matches");
-    QTest::newRow("other case") << list({"Hello"}) << s("he") << list({"Hello"});
-    QTest::newRow("typed case first") << list({"Hello", "hello"}) << s("h") << list({"hello", "Hello"});
-    QTest::newRow("level by level") << list({"aB", "ab", "Ab", "AB"}) << s("Ab")
-                                    << list({"Ab", "AB", "ab", "aB"});
-    QTest::newRow("not a letter") << list({"1a", "1A"}) << s("1") << list({"1a", "1A"});
-    QTest::newRow("non-ASCII") << list({"\xc3\x84rger", "\xc3\xa4rgern"}) << s("\xc3\xa4r")
-                               << list({"\xc3\xa4rgern", "\xc3\x84rger"});
-    QTest::newRow("no match") << list({"Hello"}) << s("hx") << QStringList();
+    QTest::newRow("other case") << list({ "Hello" }) << s("he") << list({ "Hello" });
+    QTest::newRow("typed case first") << list({ "Hello", "hello" }) << s("h") << list({ "hello", "Hello" });
+    QTest::newRow("level by level") << list({ "aB", "ab", "Ab", "AB" }) << s("Ab")
+                                    << list({ "Ab", "AB", "ab", "aB" });
+    QTest::newRow("not a letter") << list({ "1a", "1A" }) << s("1") << list({ "1a", "1A" });
+    QTest::newRow("non-ASCII") << list({ "\xc3\x84rger", "\xc3\xa4rgern" }) << s("\xc3\xa4r")
+                               << list({ "\xc3\xa4rgern", "\xc3\x84rger" });
+    QTest::newRow("no match") << list({ "Hello" }) << s("hx") << QStringList();
 }
 
 void tst_TuoCompletion::ignoreCase()
@@ -549,9 +556,8 @@ void tst_TuoCompletion::ignoreCase()
     QCOMPARE(completion.hasMultipleMatches(), matches.size() > 1);
     // Prefix completion stays case-sensitive.
     completion.setCompletionMode(TuoCompletion::ModeAutomatic);
-    const bool typedCaseExists = std::any_of(items.cbegin(), items.cend(), [&](const QString &item) {
-        return item.startsWith(typed);
-    });
+    const bool typedCaseExists = std::any_of(
+        items.cbegin(), items.cend(), [&](const QString &item) { return item.startsWith(typed); });
     QCOMPARE(completion.makeCompletion(typed).isNull(), !typedCaseExists);
 }
 
@@ -560,11 +566,12 @@ void tst_TuoCompletion::allMatchesInEachOrder_data()
     QTest::addColumn<Order>("order");
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QStringList>("matches");
-    const QStringList items = list({"xb", "xB", "xa", "xc", "xab"});
-    QTest::newRow("insertion") << TuoCompletion::Insertion << items << list({"xb", "xB", "xa", "xab", "xc"});
-    QTest::newRow("sorted") << TuoCompletion::Sorted << items << list({"xa", "xab", "xb", "xB", "xc"});
-    QTest::newRow("weighted") << TuoCompletion::Weighted << list({"xb:2", "xB", "xa:7", "xc:2", "xab:3"})
-                              << list({"xa", "xab", "xc", "xb", "xB"});
+    const QStringList items = list({ "xb", "xB", "xa", "xc", "xab" });
+    QTest::newRow("insertion") << TuoCompletion::Insertion << items
+                               << list({ "xb", "xB", "xa", "xab", "xc" });
+    QTest::newRow("sorted") << TuoCompletion::Sorted << items << list({ "xa", "xab", "xb", "xB", "xc" });
+    QTest::newRow("weighted") << TuoCompletion::Weighted << list({ "xb:2", "xB", "xa:7", "xc:2", "xab:3" })
+                              << list({ "xa", "xab", "xc", "xb", "xB" });
 }
 
 void tst_TuoCompletion::allMatchesInEachOrder()
@@ -586,46 +593,46 @@ void tst_TuoCompletion::allMatchesInEachOrder()
 void tst_TuoCompletion::allMatchesOfLastRequest()
 {
     TuoCompletion completion;
-    completion.setItems(list({"ab", "ac", "b"}));
+    completion.setItems(list({ "ab", "ac", "b" }));
     completion.setCompletionMode(TuoCompletion::ModeShortAutomatic);
     QCOMPARE(completion.makeCompletion(s("a")), s("a"));
-    QCOMPARE(completion.allMatches(), list({"ab", "ac"}));
-    QCOMPARE(completion.allMatches(s("b")), list({"b"}));
-    QCOMPARE(completion.allMatches(), list({"ab", "ac"}));
+    QCOMPARE(completion.allMatches(), list({ "ab", "ac" }));
+    QCOMPARE(completion.allMatches(s("b")), list({ "b" }));
+    QCOMPARE(completion.allMatches(), list({ "ab", "ac" }));
     completion.setCompletionMode(TuoCompletion::ModeNone);
     completion.makeCompletion(s("b"));
-    QCOMPARE(completion.allMatches(), list({"ab", "ac"}));
+    QCOMPARE(completion.allMatches(), list({ "ab", "ac" }));
 }
 
 void tst_TuoCompletion::allWeightedMatches()
 {
     TuoCompletion completion;
     completion.setOrder(TuoCompletion::Weighted);
-    completion.insertItems(list({"xa:3", "xb:5", "xc", "y:4"}));
+    completion.insertItems(list({ "xa:3", "xb:5", "xc", "y:4" }));
     const TuoCompletionMatches matches = completion.allWeightedMatches(s("x"));
     QVERIFY(matches.sorting());
-    QCOMPARE(static_cast<const Entries &>(matches),
-             (Entries{{3, s("xa")}, {5, s("xb")}, {1, s("xc")}}));
-    QCOMPARE(matches.list(), list({"xb", "xa", "xc"}));
+    QCOMPARE(
+        static_cast<const Entries &>(matches), (Entries { { 3, s("xa") }, { 5, s("xb") }, { 1, s("xc") } }));
+    QCOMPARE(matches.list(), list({ "xb", "xa", "xc" }));
 
     completion.setOrder(TuoCompletion::Insertion);
-    completion.setItems(list({"xb", "xa"}));
+    completion.setItems(list({ "xb", "xa" }));
     const TuoCompletionMatches plain = completion.allWeightedMatches(s("x"));
     QVERIFY(plain.sorting());
-    QCOMPARE(static_cast<const Entries &>(plain), (Entries{{1, s("xa")}, {1, s("xb")}}));
-    QCOMPARE(plain.list(), list({"xb", "xa"}));
+    QCOMPARE(static_cast<const Entries &>(plain), (Entries { { 1, s("xa") }, { 1, s("xb") } }));
+    QCOMPARE(plain.list(), list({ "xb", "xa" }));
 
     completion.setOrder(TuoCompletion::Sorted);
     const TuoCompletionMatches sorted = completion.allWeightedMatches(s("x"));
     QVERIFY(!sorted.sorting());
-    QCOMPARE(sorted.list(), list({"xa", "xb"}));
+    QCOMPARE(sorted.list(), list({ "xa", "xb" }));
     QVERIFY(completion.allWeightedMatches(s("q")).isEmpty());
 }
 
 void tst_TuoCompletion::queriesChangeNothing()
 {
     TuoCompletion completion;
-    completion.setItems(list({"xyz", "xyw", "xyv", "q"}));
+    completion.setItems(list({ "xyz", "xyw", "xyv", "q" }));
     QCOMPARE(completion.makeCompletion(s("x")), s("xyz"));
     QCOMPARE(completion.nextMatch(), s("xyw"));
     SignalLog log(&completion);
@@ -647,19 +654,23 @@ void tst_TuoCompletion::substringCompletion_data()
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("result");
-    const QStringList words = list({"world", "Hello", "yellow", "apple"});
-    QTest::newRow("case-insensitive") << TuoCompletion::Insertion << false << words << s("LL")
-                                      << list({"Hello", "yellow"});
-    QTest::newRow("empty string lists all") << TuoCompletion::Insertion << false << words << QString() << words;
-    QTest::newRow("nothing contains it") << TuoCompletion::Insertion << false << words << s("zz") << QStringList();
+    const QStringList words = list({ "world", "Hello", "yellow", "apple" });
+    QTest::newRow("case-insensitive")
+        << TuoCompletion::Insertion << false << words << s("LL") << list({ "Hello", "yellow" });
+    QTest::newRow("empty string lists all")
+        << TuoCompletion::Insertion << false << words << QString() << words;
+    QTest::newRow("nothing contains it")
+        << TuoCompletion::Insertion << false << words << s("zz") << QStringList();
     QTest::newRow("sorted") << TuoCompletion::Sorted << false << words << s("l")
-                            << list({"apple", "Hello", "world", "yellow"});
-    QTest::newRow("sorted, custom sorter") << TuoCompletion::Sorted << true << words << s("l")
-                                           << list({"yellow", "world", "apple", "Hello"});
+                            << list({ "apple", "Hello", "world", "yellow" });
+    QTest::newRow("sorted, custom sorter")
+        << TuoCompletion::Sorted << true << words << s("l") << list({ "yellow", "world", "apple", "Hello" });
     // Equal weights come out in the reverse of their tree order.
-    QTest::newRow("weighted") << TuoCompletion::Weighted << false << list({"world:2", "Hello", "yellow:5", "apple"})
-                              << s("L") << list({"yellow", "world", "apple", "Hello"});
-    QTest::newRow("whole item") << TuoCompletion::Insertion << false << words << s("APPLE") << list({"apple"});
+    QTest::newRow("weighted") << TuoCompletion::Weighted << false
+                              << list({ "world:2", "Hello", "yellow:5", "apple" }) << s("L")
+                              << list({ "yellow", "world", "apple", "Hello" });
+    QTest::newRow("whole item") << TuoCompletion::Insertion << false << words << s("APPLE")
+                                << list({ "apple" });
 }
 
 void tst_TuoCompletion::substringCompletion()
@@ -697,17 +708,18 @@ void tst_TuoCompletion::sorterFunction()
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     TuoCompletion completion;
     completion.setOrder(TuoCompletion::Sorted);
-    completion.setItems(list({"b", "C", "a"}));
-    QCOMPARE(completion.allMatches(s("a")), list({"a"}));
-    QCOMPARE(completion.substringCompletion(QString()), list({"a", "b", "C"}));
+    completion.setItems(list({ "b", "C", "a" }));
+    QCOMPARE(completion.allMatches(s("a")), list({ "a" }));
+    QCOMPARE(completion.substringCompletion(QString()), list({ "a", "b", "C" }));
     completion.setSorterFunction([](QStringList &list) { std::sort(list.begin(), list.end()); });
-    QCOMPARE(completion.substringCompletion(QString()), list({"C", "a", "b"}));
+    QCOMPARE(completion.substringCompletion(QString()), list({ "C", "a", "b" }));
     completion.setSorterFunction({});
-    QCOMPARE(completion.substringCompletion(QString()), list({"a", "b", "C"}));
+    QCOMPARE(completion.substringCompletion(QString()), list({ "a", "b", "C" }));
     // The rotation list sees a replaced sorter at once.
-    completion.setItems(list({"xb", "xc", "xa"}));
+    completion.setItems(list({ "xb", "xc", "xa" }));
     QCOMPARE(completion.makeCompletion(s("x")), s("xa"));
-    completion.setSorterFunction([](QStringList &list) { std::sort(list.begin(), list.end(), std::greater<QString>()); });
+    completion.setSorterFunction(
+        [](QStringList &list) { std::sort(list.begin(), list.end(), std::greater<QString>()); });
     QCOMPARE(completion.nextMatch(), s("xb"));
     QCOMPARE(completion.nextMatch(), s("xa"));
 }
@@ -715,22 +727,22 @@ void tst_TuoCompletion::sorterFunction()
 void tst_TuoCompletion::postProcessHooks()
 {
     MarkingCompletion completion;
-    completion.setItems(list({"xyz", "xyw"}));
-    QCOMPARE(completion.allMatches(s("x")), list({"xyz", "xyw", "<end>"}));
-    QCOMPARE(completion.allMatches(s("x")), list({"xyz", "xyw", "<end>"}));
-    QCOMPARE(completion.allMatches(s("")), list({"<end>"}));
+    completion.setItems(list({ "xyz", "xyw" }));
+    QCOMPARE(completion.allMatches(s("x")), list({ "xyz", "xyw", "<end>" }));
+    QCOMPARE(completion.allMatches(s("x")), list({ "xyz", "xyw", "<end>" }));
+    QCOMPARE(completion.allMatches(s("")), list({ "<end>" }));
     QCOMPARE(completion.listCalls, 3);
     const TuoCompletionMatches weighted = completion.allWeightedMatches(s("x"));
-    QCOMPARE(weighted.list(false), list({"xyz", "xyw", "<end>"}));
+    QCOMPARE(weighted.list(false), list({ "xyz", "xyw", "<end>" }));
     QCOMPARE(completion.weightedCalls, 1);
 
     SignalLog log(&completion);
     QCOMPARE(completion.makeCompletion(s("x")), s("xyz!"));
-    QCOMPARE(log.take(), list({"multiple", "match:xyz!"}));
-    QCOMPARE(completion.allMatches(), list({"xyz", "xyw", "<end>"}));
+    QCOMPARE(log.take(), list({ "multiple", "match:xyz!" }));
+    QCOMPARE(completion.allMatches(), list({ "xyz", "xyw", "<end>" }));
     completion.setCompletionMode(TuoCompletion::ModeManual);
     completion.makeCompletion(s("x"));
-    QCOMPARE(log.take(), list({"matches:xyz,xyw,<end>"}));
+    QCOMPARE(log.take(), list({ "matches:xyz,xyw,<end>" }));
     // A match that is null stays null.
     QVERIFY(completion.makeCompletion(s("q")).isNull());
 }
@@ -738,26 +750,29 @@ void tst_TuoCompletion::postProcessHooks()
 void tst_TuoCompletion::reusedMatchesSeeLaterChanges()
 {
     TuoCompletion completion;
-    completion.setItems(list({"xyz", "xyw"}));
+    completion.setItems(list({ "xyz", "xyw" }));
     completion.makeCompletion(s("x"));
     // Adding with a weight keeps the rotation, but later lists know the new item.
     completion.addItem(s("xyv"), 0);
-    QCOMPARE(completion.allMatches(), list({"xyz", "xyw", "xyv"}));
-    completion.insertItems(list({"xa"}));
-    QCOMPARE(completion.allMatches(), list({"xyz", "xyw", "xyv", "xa"}));
-    QCOMPARE(completion.allWeightedMatches().list(), list({"xyz", "xyw", "xyv", "xa"}));
+    QCOMPARE(completion.allMatches(), list({ "xyz", "xyw", "xyv" }));
+    completion.insertItems(list({ "xa" }));
+    QCOMPARE(completion.allMatches(), list({ "xyz", "xyw", "xyv", "xa" }));
+    QCOMPARE(completion.allWeightedMatches().list(), list({ "xyz", "xyw", "xyv", "xa" }));
     completion.makeCompletion(s("X"));
     QCOMPARE(completion.allMatches(), QStringList());
     completion.setIgnoreCase(true);
-    QCOMPARE(completion.allMatches(), list({"xyz", "xyw", "xyv", "xa"}));
+    QCOMPARE(completion.allMatches(), list({ "xyz", "xyw", "xyv", "xa" }));
     completion.setOrder(TuoCompletion::Sorted);
-    QCOMPARE(completion.allMatches(s("x")), list({"xa", "xyv", "xyw", "xyz"}));
+    QCOMPARE(completion.allMatches(s("x")), list({ "xa", "xyv", "xyw", "xyz" }));
     completion.setSorterFunction(
         [](QStringList &list) { std::sort(list.begin(), list.end(), std::greater<QString>()); });
-    QCOMPARE(completion.allMatches(s("x")), list({"xyz", "xyw", "xyv", "xa"}));
+    QCOMPARE(completion.allMatches(s("x")), list({ "xyz", "xyw", "xyv", "xa" }));
     // A sorter that answers differently each time is asked each time.
     int calls = 0;
-    completion.setSorterFunction([&calls](QStringList &list) { list.prepend(QString::number(++calls)); list.removeLast(); });
+    completion.setSorterFunction([&calls](QStringList &list) {
+        list.prepend(QString::number(++calls));
+        list.removeLast();
+    });
     completion.makeCompletion(s("x"));
     QCOMPARE(completion.allMatches(s("x")).first(), s("2"));
     QCOMPARE(completion.allMatches(s("x")).first(), s("3"));
@@ -768,11 +783,11 @@ void tst_TuoCompletion::reusedMatchesFollowLocale()
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     TuoCompletion completion;
     completion.setOrder(TuoCompletion::Sorted);
-    completion.setItems(list({"xz", "x\xc3\xa4"}));
+    completion.setItems(list({ "xz", "x\xc3\xa4" }));
     QCOMPARE(completion.makeCompletion(s("x")), s("x\xc3\xa4"));
-    QCOMPARE(completion.allMatches(), list({"x\xc3\xa4", "xz"}));
+    QCOMPARE(completion.allMatches(), list({ "x\xc3\xa4", "xz" }));
     QLocale::setDefault(QLocale(QStringLiteral("sv_SE")));
-    QCOMPARE(completion.allMatches(), list({"xz", "x\xc3\xa4"}));
+    QCOMPARE(completion.allMatches(), list({ "xz", "x\xc3\xa4" }));
     QCOMPARE(completion.nextMatch(), s("x\xc3\xa4"));
 }
 
@@ -780,12 +795,12 @@ void tst_TuoCompletion::reusedWeightedMatchesKeepEntryOrder()
 {
     TuoCompletion completion;
     completion.setOrder(TuoCompletion::Weighted);
-    completion.insertItems(list({"xa:3", "xb:5", "xc:1"}));
-    const Entries appended{{3, s("xa")}, {5, s("xb")}, {1, s("xc")}};
+    completion.insertItems(list({ "xa:3", "xb:5", "xc:1" }));
+    const Entries appended { { 3, s("xa") }, { 5, s("xb") }, { 1, s("xc") } };
     QCOMPARE(completion.makeCompletion(s("x")), s("xb"));
     // The rotation list has been ordered by now; a query still sees the order of appending.
     QCOMPARE(static_cast<const Entries &>(completion.allWeightedMatches()), appended);
-    QCOMPARE(completion.allMatches(), list({"xb", "xa", "xc"}));
+    QCOMPARE(completion.allMatches(), list({ "xb", "xa", "xc" }));
     QCOMPARE(static_cast<const Entries &>(completion.allWeightedMatches(s("x"))), appended);
 }
 
@@ -796,18 +811,18 @@ void tst_TuoCompletion::rotation_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("lastMatches");
-    QTest::newRow("dropdown, forwards") << int(TuoCompletion::ModeDropdownList) << s("xyz")
-                                        << list({"next", "next", "next", "previous"})
-                                        << list({"xyw", "xyv", "xyz", "xyv"}) << list({"xyz", "xyw", "xyv", "xyz"});
-    QTest::newRow("dropdown, backwards") << int(TuoCompletion::ModeDropdownList) << s("xyz")
-                                         << list({"previous", "previous", "next"}) << list({"xyv", "xyw", "xyv"})
-                                         << list({"xyz", "xyv", "xyw"});
-    QTest::newRow("short automatic refills") << int(TuoCompletion::ModeShortAutomatic) << s("xy")
-                                             << list({"next", "previous", "previous"})
-                                             << list({"xyz", "xyv", "xyw"}) << list({"xy", "xyz", "xyv"});
-    QTest::newRow("short automatic refills backwards") << int(TuoCompletion::ModeShortAutomatic) << s("xy")
-                                                       << list({"previous", "previous", "next"})
-                                                       << list({"xyv", "xyw", "xyv"}) << list({"xy", "xyv", "xyw"});
+    QTest::newRow("dropdown, forwards")
+        << int(TuoCompletion::ModeDropdownList) << s("xyz") << list({ "next", "next", "next", "previous" })
+        << list({ "xyw", "xyv", "xyz", "xyv" }) << list({ "xyz", "xyw", "xyv", "xyz" });
+    QTest::newRow("dropdown, backwards")
+        << int(TuoCompletion::ModeDropdownList) << s("xyz") << list({ "previous", "previous", "next" })
+        << list({ "xyv", "xyw", "xyv" }) << list({ "xyz", "xyv", "xyw" });
+    QTest::newRow("short automatic refills")
+        << int(TuoCompletion::ModeShortAutomatic) << s("xy") << list({ "next", "previous", "previous" })
+        << list({ "xyz", "xyv", "xyw" }) << list({ "xy", "xyz", "xyv" });
+    QTest::newRow("short automatic refills backwards")
+        << int(TuoCompletion::ModeShortAutomatic) << s("xy") << list({ "previous", "previous", "next" })
+        << list({ "xyv", "xyw", "xyv" }) << list({ "xy", "xyv", "xyw" });
 }
 
 void tst_TuoCompletion::rotation()
@@ -819,7 +834,7 @@ void tst_TuoCompletion::rotation()
     QFETCH(QStringList, lastMatches);
     TuoCompletion completion;
     completion.setCompletionMode(Mode(mode));
-    completion.setItems(list({"xyz", "xyw", "xyv"}));
+    completion.setItems(list({ "xyz", "xyw", "xyv" }));
     QCOMPARE(completion.makeCompletion(s("x")), completed);
     QSignalSpy matchSpy(&completion, &TuoCompletion::match);
     for (int i = 0; i < steps.size(); ++i) {
@@ -833,7 +848,7 @@ void tst_TuoCompletion::rotation()
 void tst_TuoCompletion::rotationRefills()
 {
     TuoCompletion completion;
-    completion.setItems(list({"xyz", "xyw", "xyv"}));
+    completion.setItems(list({ "xyz", "xyw", "xyv" }));
     completion.makeCompletion(s("x"));
     // Changing the order empties the rotation list; the next step refills it from the same request.
     completion.setOrder(TuoCompletion::Sorted);
@@ -846,7 +861,7 @@ void tst_TuoCompletion::rotationRefills()
 void tst_TuoCompletion::rotationWithSingleMatch()
 {
     TuoCompletion completion;
-    completion.setItems(list({"xyz", "q"}));
+    completion.setItems(list({ "xyz", "q" }));
     QCOMPARE(completion.makeCompletion(s("x")), s("xyz"));
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(completion.nextMatch(), s("xyz"));
@@ -863,7 +878,7 @@ void tst_TuoCompletion::rotationWithNothing()
     QCOMPARE(matchSpy.count(), 2);
     QVERIFY(matchSpy.at(0).at(0).toString().isNull());
 
-    completion.setItems(list({"xyz"}));
+    completion.setItems(list({ "xyz" }));
     completion.makeCompletion(s("q"));
     QVERIFY(completion.nextMatch().isNull());
     completion.makeCompletion(s("x"));
@@ -878,7 +893,7 @@ void tst_TuoCompletion::rotationWithNothing()
 void tst_TuoCompletion::rotationPostProcessing()
 {
     MarkingCompletion completion;
-    completion.setItems(list({"xyz", "xyw"}));
+    completion.setItems(list({ "xyz", "xyw" }));
     QCOMPARE(completion.makeCompletion(s("x")), s("xyz!"));
     QSignalSpy matchSpy(&completion, &TuoCompletion::match);
     QCOMPARE(completion.nextMatch(), s("xyw!"));
@@ -893,10 +908,10 @@ void tst_TuoCompletion::rotationPostProcessing()
 void tst_TuoCompletion::rotationKeepsListAfterWeightedAdd()
 {
     TuoCompletion completion;
-    completion.setItems(list({"xyz", "xyw"}));
+    completion.setItems(list({ "xyz", "xyw" }));
     completion.makeCompletion(s("x"));
     completion.addItem(s("xyv"), 1);
-    completion.insertItems(list({"xyu"}));
+    completion.insertItems(list({ "xyu" }));
     QCOMPARE(completion.nextMatch(), s("xyw"));
     QCOMPARE(completion.nextMatch(), s("xyz"));
     // A new search sees them.
@@ -911,22 +926,22 @@ void tst_TuoCompletion::codeUnitZeroIsRefused()
     TuoCompletion completion;
     completion.addItem(withZero);
     completion.addItem(withZero, 3);
-    completion.insertItems({withZero, QString::fromUtf16(u"\0", 1)});
+    completion.insertItems({ withZero, QString::fromUtf16(u"\0", 1) });
     QVERIFY(completion.isEmpty());
     completion.setOrder(TuoCompletion::Weighted);
-    completion.insertItems({QString::fromUtf16(u"a\0:5", 4)});
+    completion.insertItems({ QString::fromUtf16(u"a\0:5", 4) });
     QVERIFY(completion.isEmpty());
 
     completion.setOrder(TuoCompletion::Insertion);
-    completion.setItems(list({"xy", "xyz"}));
+    completion.setItems(list({ "xy", "xyz" }));
     completion.removeItem(endMark);
-    QCOMPARE(completion.items(), list({"xy", "xyz"}));
+    QCOMPARE(completion.items(), list({ "xy", "xyz" }));
 
     // A typed text with the code unit 0 matches nothing, in every mode and with any case setting.
-    for (const bool caseless : {false, true}) {
+    for (const bool caseless : { false, true }) {
         completion.setIgnoreCase(caseless);
-        for (const Mode mode : {TuoCompletion::ModeAutomatic, TuoCompletion::ModeShortAutomatic,
-                                TuoCompletion::ModeManual, TuoCompletion::ModeDropdownList}) {
+        for (const Mode mode : { TuoCompletion::ModeAutomatic, TuoCompletion::ModeShortAutomatic,
+                 TuoCompletion::ModeManual, TuoCompletion::ModeDropdownList }) {
             completion.setCompletionMode(mode);
             QVERIFY(completion.makeCompletion(endMark).isNull());
             QCOMPARE(completion.allMatches(), QStringList());
@@ -948,15 +963,15 @@ void tst_TuoCompletion::veryLongItem()
     completion.addItem(item);
     completion.addItem(other);
     QCOMPARE(completion.makeCompletion(s("a")), item);
-    QCOMPARE(completion.allMatches(), (QStringList{item, other}));
+    QCOMPARE(completion.allMatches(), (QStringList { item, other }));
     // A long typed string takes the caseless walk one level per code unit.
-    QCOMPARE(completion.allMatches(longText(999999, u'A')), (QStringList{item, other}));
+    QCOMPARE(completion.allMatches(longText(999999, u'A')), (QStringList { item, other }));
     completion.setCompletionMode(TuoCompletion::ModeAutomatic);
     QCOMPARE(completion.makeCompletion(s("a")), item);
-    QCOMPARE(completion.items(), (QStringList{item, other}));
-    QCOMPARE(completion.substringCompletion(s("B")), QStringList{other});
+    QCOMPARE(completion.items(), (QStringList { item, other }));
+    QCOMPARE(completion.substringCompletion(s("B")), QStringList { other });
     completion.removeItem(item);
-    QCOMPARE(completion.items(), QStringList{other});
+    QCOMPARE(completion.items(), QStringList { other });
     completion.addItem(item);
     completion.clear();
     QVERIFY(completion.isEmpty());
@@ -986,12 +1001,13 @@ void tst_TuoCompletion::deepNestingOnSmallStack()
         check(completion->items().size() == depth, "items");
         const QStringList matches = completion->allMatches(s("a"));
         check(matches.size() == depth && matches.first() == items.first() && matches.last() == items.last(),
-              "allMatches");
+            "allMatches");
         completion->setIgnoreCase(true);
         check(completion->allMatches(s("A")).size() == depth, "caseless allMatches");
         check(completion->makeCompletion(s("a")) == s("a"), "makeCompletion");
         check(completion->nextMatch() == s("aa"), "nextMatch");
-        check(completion->substringCompletion(longText(depth)) == QStringList{items.last()}, "substringCompletion");
+        check(completion->substringCompletion(longText(depth)) == QStringList { items.last() },
+            "substringCompletion");
         completion->setCompletionMode(TuoCompletion::ModeShortAutomatic);
         check(completion->makeCompletion(longText(depth - 1)) == longText(depth - 1), "prefix completion");
         completion->removeItem(items.last());
@@ -1016,14 +1032,14 @@ void tst_TuoCompletion::zoneOutlivesStaticReference()
 {
     const QWeakPointer<TuoZoneAllocator> zone = TuoCompTreeNode::m_alloc;
     auto completion = std::make_unique<TuoCompletion>();
-    completion->setItems(list({"one", "two"}));
+    completion->setItems(list({ "one", "two" }));
     // As at process exit: the static reference goes first, the completion object keeps the zone.
     TuoCompTreeNode::m_alloc.reset();
     QVERIFY(!zone.isNull());
-    completion->setItems(list({"three", "thirty", "four"}));
+    completion->setItems(list({ "three", "thirty", "four" }));
     QCOMPARE(completion->makeCompletion(s("th")), s("three"));
     completion->removeItem(s("three"));
-    QCOMPARE(completion->items(), list({"thirty", "four"}));
+    QCOMPARE(completion->items(), list({ "thirty", "four" }));
     completion.reset();
     QVERIFY(zone.isNull());
 }

@@ -11,7 +11,7 @@ using Entries = QList<TuoCompletionMatchEntry>;
 namespace {
 TuoCompletionMatchEntry entry(int weight, const char *text)
 {
-    return TuoCompletionMatchEntry{weight, QString::fromLatin1(text)};
+    return TuoCompletionMatchEntry { weight, QString::fromLatin1(text) };
 }
 
 TuoCompletionMatches matchesOf(bool sorting, const Entries &entries)
@@ -20,7 +20,7 @@ TuoCompletionMatches matchesOf(bool sorting, const Entries &entries)
     matches.append(entries);
     return matches;
 }
-}
+} // namespace
 
 class tst_TuoCompletionMatches : public QObject
 {
@@ -57,24 +57,24 @@ void tst_TuoCompletionMatches::fromInsertionAccumulator()
     const TuoCompletionMatches matches(accumulator);
     QVERIFY(matches.sorting());
     // Read back from the last entry to the first, every entry weighing 1.
-    QCOMPARE(static_cast<const Entries &>(matches), (Entries{entry(1, "xyw"), entry(1, "xyz")}));
-    const QStringList expected{QStringLiteral("xyz"), QStringLiteral("xyw")};
+    QCOMPARE(static_cast<const Entries &>(matches), (Entries { entry(1, "xyw"), entry(1, "xyz") }));
+    const QStringList expected { QStringLiteral("xyz"), QStringLiteral("xyw") };
     QCOMPARE(matches.list(false), expected);
     QCOMPARE(matches.list(true), expected);
 }
 
 void tst_TuoCompletionMatches::fromSortedAccumulator()
 {
-    const TuoCompletionSorter sorter = [](QStringList &list) {
-        std::sort(list.begin(), list.end(), std::greater<QString>());
-    };
+    const TuoCompletionSorter sorter
+        = [](QStringList &list) { std::sort(list.begin(), list.end(), std::greater<QString>()); };
     TuoCompletionMatchesWrapper accumulator(sorter, TuoCompletion::Sorted);
     accumulator.append(1, QStringLiteral("a"));
     accumulator.append(1, QStringLiteral("c"));
     accumulator.append(1, QStringLiteral("b"));
     const TuoCompletionMatches matches(accumulator);
     QVERIFY(!matches.sorting());
-    QCOMPARE(matches.list(true), (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
+    QCOMPARE(
+        matches.list(true), (QStringList { QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a") }));
 }
 
 void tst_TuoCompletionMatches::fromWeightedAccumulator()
@@ -87,28 +87,32 @@ void tst_TuoCompletionMatches::fromWeightedAccumulator()
     // Copied in the order of appending while the accumulator has not been read ...
     const TuoCompletionMatches unread(accumulator);
     QVERIFY(unread.sorting());
-    QCOMPARE(static_cast<const Entries &>(unread), (Entries{entry(3, "xa"), entry(5, "xb"), entry(1, "xc")}));
-    QCOMPARE(unread.list(false), (QStringList{QStringLiteral("xc"), QStringLiteral("xb"), QStringLiteral("xa")}));
+    QCOMPARE(
+        static_cast<const Entries &>(unread), (Entries { entry(3, "xa"), entry(5, "xb"), entry(1, "xc") }));
+    QCOMPARE(unread.list(false),
+        (QStringList { QStringLiteral("xc"), QStringLiteral("xb"), QStringLiteral("xa") }));
     // ... and as its list() left them afterwards.
     accumulator.list();
     const TuoCompletionMatches read(accumulator);
-    QCOMPARE(static_cast<const Entries &>(read), (Entries{entry(1, "xc"), entry(3, "xa"), entry(5, "xb")}));
+    QCOMPARE(
+        static_cast<const Entries &>(read), (Entries { entry(1, "xc"), entry(3, "xa"), entry(5, "xb") }));
 }
 
 void tst_TuoCompletionMatches::listSortsInPlace()
 {
-    const TuoCompletionMatches matches = matchesOf(true, {entry(3, "a"), entry(1, "b"), entry(3, "c")});
+    const TuoCompletionMatches matches = matchesOf(true, { entry(3, "a"), entry(1, "b"), entry(3, "c") });
     const TuoCompletionMatches copy = matches;
-    QCOMPARE(matches.list(), (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}));
-    QCOMPARE(static_cast<const Entries &>(matches), (Entries{entry(1, "b"), entry(3, "a"), entry(3, "c")}));
+    QCOMPARE(matches.list(), (QStringList { QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b") }));
+    QCOMPARE(
+        static_cast<const Entries &>(matches), (Entries { entry(1, "b"), entry(3, "a"), entry(3, "c") }));
     // The copy shared the entries before the sort and keeps its own order.
-    QCOMPARE(static_cast<const Entries &>(copy), (Entries{entry(3, "a"), entry(1, "b"), entry(3, "c")}));
+    QCOMPARE(static_cast<const Entries &>(copy), (Entries { entry(3, "a"), entry(1, "b"), entry(3, "c") }));
 }
 
 void tst_TuoCompletionMatches::listWithoutSorting()
 {
-    const Entries entries{entry(3, "a"), entry(1, "b"), entry(5, "c")};
-    const QStringList reversed{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")};
+    const Entries entries { entry(3, "a"), entry(1, "b"), entry(5, "c") };
+    const QStringList reversed { QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a") };
     const TuoCompletionMatches sorting = matchesOf(true, entries);
     QCOMPARE(sorting.list(false), reversed);
     QCOMPARE(static_cast<const Entries &>(sorting), entries);
@@ -121,14 +125,18 @@ void tst_TuoCompletionMatches::removeDuplicates_data()
 {
     QTest::addColumn<Entries>("entries");
     QTest::addColumn<Entries>("expected");
-    QTest::newRow("heavier copy later") << Entries{entry(1, "x"), entry(4, "y"), entry(3, "x")}
-                                        << Entries{entry(3, "x"), entry(4, "y")};
-    QTest::newRow("lighter copy later") << Entries{entry(5, "x"), entry(2, "x")} << Entries{entry(5, "x")};
-    QTest::newRow("adjacent copies") << Entries{entry(1, "a"), entry(2, "a"), entry(3, "a"), entry(1, "b")}
-                                     << Entries{entry(3, "a"), entry(1, "b")};
-    QTest::newRow("case differs") << Entries{entry(1, "a"), entry(2, "A")} << Entries{entry(1, "a"), entry(2, "A")};
-    QTest::newRow("negative weights") << Entries{entry(-5, "a"), entry(-2, "a")} << Entries{entry(-2, "a")};
-    QTest::newRow("no copies") << Entries{entry(2, "a"), entry(1, "b")} << Entries{entry(2, "a"), entry(1, "b")};
+    QTest::newRow("heavier copy later") << Entries { entry(1, "x"), entry(4, "y"), entry(3, "x") }
+                                        << Entries { entry(3, "x"), entry(4, "y") };
+    QTest::newRow("lighter copy later")
+        << Entries { entry(5, "x"), entry(2, "x") } << Entries { entry(5, "x") };
+    QTest::newRow("adjacent copies") << Entries { entry(1, "a"), entry(2, "a"), entry(3, "a"), entry(1, "b") }
+                                     << Entries { entry(3, "a"), entry(1, "b") };
+    QTest::newRow("case differs") << Entries { entry(1, "a"), entry(2, "A") }
+                                  << Entries { entry(1, "a"), entry(2, "A") };
+    QTest::newRow("negative weights")
+        << Entries { entry(-5, "a"), entry(-2, "a") } << Entries { entry(-2, "a") };
+    QTest::newRow("no copies") << Entries { entry(2, "a"), entry(1, "b") }
+                               << Entries { entry(2, "a"), entry(1, "b") };
     QTest::newRow("empty") << Entries() << Entries();
 }
 
@@ -145,19 +153,19 @@ void tst_TuoCompletionMatches::removeDuplicates()
 
 void tst_TuoCompletionMatches::copyAndAssign()
 {
-    TuoCompletionMatches a = matchesOf(false, {entry(1, "a")});
-    TuoCompletionMatches b = matchesOf(true, {entry(1, "b"), entry(2, "c")});
+    TuoCompletionMatches a = matchesOf(false, { entry(1, "a") });
+    TuoCompletionMatches b = matchesOf(true, { entry(1, "b"), entry(2, "c") });
     b = a;
-    QCOMPARE(static_cast<const Entries &>(b), Entries{entry(1, "a")});
+    QCOMPARE(static_cast<const Entries &>(b), Entries { entry(1, "a") });
     QVERIFY(!b.sorting());
 
     const TuoCompletionMatches copy(b);
     QVERIFY(!copy.sorting());
-    QCOMPARE(static_cast<const Entries &>(copy), Entries{entry(1, "a")});
+    QCOMPARE(static_cast<const Entries &>(copy), Entries { entry(1, "a") });
 
     TuoCompletionMatches &self = a;
     a = self;
-    QCOMPARE(static_cast<const Entries &>(a), Entries{entry(1, "a")});
+    QCOMPARE(static_cast<const Entries &>(a), Entries { entry(1, "a") });
     QVERIFY(!a.sorting());
 
     b.append(entry(9, "z"));

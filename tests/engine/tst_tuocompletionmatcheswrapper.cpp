@@ -24,13 +24,13 @@ QStringList walk(const QStringList &items, bool sorted, bool withWeights, const 
 
 QStringList referenceSort(QStringList list)
 {
-    QCollator collator{QLocale()};
+    QCollator collator { QLocale() };
     collator.setCaseSensitivity(Qt::CaseSensitive);
     std::stable_sort(list.begin(), list.end(),
-                     [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
     return list;
 }
-}
+} // namespace
 
 class tst_TuoCompletionMatchesWrapper : public QObject
 {
@@ -67,15 +67,16 @@ void tst_TuoCompletionMatchesWrapper::weightedListIsHeaviestFirst()
     matches.append(5, QStringLiteral("xb"));
     matches.append(1, QStringLiteral("xc"));
     QCOMPARE(matches.count(), 3);
-    const QStringList expected{QStringLiteral("xb"), QStringLiteral("xa"), QStringLiteral("xc")};
+    const QStringList expected { QStringLiteral("xb"), QStringLiteral("xa"), QStringLiteral("xc") };
     QCOMPARE(matches.list(), expected);
     QCOMPARE(matches.list(), expected);
     QCOMPARE(matches.first(), QStringLiteral("xb"));
     QCOMPARE(matches.last(), QStringLiteral("xc"));
     // Appending after a rebuild orders again.
     matches.append(4, QStringLiteral("xd"));
-    QCOMPARE(matches.list(), (QStringList{QStringLiteral("xb"), QStringLiteral("xd"), QStringLiteral("xa"),
-                                          QStringLiteral("xc")}));
+    QCOMPARE(matches.list(),
+        (QStringList {
+            QStringLiteral("xb"), QStringLiteral("xd"), QStringLiteral("xa"), QStringLiteral("xc") }));
 }
 
 void tst_TuoCompletionMatchesWrapper::weightedTiesComeOutReversed()
@@ -87,7 +88,7 @@ void tst_TuoCompletionMatchesWrapper::weightedTiesComeOutReversed()
     matches.append(2, QStringLiteral("c"));
     matches.append(1, QStringLiteral("d"));
     QCOMPARE(matches.list(),
-             (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("b")}));
+        (QStringList { QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("b") }));
 }
 
 void tst_TuoCompletionMatchesWrapper::insertionListKeepsAppendOrder()
@@ -97,7 +98,7 @@ void tst_TuoCompletionMatchesWrapper::insertionListKeepsAppendOrder()
     QCOMPARE(matches.order(), TuoCompletion::Insertion);
     matches.append(9, QStringLiteral("b"));
     matches.append(1, QStringLiteral("a"));
-    QCOMPARE(matches.list(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+    QCOMPARE(matches.list(), (QStringList { QStringLiteral("b"), QStringLiteral("a") }));
 }
 
 void tst_TuoCompletionMatchesWrapper::sortedListCallsSorterEveryTime()
@@ -110,9 +111,9 @@ void tst_TuoCompletionMatchesWrapper::sortedListCallsSorterEveryTime()
     TuoCompletionMatchesWrapper matches(sorter, TuoCompletion::Sorted);
     matches.append(1, QStringLiteral("a"));
     matches.append(1, QStringLiteral("b"));
-    QCOMPARE(matches.list(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+    QCOMPARE(matches.list(), (QStringList { QStringLiteral("b"), QStringLiteral("a") }));
     // The sorter works on the accumulator's own texts, so reversing twice restores them.
-    QCOMPARE(matches.list(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(matches.list(), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
     QCOMPARE(calls, 2);
 }
 
@@ -123,19 +124,19 @@ void tst_TuoCompletionMatchesWrapper::replacedSorterIsSeenAtOnce()
     matches.append(1, QStringLiteral("b"));
     matches.append(1, QStringLiteral("c"));
     matches.append(1, QStringLiteral("a"));
-    QCOMPARE(matches.list(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    QCOMPARE(matches.list(), (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }));
     sorter = [](QStringList &list) { std::sort(list.begin(), list.end(), std::greater<QString>()); };
-    QCOMPARE(matches.list(), (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
+    QCOMPARE(matches.list(), (QStringList { QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a") }));
     sorter = &defaultSorter;
-    QCOMPARE(matches.list(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    QCOMPARE(matches.list(), (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }));
 }
 
 void tst_TuoCompletionMatchesWrapper::setOrderEmpties_data()
 {
     QTest::addColumn<Order>("from");
     QTest::addColumn<Order>("to");
-    for (const Order from : {TuoCompletion::Sorted, TuoCompletion::Insertion, TuoCompletion::Weighted}) {
-        for (const Order to : {TuoCompletion::Sorted, TuoCompletion::Insertion, TuoCompletion::Weighted}) {
+    for (const Order from : { TuoCompletion::Sorted, TuoCompletion::Insertion, TuoCompletion::Weighted }) {
+        for (const Order to : { TuoCompletion::Sorted, TuoCompletion::Insertion, TuoCompletion::Weighted }) {
             QTest::addRow("%d to %d", int(from), int(to)) << from << to;
         }
     }
@@ -155,7 +156,7 @@ void tst_TuoCompletionMatchesWrapper::setOrderEmpties()
     QCOMPARE(matches.count(), 0);
     QCOMPARE(matches.list(), QStringList());
     matches.append(1, QStringLiteral("z"));
-    QCOMPARE(matches.list(), QStringList{QStringLiteral("z")});
+    QCOMPARE(matches.list(), QStringList { QStringLiteral("z") });
     matches.clear();
     QCOMPARE(matches.count(), 0);
     QCOMPARE(matches.list(), QStringList());
@@ -170,8 +171,8 @@ void tst_TuoCompletionMatchesWrapper::copyKeepsState()
     const TuoCompletionMatchesWrapper copy(matches);
     matches.append(3, QStringLiteral("c"));
     QCOMPARE(copy.count(), 2);
-    QCOMPARE(copy.list(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
-    QCOMPARE(matches.list(), (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
+    QCOMPARE(copy.list(), (QStringList { QStringLiteral("b"), QStringLiteral("a") }));
+    QCOMPARE(matches.list(), (QStringList { QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a") }));
 }
 
 void tst_TuoCompletionMatchesWrapper::collectItemsBelow_data()
@@ -179,16 +180,17 @@ void tst_TuoCompletionMatchesWrapper::collectItemsBelow_data()
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<bool>("sorted");
     QTest::addColumn<QStringList>("expected");
-    const QStringList items{QStringLiteral("xyz"), QStringLiteral("b"), QStringLiteral("xy"),
-                            QStringLiteral("a"), QStringLiteral("xa"), QStringLiteral("bcd")};
+    const QStringList items { QStringLiteral("xyz"), QStringLiteral("b"), QStringLiteral("xy"),
+        QStringLiteral("a"), QStringLiteral("xa"), QStringLiteral("bcd") };
     QTest::newRow("insertion") << items << false
-                               << QStringList{QStringLiteral("xy"), QStringLiteral("xyz"), QStringLiteral("xa"),
-                                              QStringLiteral("b"), QStringLiteral("bcd"), QStringLiteral("a")};
+                               << QStringList { QStringLiteral("xy"), QStringLiteral("xyz"),
+                                      QStringLiteral("xa"), QStringLiteral("b"), QStringLiteral("bcd"),
+                                      QStringLiteral("a") };
     QTest::newRow("sorted") << items << true
-                            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("bcd"),
-                                           QStringLiteral("xa"), QStringLiteral("xy"), QStringLiteral("xyz")};
-    QTest::newRow("single chain") << QStringList{QStringLiteral("abc")} << false
-                                  << QStringList{QStringLiteral("abc")};
+                            << QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("bcd"),
+                                   QStringLiteral("xa"), QStringLiteral("xy"), QStringLiteral("xyz") };
+    QTest::newRow("single chain") << QStringList { QStringLiteral("abc") } << false
+                                  << QStringList { QStringLiteral("abc") };
     QTest::newRow("nothing") << QStringList() << false << QStringList();
 }
 
@@ -217,8 +219,8 @@ void tst_TuoCompletionMatchesWrapper::collectItemsBelowWeights()
     TuoCompletionMatchesWrapper matches(sorter, TuoCompletion::Weighted);
     ::collectItemsBelow(&root, QString(), matches, true);
     // The weight travels unchanged as a 32-bit value, and so sorts as -1.
-    QCOMPARE(matches.list(), (QStringList{QStringLiteral("ab:7"), QStringLiteral("a:1"),
-                                          QStringLiteral("c:4294967295")}));
+    QCOMPARE(matches.list(),
+        (QStringList { QStringLiteral("ab:7"), QStringLiteral("a:1"), QStringLiteral("c:4294967295") }));
 }
 
 void tst_TuoCompletionMatchesWrapper::defaultSorterIsCaseSensitive_data()
@@ -233,15 +235,15 @@ void tst_TuoCompletionMatchesWrapper::defaultSorterIsCaseSensitive()
 {
     QFETCH(QString, locale);
     QLocale::setDefault(QLocale(locale));
-    QCollator collator{QLocale()};
+    QCollator collator { QLocale() };
     collator.setCaseSensitivity(Qt::CaseSensitive);
     const QString lower = QStringLiteral("word");
     const QString upper = QStringLiteral("Word");
     const int order = collator.compare(lower, upper);
     QVERIFY(order != 0);
-    const QStringList expected = order < 0 ? QStringList{lower, upper} : QStringList{upper, lower};
-    QStringList a{lower, upper};
-    QStringList b{upper, lower};
+    const QStringList expected = order < 0 ? QStringList { lower, upper } : QStringList { upper, lower };
+    QStringList a { lower, upper };
+    QStringList b { upper, lower };
     defaultSorter(a);
     defaultSorter(b);
     QCOMPARE(a, expected);
@@ -251,7 +253,7 @@ void tst_TuoCompletionMatchesWrapper::defaultSorterIsCaseSensitive()
 void tst_TuoCompletionMatchesWrapper::defaultSorterMatchesPairwiseCollation_data()
 {
     QTest::addColumn<QString>("locale");
-    for (const char *name : {"C", "en_US", "de_DE", "sv_SE", "fr_FR", "ja_JP"})
+    for (const char *name : { "C", "en_US", "de_DE", "sv_SE", "fr_FR", "ja_JP" })
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -263,13 +265,12 @@ void tst_TuoCompletionMatchesWrapper::defaultSorterMatchesPairwiseCollation()
     // Texts that collate equal but differ (precomposed and combining accents, ignorable controls),
     // duplicates, empty texts, supplementary characters and units above the surrogates, in an order
     // that is not sorted, so stability and the tie order are both checked.
-    QStringList texts{QString::fromUtf16(u"\u00e1b"), QString::fromUtf16(u"a\u0301b"), QStringLiteral("ab"),
-                      QString(), QStringLiteral("Ab"), QString::fromUtf16(u"\U0001F600"),
-                      QString::fromUtf16(u"\uFFFD"), QString::fromUtf16(u"\u0001"), QStringLiteral("ab"),
-                      QString(), QStringLiteral("a-b"), QStringLiteral("a b"), QStringLiteral("10"),
-                      QStringLiteral("9"), QString::fromUtf16(u"\u00df"), QStringLiteral("ss"),
-                      QString::fromUtf16(u"\u00e4"), QStringLiteral("z"), QString::fromUtf16(u"\u3042"),
-                      QString::fromUtf16(u"\u30a2")};
+    QStringList texts { QString::fromUtf16(u"\u00e1b"), QString::fromUtf16(u"a\u0301b"), QStringLiteral("ab"),
+        QString(), QStringLiteral("Ab"), QString::fromUtf16(u"\U0001F600"), QString::fromUtf16(u"\uFFFD"),
+        QString::fromUtf16(u"\u0001"), QStringLiteral("ab"), QString(), QStringLiteral("a-b"),
+        QStringLiteral("a b"), QStringLiteral("10"), QStringLiteral("9"), QString::fromUtf16(u"\u00df"),
+        QStringLiteral("ss"), QString::fromUtf16(u"\u00e4"), QStringLiteral("z"),
+        QString::fromUtf16(u"\u3042"), QString::fromUtf16(u"\u30a2") };
     QFile words(QStringLiteral("/usr/share/dict/words"));
     if (words.open(QIODevice::ReadOnly | QIODevice::Text)) {
         QStringList all = QString::fromUtf8(words.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -284,11 +285,11 @@ void tst_TuoCompletionMatchesWrapper::defaultSorterMatchesPairwiseCollation()
 
 void tst_TuoCompletionMatchesWrapper::defaultSorterFollowsDefaultLocale()
 {
-    const QStringList texts{QStringLiteral("z"), QString::fromUtf16(u"\u00e4")};
+    const QStringList texts { QStringLiteral("z"), QString::fromUtf16(u"\u00e4") };
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     QStringList german = texts;
     defaultSorter(german);
-    QCOMPARE(german, (QStringList{QString::fromUtf16(u"\u00e4"), QStringLiteral("z")}));
+    QCOMPARE(german, (QStringList { QString::fromUtf16(u"\u00e4"), QStringLiteral("z") }));
     QLocale::setDefault(QLocale(QStringLiteral("sv_SE")));
     QStringList swedish = texts;
     defaultSorter(swedish);

@@ -34,7 +34,7 @@ bool consistent(const TuoCompTreeNode *node)
     }
     return count == node->childCount() && last == node->lastChild();
 }
-}
+} // namespace
 
 class tst_TuoCompTreeNode : public QObject
 {
@@ -64,17 +64,16 @@ void tst_TuoCompTreeNode::insertPathOrdersChildren_data()
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<bool>("sorted");
     QTest::addColumn<QString>("tree");
-    const QStringList yxz{QStringLiteral("y"), QStringLiteral("x"), QStringLiteral("z")};
+    const QStringList yxz { QStringLiteral("y"), QStringLiteral("x"), QStringLiteral("z") };
     QTest::newRow("insertion") << yxz << false << QStringLiteral("y(0) x(0) z(0)");
     QTest::newRow("sorted") << yxz << true << QStringLiteral("x(0) y(0) z(0)");
     // Code units compare unsigned: a surrogate and a Latin-1 letter go after ASCII.
-    QTest::newRow("sorted, wide units")
-        << QStringList{QString::fromUtf16(u"\U0001F600"), QString::fromUtf16(u"\u00e9"), QStringLiteral("b"),
-                       QStringLiteral("a"), QStringLiteral("c")}
-        << true << QString::fromUtf16(u"a(0) b(0) c(0) \u00e9(0) \xd83d(\xde00(0))");
-    QTest::newRow("sorted, inserted in the middle")
-        << QStringList{QStringLiteral("ad"), QStringLiteral("ab"), QStringLiteral("ac"), QStringLiteral("ae")}
-        << true << QStringLiteral("a*4(b(0) c(0) d(0) e(0))");
+    QTest::newRow("sorted, wide units") << QStringList { QString::fromUtf16(u"\U0001F600"),
+        QString::fromUtf16(u"\u00e9"), QStringLiteral("b"), QStringLiteral("a"),
+        QStringLiteral("c") } << true << QString::fromUtf16(u"a(0) b(0) c(0) \u00e9(0) \xd83d(\xde00(0))");
+    QTest::newRow("sorted, inserted in the middle") << QStringList { QStringLiteral("ad"),
+        QStringLiteral("ab"), QStringLiteral("ac"), QStringLiteral("ae") }
+                                                    << true << QStringLiteral("a*4(b(0) c(0) d(0) e(0))");
 }
 
 void tst_TuoCompTreeNode::insertPathOrdersChildren()
@@ -101,7 +100,7 @@ void tst_TuoCompTreeNode::insertPathAddsWeights()
 
 void tst_TuoCompTreeNode::endNodeComesFirst()
 {
-    for (const bool sorted : {false, true}) {
+    for (const bool sorted : { false, true }) {
         TuoCompTreeNode root;
         root.insertPath(QStringLiteral("xyz"), 1, sorted);
         root.insertPath(QStringLiteral("xy"), 1, sorted);
@@ -115,18 +114,20 @@ void tst_TuoCompTreeNode::removePath_data()
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QString>("removed");
     QTest::addColumn<QString>("tree");
-    const QStringList xyAndXyz{QStringLiteral("xy"), QStringLiteral("xyz")};
-    QTest::newRow("item with extension") << xyAndXyz << QStringLiteral("xy") << QStringLiteral("x*2(y*2(z(0)))");
+    const QStringList xyAndXyz { QStringLiteral("xy"), QStringLiteral("xyz") };
+    QTest::newRow("item with extension")
+        << xyAndXyz << QStringLiteral("xy") << QStringLiteral("x*2(y*2(z(0)))");
     QTest::newRow("extension") << xyAndXyz << QStringLiteral("xyz") << QStringLiteral("x*2(y*2(0))");
-    QTest::newRow("only item") << QStringList{QStringLiteral("xyz")} << QStringLiteral("xyz") << QString();
-    QTest::newRow("branch") << QStringList{QStringLiteral("xa"), QStringLiteral("xb")} << QStringLiteral("xa")
-                            << QStringLiteral("x*2(b(0))");
-    QTest::newRow("prefix of an item") << QStringList{QStringLiteral("xy")} << QStringLiteral("x")
-                                       << QStringLiteral("x(y(0))");
-    QTest::newRow("empty text") << QStringList{QStringLiteral("xy")} << QString() << QStringLiteral("x(y(0))");
-    QTest::newRow("diverging text") << QStringList{QStringLiteral("xy")} << QStringLiteral("xyw")
+    QTest::newRow("only item") << QStringList { QStringLiteral("xyz") } << QStringLiteral("xyz") << QString();
+    QTest::newRow("branch") << QStringList { QStringLiteral("xa"), QStringLiteral("xb") }
+                            << QStringLiteral("xa") << QStringLiteral("x*2(b(0))");
+    QTest::newRow("prefix of an item")
+        << QStringList { QStringLiteral("xy") } << QStringLiteral("x") << QStringLiteral("x(y(0))");
+    QTest::newRow("empty text") << QStringList { QStringLiteral("xy") } << QString()
+                                << QStringLiteral("x(y(0))");
+    QTest::newRow("diverging text") << QStringList { QStringLiteral("xy") } << QStringLiteral("xyw")
                                     << QStringLiteral("x(y(0))");
-    QTest::newRow("other case") << QStringList{QStringLiteral("xy")} << QStringLiteral("XY")
+    QTest::newRow("other case") << QStringList { QStringLiteral("xy") } << QStringLiteral("XY")
                                 << QStringLiteral("x(y(0))");
 }
 
@@ -178,7 +179,7 @@ void tst_TuoCompTreeNode::nodesAreAligned()
     for (int i = 0; i < 2000; ++i)
         root.insertPath(QString::number(i), 1, false);
     int checked = 0;
-    std::vector<const TuoCompTreeNode *> pending{&root};
+    std::vector<const TuoCompTreeNode *> pending { &root };
     while (!pending.empty()) {
         const TuoCompTreeNode *node = pending.back();
         pending.pop_back();

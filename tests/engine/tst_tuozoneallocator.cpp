@@ -15,7 +15,7 @@ void captureMessage(QtMsgType, const QMessageLogContext &context, const QString 
 {
     capturedMessages << QString::fromLatin1(context.category) + QLatin1Char(' ') + message;
 }
-}
+} // namespace
 
 class tst_TuoZoneAllocator : public QObject
 {
@@ -104,12 +104,12 @@ void tst_TuoZoneAllocator::tooLargeRequestFails()
     QFETCH(quint64, blockSize);
     QFETCH(quint64, size);
     TuoZoneAllocator zone(blockSize);
-    char *first = static_cast<char *>(zone.allocate(0));
+    void *first = zone.allocate(0);
     QVERIFY(first);
     QCOMPARE(zone.allocate(std::size_t(size)), nullptr);
     QCOMPARE(zone.blockCount(), 1u);
-    // Nothing moved: the next piece still follows the first one.
-    QCOMPARE(static_cast<char *>(zone.allocate(0)), first);
+    // Nothing moved: the next piece still starts where the first one did.
+    QCOMPARE(zone.allocate(0), first);
 }
 
 void tst_TuoZoneAllocator::tooLargeRequestLogsOnlyWithDebugEnabled()
@@ -125,7 +125,7 @@ void tst_TuoZoneAllocator::tooLargeRequestLogsOnlyWithDebugEnabled()
 
     QCOMPARE(withoutDebug, QStringList());
     QCOMPARE(capturedMessages,
-             QStringList{QStringLiteral("zelt.completion TuoZoneAllocator: allocating more than 8192 bytes")});
+        QStringList { QStringLiteral("zelt.completion TuoZoneAllocator: allocating more than 8192 bytes") });
 }
 
 void tst_TuoZoneAllocator::fullBlockOpensNextOne()
