@@ -55,7 +55,9 @@ void TuoComboBox::setEditable(bool editable)
         d->contextMenu->close();
     }
     QComboBox::setEditable(false);
-    // The base class only schedules the line edit's deletion; from now on it is not ours to use.
+    // The base class only schedules the line edit's deletion; from now on it is not ours to use. Its
+    // destroyed handler goes too: the deletion may come while we are being destroyed ourselves.
+    disconnect(d->lineEditDestroyedConnection);
     if (d->completionLineEdit) {
         if (delegate() == static_cast<TuoCompletionBase *>(d->completionLineEdit)) {
             setDelegate(nullptr);

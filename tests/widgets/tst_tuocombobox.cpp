@@ -133,6 +133,7 @@ private Q_SLOTS:
 
     void lineEditGone_data();
     void lineEditGone();
+    void destroyedBeforeDroppedLineEditIsDeleted();
 
     void contains();
     void cursorPosition();
@@ -669,6 +670,19 @@ void TestTuoComboBox::lineEditGone()
     // QComboBox keeps its own pointer to a line edit deleted behind its back, so after a direct
     // deletion the only safe thing left is to destroy the combo box.
     combo.reset();
+}
+
+void TestTuoComboBox::destroyedBeforeDroppedLineEditIsDeleted()
+{
+    // setEditable(false) leaves the line edit to a deferred deletion; a combo box destroyed before
+    // that takes it along, and nothing of the combo box may run for it any more.
+    auto combo = std::make_unique<ComboBox>(true);
+    QPointer<QLineEdit> dropped = combo->lineEdit();
+    combo->setEditable(false);
+    combo->setEditable(true);
+    QVERIFY(dropped);
+    combo.reset();
+    QVERIFY(!dropped);
 }
 
 void TestTuoComboBox::contains()
