@@ -13,6 +13,9 @@ set(TUO_ARMHF_TRIPLET arm-linux-gnueabihf)
 set(CMAKE_C_COMPILER ${TUO_ARMHF_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${TUO_ARMHF_TRIPLET}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${TUO_ARMHF_TRIPLET})
+# GCC notes that std::map iterators are passed differently than before GCC 7.1; nothing here
+# mixes code built by such old compilers, so the note is noise.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
 
 # Multiarch keeps both architectures under /usr: only the armhf library directory may supply
 # packages and libraries, never the host's x86_64-linux-gnu one; programs are the host's.
