@@ -138,6 +138,12 @@ Q_SIGNALS:
     void userCancelled(const QString &text);
 
 protected:
+    /**
+     * While the popup is shown, takes the owner's navigation keys (arrows, page keys, Tab, Return,
+     * Escape, Ctrl+Home, Ctrl+End) for the list and hides when the owner loses the focus. A click
+     * outside the popup hides it and goes no further; the popup follows its owner's moves and
+     * resizes, and hides when the owner's window moves.
+     */
     bool eventFilter(QObject *object, QEvent *event) override;
 
     /**

@@ -10,9 +10,9 @@
 /**
  * @brief A validator for input fields that take one e-mail address.
  *
- * The text is Acceptable when it is exactly one plain address, local-part@domain, without display
- * name, comments or surrounding whitespace (for example john.doe@example.com, "john doe"@example.com,
- * root@localhost or user@[192.0.2.1]). Any other text that holds whitespace is Invalid, so a field
+ * The text is Acceptable when it is exactly one plain address, local-part\@domain, without display
+ * name, comments or surrounding whitespace (for example john.doe\@example.com, "john doe"\@example.com,
+ * root\@localhost or user\@[192.0.2.1]). Any other text that holds whitespace is Invalid, so a field
  * refuses typed spaces; everything else is Intermediate, a text that may still grow into an address.
  * fixup() removes surrounding whitespace, such as that of a pasted address.
  *
