@@ -66,10 +66,17 @@ cmake -S "$root" -B "$build" \
     -DTUO_BUILD_EXAMPLES=OFF -DTUO_BUILD_BENCHMARKS=OFF "$@"
 
 cd "$build"
+# CTest restricted to the engine's tests when asked.
+selected_ctest() {
+    if [ $engine_only -eq 1 ]; then
+        ctest -L '^engine$' "$@"
+    else
+        ctest "$@"
+    fi
+}
 if [ $engine_only -eq 1 ]; then
-    select="-L ^engine\$"
     # Only the library and the engine's test executables.
-    targets=$(ctest -N $select | sed -n 's/^ *Test *#[0-9]*: *//p')
+    targets=$(selected_ctest -N | sed -n 's/^ *Test *#[0-9]*: *//p')
     if [ -z "$targets" ]; then
         echo "arm32-test: no engine tests are registered" >&2
         exit 1
@@ -77,7 +84,6 @@ if [ $engine_only -eq 1 ]; then
     # shellcheck disable=SC2086
     cmake --build . -j"$jobs" --target TuoCompletion $targets
 else
-    select=""
     cmake --build . -j"$jobs"
 fi
 built=$(now)
@@ -85,7 +91,6 @@ echo "arm32-test: configure and build took $((built - start)) s"
 
 export QT_QPA_PLATFORM=offscreen
 status=0
-# shellcheck disable=SC2086
-ctest --output-on-failure --no-tests=error -j"$jobs" $select || status=$?
+selected_ctest --output-on-failure --no-tests=error -j"$jobs" || status=$?
 echo "arm32-test: tests under emulation took $(($(now) - built)) s"
 exit $status
