@@ -16,20 +16,21 @@ void defaultSorter(QStringList &list)
 {
     if (list.size() < 2)
         return;
-    QCollator collator { QLocale() };
-    collator.setCaseSensitivity(Qt::CaseSensitive);
-
     // QCollator::compare puts empty texts before all others, whatever the collation says.
     const auto firstNonEmpty
         = std::stable_partition(list.begin(), list.end(), [](const QString &s) { return s.isEmpty(); });
 
-    // The C locale compares code units; ICU sort keys compare exactly as QCollator::compare does,
-    // and computing each key once is far cheaper than collating pair by pair. Should the backend hand
-    // out empty keys (no collator available), fall back to comparing pairs.
-    if (QLocale().language() == QLocale::C) {
+    // In the C locale QCollator::compare orders by code unit, and its sort keys disagree with that
+    // beyond the Basic Multilingual Plane. Elsewhere the ICU sort keys compare exactly as compare()
+    // does, and making each key once is far cheaper than collating pair by pair; should the backend
+    // hand out empty keys (no collator available), pairs are compared after all.
+    const QLocale locale;
+    if (locale.language() == QLocale::C) {
         std::stable_sort(firstNonEmpty, list.end());
         return;
     }
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseSensitive);
     if (collator.sortKey(QStringLiteral("a")).compare(collator.sortKey(QStringLiteral("b"))) == 0) {
         std::stable_sort(firstNonEmpty, list.end(),
             [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
