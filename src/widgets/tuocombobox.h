@@ -40,6 +40,8 @@ class TUOCOMPLETION_EXPORT TuoComboBox : public QComboBox, public TuoCompletionB
     Q_PROPERTY(bool autoCompletion READ autoCompletion WRITE setAutoCompletion)
     /// Whether Return and Enter are consumed by the line edit (see setTrapReturnKey()).
     Q_PROPERTY(bool trapReturnKey READ trapReturnKey WRITE setTrapReturnKey)
+    /// Redeclared so that setting the property by name (Designer, QUiLoader) installs a TuoLineEdit.
+    Q_PROPERTY(bool editable READ isEditable WRITE setEditable)
 
 public:
     /// Creates a combo box that is not editable.

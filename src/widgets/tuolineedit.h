@@ -119,6 +119,8 @@ public:
     void setTrapReturnKey(bool enable);
     /// Whether Return and Enter are consumed (see setTrapReturnKey()).
     bool trapReturnKey() const;
+    /// The same as setTrapReturnKey(); the name uic derives from the trapEnterKeyEvent property.
+    void setTrapEnterKeyEvent(bool enable) { setTrapReturnKey(enable); }
 
     /**
      * Enables squeezing: while read-only, a text too wide for the field is shown as its beginning, "..."

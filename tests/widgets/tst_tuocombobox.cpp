@@ -180,6 +180,13 @@ void TestTuoComboBox::setEditableInstallsTuoLineEdit()
     // Editable already: nothing changes.
     combo.setEditable(true);
     QCOMPARE(combo.lineEdit(), edit);
+
+    // Designer and QUiLoader set the property by name; that must take the same path.
+    ComboBox byName;
+    QVERIFY(byName.setProperty("editable", true));
+    QVERIFY(qobject_cast<TuoLineEdit *>(byName.lineEdit()));
+    QVERIFY(byName.setProperty("editable", false));
+    QVERIFY(!byName.isEditable());
 }
 
 void TestTuoComboBox::delegateAnswersAfterSetEditable()
