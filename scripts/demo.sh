@@ -1,7 +1,9 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 TuoCompletion authors
 # SPDX-License-Identifier: MIT
-# Builds the library and runs the demo. Extra arguments go to the demo.
+# Builds the library and runs the demo gallery. With a display it opens the gallery's window; without
+# one it runs the gallery's scripted tour under a private Xvfb server and writes its screenshots to
+# gallery-tour/ in the build directory. Extra arguments go to the gallery (--help lists them).
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
