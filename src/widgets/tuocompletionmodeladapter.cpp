@@ -11,7 +11,8 @@
 
 #include <utility>
 
-struct TuoRowTextList::Node {
+struct TuoRowTextList::Node
+{
     explicit Node(QString &&t, quint32 p)
         : text(std::move(t))
         , priority(p)
@@ -473,9 +474,8 @@ void TuoCompletionModelAdapterPrivate::dataChanged(
     std::vector<QString> replaced;
     replaced.reserve(texts.size());
     size_t i = 0;
-    rows.update(first, last - first + 1, [&](QString &text) {
-        replaced.push_back(std::exchange(text, std::move(texts[i++])));
-    });
+    rows.update(first, last - first + 1,
+        [&](QString &text) { replaced.push_back(std::exchange(text, std::move(texts[i++]))); });
     for (const QString &text : replaced) {
         release(text);
     }

@@ -65,8 +65,8 @@ class TuoCompletionModelAdapterPrivate
     Q_DECLARE_PUBLIC(TuoCompletionModelAdapter)
 
 public:
-    TuoCompletionModelAdapterPrivate(
-        TuoCompletionModelAdapter *q, QAbstractItemModel *model, TuoCompletion *completion, int column, int role);
+    TuoCompletionModelAdapterPrivate(TuoCompletionModelAdapter *q, QAbstractItemModel *model,
+        TuoCompletion *completion, int column, int role);
 
     bool active() const { return model && completion; }
     void start();
