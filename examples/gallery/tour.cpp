@@ -29,6 +29,8 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 // Long enough for a slow machine under a sanitizer; a step that needs it has failed anyway.
 constexpr int stepTimeoutMs = 5000;
@@ -200,7 +202,13 @@ void GalleryTour::addModeSteps()
         },
         [dropdown] {
             TuoCompletionBox *box = dropdown->completionBox(false);
-            return popupShown(box) && box->items().constFirst().contains(QLatin1String("ture"));
+            // Words that merely start with the text would be the prefix popup's as well.
+            const QStringList rows = box ? box->items() : QStringList();
+            return popupShown(box) && std::all_of(rows.cbegin(), rows.cend(), [](const QString &row) {
+                return row.contains(QLatin1String("ture"));
+            }) && std::any_of(rows.cbegin(), rows.cend(), [](const QString &row) {
+                return !row.startsWith(QLatin1String("ture"));
+            });
         },
         [dropdown] {
             TuoCompletionBox *box = dropdown->completionBox(false);
@@ -325,7 +333,10 @@ void GalleryTour::addModeSteps()
             focus(none);
             type(QStringLiteral("comp"));
         },
-        [none] { return none->text() == QLatin1String("comp") && !QApplication::activePopupWidget(); },
+        [none] {
+            return none->text() == QLatin1String("comp") && !popupShown(none->completionBox(false))
+                && !QApplication::activePopupWidget();
+        },
         [] { return QStringLiteral("None: \"comp\" stays as typed, without completion or popup"); });
 }
 
