@@ -16,11 +16,12 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral("Completes each PREFIX from a word list."));
     parser.addHelpOption();
     QCommandLineOption wordsOption(QStringLiteral("words"), QStringLiteral("Word list, one per line."),
-                                   QStringLiteral("file"), QStringLiteral("/usr/share/dict/words"));
+        QStringLiteral("file"), QStringLiteral("/usr/share/dict/words"));
     QCommandLineOption caseOption(QStringLiteral("ignore-case"), QStringLiteral("Match caselessly."));
     parser.addOption(wordsOption);
     parser.addOption(caseOption);
-    parser.addPositionalArgument(QStringLiteral("prefix"), QStringLiteral("Text to complete."), QStringLiteral("PREFIX..."));
+    parser.addPositionalArgument(
+        QStringLiteral("prefix"), QStringLiteral("Text to complete."), QStringLiteral("PREFIX..."));
     parser.process(app);
 
     QTextStream out(stdout);
@@ -41,14 +42,15 @@ int main(int argc, char **argv)
 
     QStringList prefixes = parser.positionalArguments();
     if (prefixes.isEmpty())
-        prefixes = {QStringLiteral("comp"), QStringLiteral("qu"), QStringLiteral("zyg")};
+        prefixes = { QStringLiteral("comp"), QStringLiteral("qu"), QStringLiteral("zyg") };
     for (const QString &prefix : std::as_const(prefixes)) {
         completion.setCompletionMode(TuoCompletion::ModeShortAutomatic);
         const QString common = completion.makeCompletion(prefix);
         const QStringList matches = completion.allMatches(prefix);
         out << prefix << ": completes to \"" << common << "\", " << matches.size() << " matches";
         if (!matches.isEmpty())
-            out << ": " << matches.mid(0, 8).join(QStringLiteral(", ")) << (matches.size() > 8 ? ", ..." : "");
+            out << ": " << matches.mid(0, 8).join(QStringLiteral(", "))
+                << (matches.size() > 8 ? ", ..." : "");
         out << Qt::endl;
     }
     return 0;

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "tuoconfig_p.h"
 
-
 #include <QDir>
 #include <QIODevice>
 #include <QSettings>

@@ -10,7 +10,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     TuoCompletion completion;
-    completion.setItems({QStringLiteral("consumer"), QStringLiteral("console"), QStringLiteral("package")});
+    completion.setItems({ QStringLiteral("consumer"), QStringLiteral("console"), QStringLiteral("package") });
     const QString match = completion.makeCompletion(QStringLiteral("cons"));
     const QStringList all = completion.allMatches();
     if (all.size() != 2 || !all.contains(match)) {

@@ -1,0 +1,9 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 TuoCompletion authors
+# SPDX-License-Identifier: MIT
+# Fails when a tracked C++ file differs from what clang-format (Debian's clang-format 14) makes of it.
+set -e
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+echo "formatting: ok"
