@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QSet>
+#include <QSettings>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -361,4 +363,66 @@ void TuoHistoryComboBox::wheelEvent(QWheelEvent *e)
         d->rotateDown();
     }
     e->accept();
+}
+
+void TuoHistoryComboBox::saveHistory(QSettings &settings, const QString &key) const
+{
+    if (key.isEmpty()) {
+        return;
+    }
+    settings.setValue(key, historyItems());
+}
+
+bool TuoHistoryComboBox::restoreHistory(const QSettings &settings, const QString &key)
+{
+    if (key.isEmpty() || !settings.contains(key)) {
+        return false;
+    }
+    const QVariant value = settings.value(key);
+
+    // Newest first: of an over-long list the oldest entries go, as addToHistory() would drop them.
+    const int max = maxCount();
+    const bool unique = !duplicatesEnabled();
+    QStringList texts;
+    QSet<QString> seen;
+    const auto take = [&](const QString &text) {
+        if (text.isEmpty() || text.contains(QChar(0)) || (unique && seen.contains(text))) {
+            return;
+        }
+        if (unique) {
+            seen.insert(text);
+        }
+        texts.append(text);
+    };
+
+    // The shapes a list of texts comes back in: INI files return a one-entry list as a plain text and
+    // an empty one as an invalid value; a list that also holds other values is a variant list.
+    switch (value.typeId()) {
+    case QMetaType::QStringList: {
+        const QStringList list = value.toStringList();
+        for (auto it = list.cbegin(); it != list.cend() && texts.size() < max; ++it) {
+            take(*it);
+        }
+        break;
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        for (auto it = list.cbegin(); it != list.cend() && texts.size() < max; ++it) {
+            if (it->typeId() == QMetaType::QString) {
+                take(it->toString());
+            }
+        }
+        break;
+    }
+    case QMetaType::QString:
+        if (max > 0) {
+            take(value.toString());
+        }
+        break;
+    default:
+        break;
+    }
+
+    setHistoryItems(texts, true);
+    return true;
 }

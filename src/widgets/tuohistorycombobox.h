@@ -12,6 +12,7 @@
 
 class QIcon;
 class QKeyEvent;
+class QSettings;
 class QWheelEvent;
 class TuoHistoryComboBoxPrivate;
 
@@ -77,6 +78,23 @@ public:
      * no icons. Items already in the list keep theirs.
      */
     void setIconProvider(std::function<QIcon(const QString &)> provider);
+
+    /**
+     * Stores historyItems() in @p settings under @p key (nothing for an empty key). Read it back with
+     * restoreHistory().
+     */
+    void saveHistory(QSettings &settings, const QString &key) const;
+
+    /**
+     * Replaces the history, and the completion object's items, by the list stored under @p key
+     * (setHistoryItems() with @p setCompletionList true, so the edit text is cleared). Only valid
+     * entries are taken: texts, neither empty nor holding the character 0, without the later copies
+     * of a text while duplicates are disabled, and at most maxCount() of them, the newest. A value that
+     * is no list of texts restores an empty history.
+     *
+     * Returns whether @p settings holds @p key; when it does not, the history stays as it is.
+     */
+    bool restoreHistory(const QSettings &settings, const QString &key);
 
 Q_SIGNALS:
     /// The user cleared the history through the context menu entry.
