@@ -5,12 +5,16 @@
 #include "tuolineedit.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QTextLayout>
 
 namespace {
 // The X11 window-manager type of a combo-box popup, read by the xcb platform plugin.
@@ -478,4 +482,176 @@ void TuoCompletionBox::popup()
     } else if (size().height() != sizeHint().height()) {
         resizeAndReposition();
     }
+}
+
+// Matched-part highlighting
+
+TuoCompletionBoxHighlightDelegate::TuoCompletionBoxHighlightDelegate(
+    const TuoCompletionBoxPrivate *owner, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , box(owner)
+{ }
+
+QList<std::pair<int, int>> TuoCompletionBoxHighlightDelegate::matchRanges(
+    const QString &text, const QString &typed, TuoCompletionBox::HighlightMode mode)
+{
+    QList<std::pair<int, int>> ranges;
+    const int length = int(typed.size());
+    if (length == 0) {
+        return ranges;
+    }
+    // Case-insensitive comparison folds code unit by code unit, so a match is as long as the typed text.
+    if (mode == TuoCompletionBox::HighlightPrefix) {
+        if (text.startsWith(typed, Qt::CaseInsensitive)) {
+            ranges.append({ 0, length });
+        }
+        return ranges;
+    }
+    for (qsizetype at = text.indexOf(typed, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(typed, at + length, Qt::CaseInsensitive)) {
+        ranges.append({ int(at), length });
+    }
+    return ranges;
+}
+
+void TuoCompletionBoxHighlightDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    QList<std::pair<int, int>> ranges;
+    // Multi-line texts keep the standard drawing: this one lays out a single line.
+    if (box->highlightMatches && opt.features.testFlag(QStyleOptionViewItem::HasDisplay)
+        && !text.contains(QChar::LineSeparator)) {
+        ranges = matchRanges(text, box->highlightText, box->highlightMode);
+    }
+    if (ranges.isEmpty()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+
+    // Background, selection, focus and icon from the style, then the text as the common style lays it
+    // out (margins, alignment, colours), with the matched ranges in bold.
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    textRect.adjust(margin, 0, -margin, 0);
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(opt.direction);
+    textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+    QTextLayout layout;
+    layout.setFont(opt.font);
+    layout.setTextOption(textOption);
+    const auto layOut = [&](const QString &shown, int kept) {
+        QList<QTextLayout::FormatRange> formats;
+        for (const auto &[start, length] : std::as_const(ranges)) {
+            if (start >= kept) {
+                break;
+            }
+            QTextLayout::FormatRange range;
+            range.start = start;
+            range.length = qMin(length, kept - start);
+            range.format.setFontWeight(QFont::Bold);
+            formats.append(range);
+        }
+        layout.setText(shown);
+        layout.setFormats(formats);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(textRect.width());
+        }
+        layout.endLayout();
+        return line;
+    };
+
+    QTextLine line = layOut(text, int(text.size()));
+    if (line.isValid() && opt.textElideMode != Qt::ElideNone && line.naturalTextWidth() > textRect.width()) {
+        // Measured in bold throughout, so that the elided text fits whatever part of it is bold. Cut
+        // at the right in every elide mode, so that the ranges stay where they are.
+        QFont bold = opt.font;
+        bold.setWeight(QFont::Bold);
+        const QString elided = QFontMetrics(bold).elidedText(text, Qt::ElideRight, textRect.width());
+        line = layOut(elided, int(elided.size()) - 1);
+    }
+    if (!line.isValid()) {
+        return;
+    }
+
+    qreal y = textRect.top();
+    if (opt.displayAlignment & Qt::AlignBottom) {
+        y = textRect.top() + textRect.height() - line.height();
+    } else if (opt.displayAlignment & Qt::AlignVCenter) {
+        y = textRect.top() + (textRect.height() - line.height()) / 2;
+    }
+
+    QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) {
+        group = QPalette::Inactive;
+    }
+    const QPalette::ColorRole role
+        = opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
+
+    painter->save();
+    painter->setClipRect(textRect, Qt::IntersectClip);
+    painter->setPen(opt.palette.color(group, role));
+    layout.draw(painter, QPointF(textRect.left(), y));
+    painter->restore();
+}
+
+void TuoCompletionBox::setHighlightMatches(bool enable)
+{
+    Q_D(TuoCompletionBox);
+    if (enable == d->highlightMatches) {
+        return;
+    }
+    d->highlightMatches = enable;
+    if (enable) {
+        if (!d->highlightDelegate) {
+            d->highlightDelegate = new TuoCompletionBoxHighlightDelegate(d, this);
+        }
+        d->replacedDelegate = itemDelegate();
+        setItemDelegate(d->highlightDelegate);
+    } else if (itemDelegate() == d->highlightDelegate) {
+        // A delegate set by the application meanwhile stays; ours gives way to the one it replaced.
+        setItemDelegate(d->replacedDelegate ? d->replacedDelegate.data() : new QStyledItemDelegate(this));
+    }
+    viewport()->update();
+}
+
+bool TuoCompletionBox::highlightMatches() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->highlightMatches;
+}
+
+void TuoCompletionBox::setHighlightText(const QString &text, HighlightMode mode)
+{
+    Q_D(TuoCompletionBox);
+    if (text == d->highlightText && text.isNull() == d->highlightText.isNull() && mode == d->highlightMode) {
+        return;
+    }
+    d->highlightText = text;
+    d->highlightMode = mode;
+    if (d->highlightMatches) {
+        viewport()->update();
+    }
+}
+
+QString TuoCompletionBox::highlightText() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->highlightText;
+}
+
+TuoCompletionBox::HighlightMode TuoCompletionBox::highlightMode() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->highlightMode;
 }

@@ -39,8 +39,19 @@ class TUOCOMPLETION_EXPORT TuoCompletionBox : public QListWidget
     Q_PROPERTY(QString cancelledText READ cancelledText WRITE setCancelledText)
     /// Whether a click outside the popup leaves the current row unreported; default true.
     Q_PROPERTY(bool activateOnSelect READ activateOnSelect WRITE setActivateOnSelect)
+    /// Whether the part of each row that matches highlightText() is drawn in bold; default false.
+    Q_PROPERTY(bool highlightMatches READ highlightMatches WRITE setHighlightMatches)
 
 public:
+    /// Where highlightText() is looked for in a row (see setHighlightText()).
+    enum HighlightMode {
+        /// At the start of the row only: the typed prefix of a prefix completion.
+        HighlightPrefix,
+        /// Wherever it occurs: the typed text of a substring completion.
+        HighlightSubstring,
+    };
+    Q_ENUM(HighlightMode)
+
     /**
      * Creates a hidden popup owned by @p parent, the widget whose input it completes (may be null).
      * The popup does not name itself.
@@ -63,6 +74,15 @@ public:
 
     /// The texts of all rows, in row order.
     QStringList items() const;
+
+    /// Whether matched parts are drawn in bold (see setHighlightMatches()).
+    bool highlightMatches() const;
+
+    /// The text whose occurrences highlighting draws in bold; null until set.
+    QString highlightText() const;
+
+    /// Where highlightText() is looked for (see setHighlightText()).
+    HighlightMode highlightMode() const;
 
     /**
      * The popup's size as a rectangle at (0, 0): as wide as the owner (without one, as the minimum size
@@ -111,6 +131,21 @@ public Q_SLOTS:
      * row's text (unless the click was on a scroll bar), so that the row counts as chosen. Default true.
      */
     void setActivateOnSelect(bool doEmit);
+
+    /**
+     * With @p enable true, an item delegate draws the part of each row that matches highlightText() in
+     * bold; the rows' texts, their order and their accessible names stay as they are. The delegate in
+     * place before is put back on @p enable false. Default false.
+     */
+    void setHighlightMatches(bool enable);
+
+    /**
+     * Sets the text to highlight, typically what the user typed, and where to look for it in each
+     * row: with HighlightPrefix a row that starts with @p text has that start in bold, with
+     * HighlightSubstring every occurrence of @p text is. Both compare case-insensitively, as the
+     * completion object may have matched. TuoLineEdit sets both whenever it fills the popup.
+     */
+    void setHighlightText(const QString &text, TuoCompletionBox::HighlightMode mode = HighlightPrefix);
 
     /// Makes the next row current, wrapping from the last row to the first; with no current row, row 0.
     void down();

@@ -5,9 +5,35 @@
 
 #include "tuocompletionbox.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QStyledItemDelegate>
 
+#include <utility>
+
+class QAbstractItemDelegate;
 class QWidget;
+class TuoCompletionBoxPrivate;
+
+// Draws a row like QStyledItemDelegate, with the matched parts of its text in bold.
+class TuoCompletionBoxHighlightDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    TuoCompletionBoxHighlightDelegate(const TuoCompletionBoxPrivate *box, QObject *parent);
+
+    // The (start, length) ranges of @p text that match @p typed under @p mode, in text order.
+    static QList<std::pair<int, int>> matchRanges(
+        const QString &text, const QString &typed, TuoCompletionBox::HighlightMode mode);
+
+    void paint(
+        QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    const TuoCompletionBoxPrivate *box;
+};
 
 class TuoCompletionBoxPrivate
 {
@@ -25,6 +51,13 @@ public:
     bool tabHandling = true;
     bool shownAbove = false;
     bool activateOnSelect = true;
+
+    QString highlightText;
+    TuoCompletionBox::HighlightMode highlightMode = TuoCompletionBox::HighlightPrefix;
+    bool highlightMatches = false;
+    // Created on first use; the delegate it replaced is kept to be put back.
+    TuoCompletionBoxHighlightDelegate *highlightDelegate = nullptr;
+    QPointer<QAbstractItemDelegate> replacedDelegate;
 
     TuoCompletionBox *const q_ptr;
 };

@@ -400,6 +400,9 @@ void TuoLineEdit::setCompletionBox(TuoCompletionBox *box)
         return;
     }
     d->completionBox = box;
+    if (d->highlightMatches != -1) {
+        box->setHighlightMatches(d->highlightMatches == 1);
+    }
     if (!handleSignals()) {
         return;
     }
@@ -430,6 +433,13 @@ void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
     }
 
     TuoCompletionBox *box = completionBox(true);
+    // Substring completion asked with the whole current text, not with the text typed before the
+    // user moved through the rows.
+    if (d->substringRequest) {
+        box->setHighlightText(text(), TuoCompletionBox::HighlightSubstring);
+    } else {
+        box->setHighlightText(txt, TuoCompletionBox::HighlightPrefix);
+    }
     if (box->isVisible()) {
         const QListWidgetItem *current = box->currentItem();
         const QString cur = current ? current->text() : QString();
@@ -484,6 +494,21 @@ void TuoLineEdit::userCancelled(const QString &cancelText)
     setModified(modified);
     setCursorPosition(start);
     d->autoSuggest = true;
+}
+
+void TuoLineEdit::setHighlightMatches(bool enable)
+{
+    Q_D(TuoLineEdit);
+    d->highlightMatches = enable ? 1 : 0;
+    if (d->completionBox) {
+        d->completionBox->setHighlightMatches(enable);
+    }
+}
+
+bool TuoLineEdit::highlightMatches() const
+{
+    Q_D(const TuoLineEdit);
+    return d->completionBox ? d->completionBox->highlightMatches() : d->highlightMatches == 1;
 }
 
 // Squeezed text and clipboard

@@ -40,6 +40,8 @@ class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionB
     Q_PROPERTY(bool trapEnterKeyEvent READ trapReturnKey WRITE setTrapReturnKey)
     /// Whether an over-long read-only text is shown squeezed (see setSqueezedTextEnabled()).
     Q_PROPERTY(bool squeezedTextEnabled READ isSqueezedTextEnabled WRITE setSqueezedTextEnabled)
+    /// Whether the popup draws the matched part of each row in bold (see setHighlightMatches()).
+    Q_PROPERTY(bool highlightMatches READ highlightMatches WRITE setHighlightMatches)
 
 public:
     /// Creates a line edit showing @p text. The initial text does not count as typed by the user.
@@ -130,6 +132,16 @@ public:
     void setSqueezedTextEnabled(bool enable);
     /// Whether squeezing is enabled.
     bool isSqueezedTextEnabled() const;
+
+    /**
+     * Passes @p enable on to the popup's TuoCompletionBox::highlightMatches, now and for any popup the
+     * line edit gets later. The line edit tells the popup what was typed and whether the rows came from
+     * substring completion. Until this is called, a popup handed in with setCompletionBox() keeps its
+     * own setting. Default: false.
+     */
+    void setHighlightMatches(bool enable);
+    /// Whether the popup highlights matched parts: the popup's setting, or the one the popup will get.
+    bool highlightMatches() const;
 
     /// The full text: in a squeezed display the text before squeezing, otherwise text().
     QString originalText() const;

@@ -19,6 +19,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <utility>
+
 namespace {
 QKeySequence keyOf(const QKeyEvent *e)
 {
@@ -332,7 +334,10 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
         if (handleSignals()) {
             // A listener of the signal may have replaced or destroyed the object.
             if (TuoCompletion *comp = compObj()) {
-                setCompletedItems(comp->substringCompletion(text()), true);
+                const QStringList matches = comp->substringCompletion(text());
+                const bool wasSubstring = std::exchange(d->substringRequest, true);
+                setCompletedItems(matches, true);
+                d->substringRequest = wasSubstring;
             }
             e->accept();
         }

@@ -79,6 +79,10 @@ public:
     bool inCompletion : 1;
     bool italicPlaceholder : 1;
     bool tripleClickPending : 1;
+    // Set while substring completion fills the popup, so that it highlights matches anywhere.
+    bool substringRequest = false;
+    // -1 until setHighlightMatches(), so that a popup handed in keeps its own setting until then.
+    signed char highlightMatches = -1;
 
     // Read once per process, by the set-up of the first line edit.
     static bool backspacePerformsCompletion;
