@@ -140,7 +140,10 @@ GalleryWindow::GalleryWindow(const GalleryWords &words, QWidget *parent)
     addSqueezedSection(left);
     addWeightedSection(right);
     addComboSection(right);
+    addHistoryStorageSection(right);
     addEmailSection(right);
+    addHighlightSection(left);
+    addModelSection(left);
     left->addStretch(1);
     right->addStretch(1);
 

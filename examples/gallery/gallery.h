@@ -20,6 +20,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QStandardItemModel;
 class TuoComboBox;
 class TuoHistoryComboBox;
 class TuoLineEdit;
@@ -64,6 +65,9 @@ public:
     TuoHistoryComboBox *historyCombo() const { return m_history; }
     QLineEdit *emailField() const { return m_email; }
     QLabel *emailStateLabel() const { return m_emailState; }
+    TuoLineEdit *highlightedField() const { return m_highlighted; }
+    TuoLineEdit *modelField() const { return m_modelField; }
+    QStandardItemModel *itemModel() const { return m_itemModel; }
     QPlainTextEdit *logView() const { return m_log; }
     QStringList logLines() const { return m_logLines; }
 
@@ -81,6 +85,10 @@ private:
     void addSqueezedSection(QBoxLayout *column);
     void addComboSection(QBoxLayout *column);
     void addEmailSection(QBoxLayout *column);
+    // The additions' sections, in extras.cpp.
+    void addHighlightSection(QBoxLayout *column);
+    void addHistoryStorageSection(QBoxLayout *column);
+    void addModelSection(QBoxLayout *column);
 
     TuoLineEdit *addWordField(QFormLayout *form, const QString &name, TuoCompletion::CompletionMode mode,
         const QString &placeholder);
@@ -99,6 +107,9 @@ private:
     TuoHistoryComboBox *m_history = nullptr;
     QLineEdit *m_email = nullptr;
     QLabel *m_emailState = nullptr;
+    TuoLineEdit *m_highlighted = nullptr;
+    TuoLineEdit *m_modelField = nullptr;
+    QStandardItemModel *m_itemModel = nullptr;
     QPlainTextEdit *m_log = nullptr;
     QStringList m_logLines;
     std::vector<std::unique_ptr<QFile>> m_logFiles;

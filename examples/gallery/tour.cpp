@@ -78,6 +78,7 @@ GalleryTour::GalleryTour(GalleryWindow *window, const QString &directory, QObjec
     addComboSteps();
     addHistorySteps();
     addEmailSteps();
+    addExtrasSteps();
     addFinalSteps();
 }
 

@@ -70,6 +70,7 @@ private:
     void addComboSteps();
     void addHistorySteps();
     void addEmailSteps();
+    void addExtrasSteps(); // in tour_extras.cpp
     void addFinalSteps();
 
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
