@@ -540,6 +540,12 @@ void TuoLineEdit::setText(const QString &text)
         d->squeeze();
     } else {
         QLineEdit::setText(text);
+        // A text shown unsqueezed replaces any earlier squeezed one; keeping that one would make copy(),
+        // a resize and setReadOnly(false) bring back a text that is no longer there. (text may be
+        // fullText itself, so this comes after the base call.)
+        d->fullText.clear();
+        d->squeezeHeadLength = 0;
+        d->squeezeTailStart = 0;
     }
 }
 

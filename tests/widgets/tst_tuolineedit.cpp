@@ -103,6 +103,7 @@ private Q_SLOTS:
     void squeezeTooNarrowShownWhole();
     void squeezeFollowsResizeAndReadOnly();
     void squeezedTextOnEditableField();
+    void unsqueezedSetTextDropsOldFullText();
 
     void tripleClickSelectsAll();
     void middleClickReplacesSelection();
@@ -847,6 +848,33 @@ void TestTuoLineEdit::squeezedTextOnEditableField()
     le->setReadOnly(true);
     QCOMPARE(le->text(), QStringLiteral("abcdef...uvwxyz"));
     QCOMPARE(le->originalText(), alphabet);
+}
+
+void TestTuoLineEdit::unsqueezedSetTextDropsOldFullText()
+{
+    // Squeezing switched off while read-only, then a new text: the old full text must not come back.
+    showWindow();
+    const QString display = QStringLiteral("abcdef...uvwxyz");
+    le->resize(widthFitting(*le, display), 30);
+    le->setReadOnly(true);
+    le->setSqueezedText(alphabet);
+    QCOMPARE(le->text(), display);
+
+    le->setSqueezedTextEnabled(false);
+    le->setText(QStringLiteral("hello"));
+    QCOMPARE(le->text(), QStringLiteral("hello"));
+    QCOMPARE(le->originalText(), QStringLiteral("hello"));
+
+    QApplication::clipboard()->clear();
+    le->setSelection(1, 3);
+    le->copy();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ell"));
+
+    le->resize(widthFitting(*le, display) + 10, 30);
+    QCoreApplication::processEvents();
+    QCOMPARE(le->text(), QStringLiteral("hello"));
+    le->setReadOnly(false);
+    QCOMPARE(le->text(), QStringLiteral("hello"));
 }
 
 void TestTuoLineEdit::tripleClickSelectsAll()
