@@ -20,7 +20,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "widgettesthelpers.h"
+
 namespace {
+
+using TestHelpers::showAndFocus;
 
 // Exposes the protected parts that the tests look at.
 class ComboBox : public TuoComboBox
@@ -87,15 +91,6 @@ QIcon colouredIcon(Qt::GlobalColor colour)
     QPixmap pixmap(16, 16);
     pixmap.fill(colour);
     return QIcon(pixmap);
-}
-
-void showAndFocus(QWidget *window, QWidget *focus)
-{
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    focus->setFocus();
-    QTRY_VERIFY(focus->hasFocus());
 }
 
 } // namespace

@@ -16,7 +16,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "widgettesthelpers.h"
+
 namespace {
+
+using TestHelpers::showAndFocus;
 
 // Records the text runs painted on it with their weight; draws nothing.
 class RecordingEngine : public QPaintEngine
@@ -132,15 +136,6 @@ QStringList paintedRows(QWidget *box)
     box->render(&painter);
     painter.end();
     return device.lines();
-}
-
-void showAndFocus(QWidget *widget)
-{
-    widget->show();
-    QVERIFY(QTest::qWaitForWindowExposed(widget));
-    widget->activateWindow();
-    widget->setFocus();
-    QTRY_VERIFY(widget->hasFocus());
 }
 
 } // namespace

@@ -23,19 +23,12 @@
 
 #include <functional>
 
+#include "widgettesthelpers.h"
+
 namespace {
 
-// The texts the completion object holds, without the weights of the weighted form, sorted.
-QStringList completionTexts(TuoCompletion *completion)
-{
-    QStringList texts;
-    const QStringList items = completion->items();
-    for (const QString &item : items) {
-        texts.append(item.left(item.lastIndexOf(QLatin1Char(':'))));
-    }
-    texts.sort();
-    return texts;
-}
+using TestHelpers::completionTexts;
+using TestHelpers::showAndFocus;
 
 QStringList sortedUnique(QStringList texts)
 {
@@ -58,15 +51,6 @@ QIcon colouredIcon(Qt::GlobalColor colour)
     QPixmap pixmap(16, 16);
     pixmap.fill(colour);
     return QIcon(pixmap);
-}
-
-void showAndFocus(QWidget *widget)
-{
-    widget->show();
-    QVERIFY(QTest::qWaitForWindowExposed(widget));
-    widget->activateWindow();
-    widget->setFocus();
-    QTRY_VERIFY(widget->hasFocus());
 }
 
 QWheelEvent wheelEvent(QWidget *widget, int angleDeltaY)

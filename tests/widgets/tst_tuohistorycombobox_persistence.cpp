@@ -11,19 +11,11 @@
 
 #include <memory>
 
+#include "widgettesthelpers.h"
+
 namespace {
 
-// The completion object's texts without the weights of the weighted form, sorted.
-QStringList completionTexts(TuoCompletion *completion)
-{
-    QStringList texts;
-    const QStringList items = completion->items();
-    for (const QString &item : items) {
-        texts.append(item.left(item.lastIndexOf(QLatin1Char(':'))));
-    }
-    texts.sort();
-    return texts;
-}
+using TestHelpers::completionTexts;
 
 QStringList sorted(QStringList texts)
 {
