@@ -85,7 +85,8 @@ __attribute__((constructor)) void setUp()
 
 extern "C" {
 
-__attribute__((visibility("default"))) int execve(const char *path, char *const argv[], char *const envp[]) noexcept
+__attribute__((visibility("default"))) int execve(
+    const char *path, char *const argv[], char *const envp[]) noexcept
 {
     return execThroughEmulator(path, argv, envp);
 }
