@@ -1,187 +1,231 @@
 // SPDX-FileCopyrightText: 2026 TuoCompletion authors
 // SPDX-License-Identifier: MIT
-// Engine benchmarks on the system word list: building in each order, completing sampled real
-// prefixes in ModeDropdownList with allMatches(), substring matching, tree memory per item, and how
-// building scales from 100,000 to 1,000,000 items.
+// The engine against what a Qt developer would use instead, on the same data and queries in the same
+// run: QCompleter on a sorted and on an unsorted model, a sorted std::vector with equal_range (the
+// near-limit of prefix listing) and a plain linear scan for substrings. Also building in each order,
+// how building scales from 100,000 to 1,000,000 items, and tree memory (see bench_memory for the heap).
+//
+// Names: prefix/<contender>/<length>, substring/<contender>, setitems/<order>,
+// scaling/<order>/<count>/<list|shuffled>. Per-query times are real_time / queries.
+#include "benchdata.h"
+
 #include "tuocomptreenode_p.h"
 
 #include <tuocompletion.h>
 
-#include <QCoreApplication>
-#include <QFile>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCompleter>
 #include <QLocale>
+#include <QStringListModel>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
-#include <random>
+#include <string>
+#include <vector>
 
 namespace {
-const char *const wordsPath = "/usr/share/dict/words";
-constexpr unsigned seed = 20260101;
+using bench::words;
 
-const QStringList &words()
-{
-    static const QStringList list = [] {
-        QFile file(QString::fromLatin1(wordsPath));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            return QStringList();
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }();
-    return list;
-}
-
-bool haveWords(benchmark::State &state)
-{
-    if (words().isEmpty()) {
-        state.SkipWithError("no word list at /usr/share/dict/words (Debian package wamerican)");
-        return false;
-    }
-    return true;
-}
-
-// Prefixes of randomly chosen words that are at least length long, so every prefix occurs.
-QStringList samplePrefixes(int length, int count)
-{
-    QStringList candidates;
-    for (const QString &word : words()) {
-        if (word.size() >= length)
-            candidates << word.left(length);
-    }
-    std::mt19937 random(seed + unsigned(length));
-    std::uniform_int_distribution<qsizetype> pick(0, candidates.size() - 1);
-    QStringList prefixes;
-    for (int i = 0; i < count && !candidates.isEmpty(); ++i)
-        prefixes << candidates.at(pick(random));
-    return prefixes;
-}
-
-// Three-letter pieces from random positions of random words.
-QStringList sampleSubstrings(int count)
-{
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<qsizetype> pick(0, words().size() - 1);
-    QStringList pieces;
-    while (pieces.size() < count) {
-        const QString &word = words().at(pick(random));
-        if (word.size() < 3)
-            continue;
-        std::uniform_int_distribution<qsizetype> at(0, word.size() - 3);
-        pieces << word.mid(at(random), 3);
-    }
-    return pieces;
-}
-
-// count distinct items of one kind whatever the count: words picked evenly across the word list, each
-// followed by the digits 0 to 9, in list order or shuffled. 100,000 and 1,000,000 items are thus the
-// same mix, and only the size changes.
-QStringList numberedItems(qsizetype count, bool shuffled)
-{
-    const QStringList &list = words();
-    const qsizetype wordCount = qMin(list.size(), (count + 9) / 10);
-    QStringList items;
-    items.reserve(count);
-    for (qsizetype j = 0; items.size() < count; ++j) {
-        const QString &word = list.at(j % wordCount * list.size() / wordCount);
-        const QString round = j < wordCount ? QString() : QString::number(j / wordCount);
-        for (int digit = 0; digit < 10 && items.size() < count; ++digit)
-            items << word + round + QString::number(digit);
-    }
-    if (shuffled)
-        std::shuffle(items.begin(), items.end(), std::mt19937(seed));
-    return items;
-}
-
-TuoCompletion::CompOrder orderOf(const benchmark::State &state)
-{
-    return TuoCompletion::CompOrder(state.range(0));
-}
+constexpr int prefixSampleSize = 2000;
+constexpr int substringSampleSize = 100;
 
 const char *orderName(TuoCompletion::CompOrder order)
 {
     switch (order) {
     case TuoCompletion::Sorted:
-        return "Sorted";
+        return "sorted";
     case TuoCompletion::Insertion:
-        return "Insertion";
+        return "insertion";
     case TuoCompletion::Weighted:
-        return "Weighted";
+        return "weighted";
     }
     return "?";
+}
+
+constexpr TuoCompletion::CompOrder allOrders[] = { TuoCompletion::Sorted, TuoCompletion::Insertion,
+    TuoCompletion::Weighted };
+
+const QStringList &prefixSample()
+{
+    static const QStringList sample = bench::sampleWords(prefixSampleSize, 5);
+    return sample;
+}
+
+const QStringList &sortedWords()
+{
+    static const QStringList list = [] {
+        QStringList copy = words();
+        std::sort(copy.begin(), copy.end());
+        return copy;
+    }();
+    return list;
 }
 
 std::unique_ptr<TuoCompletion> completionWithWords(TuoCompletion::CompOrder order)
 {
     auto completion = std::make_unique<TuoCompletion>();
     completion->setOrder(order);
+    completion->setCompletionMode(TuoCompletion::ModeDropdownList);
     completion->setItems(words());
     return completion;
 }
 
-void BM_SetItems(benchmark::State &state)
+void finish(benchmark::State &state, qsizetype queries, qint64 matches)
 {
-    if (!haveWords(state))
-        return;
-    const TuoCompletion::CompOrder order = orderOf(state);
-    for (auto _ : state) {
-        TuoCompletion completion;
-        completion.setOrder(order);
-        completion.setItems(words());
-        benchmark::DoNotOptimize(completion.isEmpty());
-        state.PauseTiming();
-        completion.clear();
-        state.ResumeTiming();
-    }
-    state.SetLabel(orderName(order));
-    state.SetItemsProcessed(state.iterations() * words().size());
+    state.counters["queries"] = double(queries);
+    state.counters["matches_per_query"] = double(matches) / double(state.iterations() * queries);
 }
 
-void BM_CompleteAndList(benchmark::State &state)
+// What the line edit does per key in ModeDropdownList.
+void prefixTuo(benchmark::State &state, TuoCompletion::CompOrder order, int length)
 {
-    if (!haveWords(state))
-        return;
-    const TuoCompletion::CompOrder order = orderOf(state);
-    const int length = int(state.range(1));
     const auto completion = completionWithWords(order);
-    completion->setCompletionMode(TuoCompletion::ModeDropdownList);
-    const QStringList prefixes = samplePrefixes(length, 200);
+    const QStringList queries = bench::prefixes(prefixSample(), length);
     qint64 matches = 0;
     for (auto _ : state) {
-        for (const QString &prefix : prefixes) {
+        for (const QString &prefix : queries) {
             benchmark::DoNotOptimize(completion->makeCompletion(prefix));
             matches += completion->allMatches().size();
         }
     }
-    state.SetLabel(orderName(order));
-    state.SetItemsProcessed(state.iterations() * prefixes.size());
-    state.counters["matches_per_prefix"] = double(matches) / double(state.iterations() * prefixes.size());
+    finish(state, queries.size(), matches);
 }
 
-void BM_SubstringCompletion(benchmark::State &state)
+// All matches as strings, read through the completion model as a popup would.
+void prefixCompleter(benchmark::State &state, bool sortedModel, int length)
 {
-    if (!haveWords(state))
-        return;
-    const TuoCompletion::CompOrder order = orderOf(state);
+    QStringListModel model(sortedModel ? sortedWords() : words());
+    QCompleter completer(&model);
+    completer.setCaseSensitivity(Qt::CaseSensitive);
+    completer.setModelSorting(sortedModel ? QCompleter::CaseSensitivelySortedModel : QCompleter::UnsortedModel);
+    const QStringList queries = bench::prefixes(prefixSample(), length);
+    qint64 matches = 0;
+    for (auto _ : state) {
+        for (const QString &prefix : queries) {
+            completer.setCompletionPrefix(prefix);
+            const QAbstractItemModel *completions = completer.completionModel();
+            const int rows = completions->rowCount();
+            QStringList list;
+            list.reserve(rows);
+            for (int row = 0; row < rows; ++row)
+                list.append(completions->index(row, 0).data().toString());
+            matches += list.size();
+        }
+    }
+    finish(state, queries.size(), matches);
+}
+
+// Compares an item with a prefix by the item's first prefix-length code units only.
+struct Prefix
+{
+    QStringView text;
+};
+
+struct PrefixLess
+{
+    bool operator()(const QString &item, Prefix prefix) const
+    {
+        return QStringView(item).left(prefix.text.size()) < prefix.text;
+    }
+    bool operator()(Prefix prefix, const QString &item) const
+    {
+        return prefix.text < QStringView(item).left(prefix.text.size());
+    }
+};
+
+void prefixVector(benchmark::State &state, int length)
+{
+    const std::vector<QString> sorted(sortedWords().cbegin(), sortedWords().cend());
+    const QStringList queries = bench::prefixes(prefixSample(), length);
+    qint64 matches = 0;
+    for (auto _ : state) {
+        for (const QString &prefix : queries) {
+            const auto range = std::equal_range(sorted.cbegin(), sorted.cend(), Prefix { prefix }, PrefixLess());
+            QStringList list;
+            list.reserve(qsizetype(range.second - range.first));
+            for (auto it = range.first; it != range.second; ++it)
+                list.append(*it);
+            matches += list.size();
+        }
+    }
+    finish(state, queries.size(), matches);
+}
+
+void substringTuo(benchmark::State &state, TuoCompletion::CompOrder order)
+{
     const auto completion = completionWithWords(order);
-    const QStringList pieces = sampleSubstrings(20);
+    const QStringList pieces = bench::sampleSubstrings(substringSampleSize);
     qint64 matches = 0;
     for (auto _ : state) {
         for (const QString &piece : pieces)
             matches += completion->substringCompletion(piece).size();
     }
-    state.SetLabel(orderName(order));
-    state.SetItemsProcessed(state.iterations() * pieces.size());
-    state.counters["matches_per_call"] = double(matches) / double(state.iterations() * pieces.size());
+    finish(state, pieces.size(), matches);
 }
 
-// Tree memory as the zone sees it: the blocks it took for the tree, whole blocks of 8192 bytes.
-void BM_TreeMemory(benchmark::State &state)
+void substringCompleter(benchmark::State &state)
 {
-    if (!haveWords(state))
-        return;
-    const qsizetype count = state.range(0) == 0 ? words().size() : qsizetype(state.range(0));
-    const QStringList items = count == words().size() ? words() : numberedItems(count, false);
+    QStringListModel model(words());
+    QCompleter completer(&model);
+    completer.setCaseSensitivity(Qt::CaseInsensitive);
+    completer.setFilterMode(Qt::MatchContains);
+    const QStringList pieces = bench::sampleSubstrings(substringSampleSize);
+    qint64 matches = 0;
+    for (auto _ : state) {
+        for (const QString &piece : pieces) {
+            completer.setCompletionPrefix(piece);
+            const QAbstractItemModel *completions = completer.completionModel();
+            const int rows = completions->rowCount();
+            QStringList list;
+            list.reserve(rows);
+            for (int row = 0; row < rows; ++row)
+                list.append(completions->index(row, 0).data().toString());
+            matches += list.size();
+        }
+    }
+    finish(state, pieces.size(), matches);
+}
+
+void substringScan(benchmark::State &state)
+{
+    const QStringList &list = words();
+    const QStringList pieces = bench::sampleSubstrings(substringSampleSize);
+    qint64 matches = 0;
+    for (auto _ : state) {
+        for (const QString &piece : pieces) {
+            QStringList found;
+            for (const QString &word : list) {
+                if (word.contains(piece, Qt::CaseInsensitive))
+                    found.append(word);
+            }
+            matches += found.size();
+        }
+    }
+    finish(state, pieces.size(), matches);
+}
+
+void setItems(benchmark::State &state, TuoCompletion::CompOrder order, const QStringList &items)
+{
+    for (auto _ : state) {
+        TuoCompletion completion;
+        completion.setOrder(order);
+        completion.setItems(items);
+        benchmark::DoNotOptimize(completion.isEmpty());
+        state.PauseTiming();
+        completion.clear();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = double(items.size());
+    state.SetItemsProcessed(state.iterations() * items.size());
+}
+
+// Tree memory as the zone sees it: the blocks it took for the tree's nodes.
+void treeMemory(benchmark::State &state, const QStringList &items)
+{
     const TuoZoneAllocator &zone = *TuoCompTreeNode::m_alloc;
     double bytesPerItem = 0;
     for (auto _ : state) {
@@ -195,55 +239,84 @@ void BM_TreeMemory(benchmark::State &state)
     state.counters["node_bytes"] = double(sizeof(TuoCompTreeNode));
 }
 
-void BM_SetItemsScaling(benchmark::State &state)
+template<typename F>
+void add(const std::string &name, F &&f, benchmark::TimeUnit unit = benchmark::kMicrosecond)
 {
-    if (!haveWords(state))
-        return;
-    const bool shuffled = state.range(1) != 0;
-    const QStringList items = numberedItems(qsizetype(state.range(0)), shuffled);
-    for (auto _ : state) {
-        TuoCompletion completion;
-        completion.setItems(items);
-        benchmark::DoNotOptimize(completion.isEmpty());
-        state.PauseTiming();
-        completion.clear();
-        state.ResumeTiming();
+    benchmark::RegisterBenchmark(name.c_str(), [f](benchmark::State &state) {
+        if (words().isEmpty()) {
+            state.SkipWithError("no word list at /usr/share/dict/words (Debian package wamerican)");
+            return;
+        }
+        f(state);
+    })->Unit(unit);
+}
+
+void registerAll()
+{
+    for (const int length : { 1, 2, 3, 5 }) {
+        const std::string suffix = "/" + std::to_string(length);
+        for (const TuoCompletion::CompOrder order : allOrders) {
+            add(std::string("prefix/tuo_") + orderName(order) + suffix,
+                [order, length](benchmark::State &s) { prefixTuo(s, order, length); });
+        }
+        add("prefix/qcompleter_sorted" + suffix, [length](benchmark::State &s) { prefixCompleter(s, true, length); });
+        add("prefix/qcompleter_unsorted" + suffix,
+            [length](benchmark::State &s) { prefixCompleter(s, false, length); });
+        add("prefix/vector" + suffix, [length](benchmark::State &s) { prefixVector(s, length); });
     }
-    state.SetLabel(shuffled ? "shuffled" : "list order");
-    state.SetItemsProcessed(state.iterations() * items.size());
-}
+    for (const TuoCompletion::CompOrder order : allOrders) {
+        add(std::string("substring/tuo_") + orderName(order), [order](benchmark::State &s) { substringTuo(s, order); },
+            benchmark::kMillisecond);
+    }
+    add("substring/qcompleter_contains", substringCompleter, benchmark::kMillisecond);
+    add("substring/linear_scan", substringScan, benchmark::kMillisecond);
 
-void orders(benchmark::internal::Benchmark *b)
-{
-    for (const int order : { TuoCompletion::Sorted, TuoCompletion::Insertion, TuoCompletion::Weighted })
-        b->Arg(order);
-}
+    for (const TuoCompletion::CompOrder order : allOrders) {
+        add(std::string("setitems/") + orderName(order),
+            [order](benchmark::State &s) { setItems(s, order, words()); }, benchmark::kMillisecond);
+    }
+    add("treememory/words", [](benchmark::State &s) { treeMemory(s, words()); });
+    add("treememory/million", [](benchmark::State &s) { treeMemory(s, bench::millionItems()); });
 
-void ordersAndLengths(benchmark::internal::Benchmark *b)
-{
-    for (const int order : { TuoCompletion::Sorted, TuoCompletion::Insertion, TuoCompletion::Weighted }) {
-        for (const int length : { 1, 2, 3, 5 })
-            b->Args({ order, length });
+    // The same mix at both sizes: the million items and every tenth of them.
+    for (const TuoCompletion::CompOrder order : allOrders) {
+        for (const bool shuffle : { false, true }) {
+            for (const int count : { 100000, 1000000 }) {
+                const std::string name = std::string("scaling/") + orderName(order) + "/" + std::to_string(count)
+                    + (shuffle ? "/shuffled" : "/list");
+                add(name,
+                    [order, shuffle, count](benchmark::State &s) {
+                        const QStringList &all = bench::millionItems();
+                        const QStringList base = count == 1000000 ? all : bench::everyTenth(all);
+                        setItems(s, order, shuffle ? bench::shuffled(base) : base);
+                    },
+                    benchmark::kMillisecond);
+            }
+        }
     }
 }
 } // namespace
 
-BENCHMARK(BM_SetItems)->Apply(orders)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompleteAndList)->Apply(ordersAndLengths)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SubstringCompletion)->Apply(orders)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeMemory)->Arg(0)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SetItemsScaling)->ArgsProduct({ { 100000, 1000000 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
-
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // QCompleter is a widgets class; no window is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     // A fixed locale, so that Sorted order collates the same way on every machine.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    registerAll();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::AddCustomContext("words", std::to_string(words().size()) + " from " + wordsPath);
+    benchmark::AddCustomContext("words", std::to_string(words().size()) + " from " + bench::wordsPath);
     benchmark::AddCustomContext("locale", QLocale().name().toStdString());
+    benchmark::AddCustomContext("qt", qVersion());
+    benchmark::AddCustomContext("prefix_sample", std::to_string(prefixSampleSize) + " words of 5 or more code units");
+    const bench::MillionMix mix = bench::describeMillion();
+    benchmark::AddCustomContext("million_items",
+        std::to_string(mix.words) + " words, " + std::to_string(mix.realPaths) + " real paths, "
+            + std::to_string(mix.fileNames) + " file names, " + std::to_string(mix.generatedPaths) + " generated paths");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
