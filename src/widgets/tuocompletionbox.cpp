@@ -440,24 +440,25 @@ void TuoCompletionBox::setItems(const QStringList &items)
 {
     const QSignalBlocker blocker(this);
 
-    int row = 0;
-    if (count() == 0) {
+    const int rows = count();
+    const int wanted = int(items.size());
+    if (rows == 0) {
         QListWidget::insertItems(0, items);
     } else {
-        for (const QString &text : items) {
-            if (row < count()) {
-                QListWidgetItem *existing = item(row);
-                if (existing->text() != text) {
-                    existing->setText(text);
-                }
-            } else {
-                addItem(text);
+        const int reused = qMin(rows, wanted);
+        for (int row = 0; row < reused; ++row) {
+            QListWidgetItem *existing = item(row);
+            const QString &text = items.at(row);
+            if (existing->text() != text) {
+                existing->setText(text);
             }
-            ++row;
         }
-        // Rows past the new list go; from the end, so that no row shifts.
-        for (int last = count() - 1; last >= row; --last) {
-            delete takeItem(last);
+        // Rows are added and removed as one range each: the view then handles one insertion or
+        // removal instead of thousands while the user types.
+        if (wanted > rows) {
+            QListWidget::insertItems(rows, items.mid(rows));
+        } else if (wanted < rows) {
+            model()->removeRows(wanted, rows - wanted);
         }
     }
 
