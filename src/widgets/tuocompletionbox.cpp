@@ -20,6 +20,7 @@ namespace {
 // The X11 window-manager type of a combo-box popup, read by the xcb platform plugin.
 constexpr int xcbComboWindowType = 4096;
 constexpr int maximumVisibleRows = 15;
+constexpr int removalChunk = 128;
 } // namespace
 
 TuoCompletionBox::TuoCompletionBox(QWidget *parent)
@@ -453,12 +454,17 @@ void TuoCompletionBox::setItems(const QStringList &items)
                 existing->setText(text);
             }
         }
-        // Rows are added and removed as one range each: the view then handles one insertion or
-        // removal instead of thousands while the user types.
+        // Rows are added as one range and removed in a few ranges, so that the view handles a few
+        // notifications instead of thousands while the user types. The list model takes a range's
+        // rows one by one from its start, moving the rest of the range each time; ranges of modest
+        // size, from the end, keep that from growing with the square of the surplus.
         if (wanted > rows) {
             QListWidget::insertItems(rows, items.mid(rows));
-        } else if (wanted < rows) {
-            model()->removeRows(wanted, rows - wanted);
+        }
+        for (int end = rows; end > wanted;) {
+            const int chunk = qMin(removalChunk, end - wanted);
+            model()->removeRows(end - chunk, chunk);
+            end -= chunk;
         }
     }
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 TuoCompletion authors
 // SPDX-License-Identifier: MIT
-// setItems adds and removes rows as whole ranges. These tests run it beside the row-by-row form
+// setItems adds and removes rows in ranges. These tests run it beside the row-by-row form
 // (set each differing text, append row by row, take the surplus rows from the end one by one) on
 // twin popups and require the same rows, the same row objects, the same other data, the same
 // current row and selection, and the same signals from the popup.
@@ -95,10 +95,13 @@ QStringList randomList(std::mt19937 &random)
 {
     // Few distinct texts, so that rows often keep their text and lists hold duplicates.
     static const char *const texts[] = { "a", "ab", "abc", "b", "ba", "c", "", "x" };
+    // Now and then a long list, so that surplus rows go in more than one range.
     std::uniform_int_distribution<int> length(0, 40);
+    std::uniform_int_distribution<int> longLength(100, 700);
+    std::uniform_int_distribution<int> longOne(0, 9);
     std::uniform_int_distribution<int> pick(0, int(std::size(texts)) - 1);
     QStringList list;
-    const int n = length(random);
+    const int n = longOne(random) == 0 ? longLength(random) : length(random);
     for (int i = 0; i < n; ++i) {
         list.append(QString::fromLatin1(texts[pick(random)]));
     }
