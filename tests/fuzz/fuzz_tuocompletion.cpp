@@ -888,7 +888,7 @@ Subject &subject(Subjects &subjects, int slot)
 
 void step(Input &in, Subjects &subjects)
 {
-    const uint8_t op = in.byte() % 24;
+    const uint8_t op = in.byte() % 26;
     const int slot = in.byte() % slotCount;
     const std::string who = std::to_string(slot) + ": ";
     auto log = [&](const std::string &line) {
@@ -1156,6 +1156,52 @@ void step(Input &in, Subjects &subjects)
             break;
         }
         }
+        break;
+    }
+    case 24: {
+        // Many items at once, so trees grow wide and deep and the zone opens and frees whole blocks.
+        const int count = 16 * (1 + in.byte() % 16);
+        quint32 state = in.u32() | 1;
+        auto next = [&state] {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            return state;
+        };
+        QStringList added;
+        for (int i = 0; i < count; ++i) {
+            QString item;
+            const int length = 1 + int(next() % 6);
+            for (int k = 0; k < length; ++k)
+                item.append(QChar(alphabet[next() % 12]));
+            added << item;
+        }
+        const uint w = weight(in);
+        const std::string what = log("addItem(each of " + show(added) + ", " + std::to_string(w) + ")");
+        for (const QString &item : std::as_const(added)) {
+            m.addItem(item, w);
+            e.addItem(item, w);
+        }
+        checkState(s, what);
+        break;
+    }
+    case 25: {
+        // Removes every k-th item, as an application pruning its history.
+        const std::size_t stride = 1 + in.byte() % 4;
+        const std::size_t offset = in.byte() % stride;
+        QStringList removed;
+        std::size_t i = 0;
+        for (const auto &item : m.items) {
+            if (i++ % stride == offset)
+                removed << item.first;
+        }
+        const std::string what = log("removeItem(each of " + show(removed) + ")");
+        for (const QString &item : std::as_const(removed)) {
+            m.resetRotation();
+            m.remove(item);
+            e.removeItem(item);
+        }
+        checkState(s, what);
         break;
     }
     default: {

@@ -25,7 +25,8 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-2}" --target fuzz_tuocompletion
 
 mkdir -p "$work" "$build/artifacts"
-export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
+# A smaller quarantine than the default keeps the resident size of long runs in bounds.
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0:quarantine_size_mb=64
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 log=$build/fuzz.log
 echo "fuzzing for $seconds s; log in $log"
