@@ -7,6 +7,9 @@
 //
 // Names: prefix/<contender>/<length>, substring/<contender>, setitems/<order>,
 // scaling/<order>/<count>/<list|shuffled>. Per-query times are real_time / queries.
+// The million items are built only by the benchmarks that use them, which run last: a heap that has
+// held and freed them makes every later small allocation slower, and the query benchmarks would
+// measure that instead of the contenders.
 #include "benchdata.h"
 
 #include "tuocomptreenode_p.h"
@@ -22,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,26 +99,55 @@ void prefixTuo(benchmark::State &state, TuoCompletion::CompOrder order, int leng
     finish(state, queries.size(), matches);
 }
 
-// All matches as strings, read through the completion model as a popup would.
-void prefixCompleter(benchmark::State &state, bool sortedModel, int length)
+QStringList readCompletions(const QCompleter &completer)
+{
+    const QAbstractItemModel *completions = completer.completionModel();
+    const int rows = completions->rowCount();
+    QStringList list;
+    list.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        list.append(completions->index(row, 0).data().toString());
+    return list;
+}
+
+// All matches as strings, read through the completion model as a popup would. QCompleter keeps the
+// matches of earlier prefixes and answers a repeated or extended prefix from them (the engine keeps
+// only the last request's). With one completer for all queries, as an application has, that cache
+// takes part; with cold, each query gets a fresh completer, made outside the (manual, per-query)
+// timing, which measures its search itself.
+void prefixCompleter(benchmark::State &state, bool sortedModel, int length, bool cold)
 {
     QStringListModel model(sortedModel ? sortedWords() : words());
-    QCompleter completer(&model);
-    completer.setCaseSensitivity(Qt::CaseSensitive);
-    completer.setModelSorting(sortedModel ? QCompleter::CaseSensitivelySortedModel : QCompleter::UnsortedModel);
-    const QStringList queries = bench::prefixes(prefixSample(), length);
+    QStringList queries = bench::prefixes(prefixSample(), length);
+    // Every cold query on the unsorted model scans all words; a tenth of the sample is plenty.
+    if (cold && !sortedModel)
+        queries = queries.mid(0, queries.size() / 10);
+    const auto setUp = [sortedModel](QCompleter &completer) {
+        completer.setCaseSensitivity(Qt::CaseSensitive);
+        completer.setModelSorting(sortedModel ? QCompleter::CaseSensitivelySortedModel : QCompleter::UnsortedModel);
+    };
+    QCompleter shared(&model);
+    setUp(shared);
     qint64 matches = 0;
     for (auto _ : state) {
+        std::chrono::steady_clock::duration spent {};
+        const auto start = std::chrono::steady_clock::now();
         for (const QString &prefix : queries) {
+            if (!cold) {
+                shared.setCompletionPrefix(prefix);
+                matches += readCompletions(shared).size();
+                continue;
+            }
+            QCompleter completer(&model);
+            setUp(completer);
+            const auto queryStart = std::chrono::steady_clock::now();
             completer.setCompletionPrefix(prefix);
-            const QAbstractItemModel *completions = completer.completionModel();
-            const int rows = completions->rowCount();
-            QStringList list;
-            list.reserve(rows);
-            for (int row = 0; row < rows; ++row)
-                list.append(completions->index(row, 0).data().toString());
-            matches += list.size();
+            matches += readCompletions(completer).size();
+            spent += std::chrono::steady_clock::now() - queryStart;
         }
+        if (!cold)
+            spent = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(spent).count());
     }
     finish(state, queries.size(), matches);
 }
@@ -178,13 +211,7 @@ void substringCompleter(benchmark::State &state)
     for (auto _ : state) {
         for (const QString &piece : pieces) {
             completer.setCompletionPrefix(piece);
-            const QAbstractItemModel *completions = completer.completionModel();
-            const int rows = completions->rowCount();
-            QStringList list;
-            list.reserve(rows);
-            for (int row = 0; row < rows; ++row)
-                list.append(completions->index(row, 0).data().toString());
-            matches += list.size();
+            matches += readCompletions(completer).size();
         }
     }
     finish(state, pieces.size(), matches);
@@ -236,19 +263,29 @@ void treeMemory(benchmark::State &state, const QStringList &items)
     }
     state.counters["items"] = double(items.size());
     state.counters["tree_bytes_per_item"] = bytesPerItem;
+    if (&items == &bench::millionItems()) {
+        const bench::MillionMix &mix = bench::millionMix();
+        state.counters["words"] = double(mix.words);
+        state.counters["real_paths"] = double(mix.realPaths);
+        state.counters["file_names"] = double(mix.fileNames);
+        state.counters["generated_paths"] = double(mix.generatedPaths);
+    }
     state.counters["node_bytes"] = double(sizeof(TuoCompTreeNode));
 }
 
 template<typename F>
-void add(const std::string &name, F &&f, benchmark::TimeUnit unit = benchmark::kMicrosecond)
+void add(const std::string &name, F &&f, benchmark::TimeUnit unit = benchmark::kMicrosecond, bool manualTime = false)
 {
-    benchmark::RegisterBenchmark(name.c_str(), [f](benchmark::State &state) {
+    auto *b = benchmark::RegisterBenchmark(name.c_str(), [f](benchmark::State &state) {
         if (words().isEmpty()) {
             state.SkipWithError("no word list at /usr/share/dict/words (Debian package wamerican)");
             return;
         }
         f(state);
-    })->Unit(unit);
+    });
+    b->Unit(unit);
+    if (manualTime)
+        b->UseManualTime();
 }
 
 void registerAll()
@@ -259,9 +296,12 @@ void registerAll()
             add(std::string("prefix/tuo_") + orderName(order) + suffix,
                 [order, length](benchmark::State &s) { prefixTuo(s, order, length); });
         }
-        add("prefix/qcompleter_sorted" + suffix, [length](benchmark::State &s) { prefixCompleter(s, true, length); });
+        add("prefix/qcompleter_sorted" + suffix,
+            [length](benchmark::State &s) { prefixCompleter(s, true, length, false); }, benchmark::kMicrosecond, true);
         add("prefix/qcompleter_unsorted" + suffix,
-            [length](benchmark::State &s) { prefixCompleter(s, false, length); });
+            [length](benchmark::State &s) { prefixCompleter(s, false, length, false); }, benchmark::kMicrosecond, true);
+        add("prefix/qcompleter_unsorted_cold" + suffix,
+            [length](benchmark::State &s) { prefixCompleter(s, false, length, true); }, benchmark::kMicrosecond, true);
         add("prefix/vector" + suffix, [length](benchmark::State &s) { prefixVector(s, length); });
     }
     for (const TuoCompletion::CompOrder order : allOrders) {
@@ -313,10 +353,6 @@ int main(int argc, char **argv)
     benchmark::AddCustomContext("locale", QLocale().name().toStdString());
     benchmark::AddCustomContext("qt", qVersion());
     benchmark::AddCustomContext("prefix_sample", std::to_string(prefixSampleSize) + " words of 5 or more code units");
-    const bench::MillionMix mix = bench::describeMillion();
-    benchmark::AddCustomContext("million_items",
-        std::to_string(mix.words) + " words, " + std::to_string(mix.realPaths) + " real paths, "
-            + std::to_string(mix.fileNames) + " file names, " + std::to_string(mix.generatedPaths) + " generated paths");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
