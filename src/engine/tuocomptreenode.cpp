@@ -45,47 +45,59 @@ TuoCompTreeNode::~TuoCompTreeNode()
     // The nodes still to be destroyed form one list through their sibling links; a node's children are
     // spliced in at the front before the node goes, so no stack grows with the depth of the tree.
     TuoCompTreeNode *pending = m_firstChild;
-    m_firstChild = m_lastChild = nullptr;
+    m_firstChild = nullptr;
     m_childCount = 0;
     while (pending) {
         TuoCompTreeNode *node = pending;
         pending = node->m_next;
-        if (node->m_firstChild) {
-            node->m_lastChild->m_next = pending;
+        if (TuoCompTreeNode *child = node->m_firstChild) {
+            while (child->m_next)
+                child = child->m_next;
+            child->m_next = pending;
             pending = node->m_firstChild;
-            node->m_firstChild = node->m_lastChild = nullptr;
+            node->m_firstChild = nullptr;
             node->m_childCount = 0;
         }
         delete node;
     }
 }
 
-TuoCompTreeNode *TuoCompTreeNode::insertChild(QChar ch, bool sorted)
+const TuoCompTreeNode *TuoCompTreeNode::lastChild() const
+{
+    const TuoCompTreeNode *child = m_firstChild;
+    while (child && child->m_next)
+        child = child->m_next;
+    return child;
+}
+
+TuoCompTreeNode *TuoCompTreeNode::linkChild(TuoCompTreeNode *prev, QChar ch)
 {
     auto *child = new TuoCompTreeNode(ch);
-    const char16_t unit = ch.unicode();
-    if (sorted && m_firstChild && m_firstChild->m_character.unicode() < unit) {
-        TuoCompTreeNode *prev = m_firstChild;
-        while (prev->m_next && prev->m_next->m_character.unicode() < unit)
-            prev = prev->m_next;
+    if (prev) {
         child->m_next = prev->m_next;
         prev->m_next = child;
-        if (prev == m_lastChild)
-            m_lastChild = child;
-    } else if (sorted) {
+    } else {
         child->m_next = m_firstChild;
         m_firstChild = child;
-        if (!m_lastChild)
-            m_lastChild = child;
-    } else {
-        if (m_lastChild)
-            m_lastChild->m_next = child;
-        else
-            m_firstChild = child;
-        m_lastChild = child;
     }
     ++m_childCount;
     return child;
+}
+
+TuoCompTreeNode *TuoCompTreeNode::insertChild(QChar ch, bool sorted)
+{
+    const char16_t unit = ch.unicode();
+    TuoCompTreeNode *prev = m_firstChild;
+    if (sorted) {
+        if (!prev || prev->m_character.unicode() >= unit)
+            return linkChild(nullptr, ch);
+        while (prev->m_next && prev->m_next->m_character.unicode() < unit)
+            prev = prev->m_next;
+        return linkChild(prev, ch);
+    }
+    while (prev && prev->m_next)
+        prev = prev->m_next;
+    return linkChild(prev, ch);
 }
 
 void TuoCompTreeNode::removeChild(TuoCompTreeNode *node)
@@ -98,42 +110,42 @@ void TuoCompTreeNode::removeChild(TuoCompTreeNode *node)
             prev->m_next = child->m_next;
         else
             m_firstChild = child->m_next;
-        if (child == m_lastChild)
-            m_lastChild = prev;
         child->m_next = nullptr;
         --m_childCount;
         return;
     }
 }
 
-void TuoCompTreeNode::insertPath(const QString &text, quint32 increment, bool sorted)
+TuoCompTreeNode *TuoCompTreeNode::insertPath(const QString &text, quint32 increment, bool sorted)
 {
     if (!isValidItem(text))
-        return;
+        return nullptr;
     TuoCompTreeNode *node = this;
     for (const QChar ch : text) {
-        TuoCompTreeNode *child = node->findChild(ch);
+        // One scan finds the child or, failing that, the last child to append after.
+        const char16_t unit = ch.unicode();
+        TuoCompTreeNode *last = nullptr;
+        TuoCompTreeNode *child = node->m_firstChild;
+        while (child && child->m_character.unicode() != unit) {
+            last = child;
+            child = child->m_next;
+        }
         if (!child)
-            child = node->insertChild(ch, sorted);
+            child = sorted ? node->insertChild(ch, true) : node->linkChild(last, ch);
         child->addWeight(increment);
         node = child;
     }
     TuoCompTreeNode *end = node->m_firstChild;
-    if (!end || !end->isEndNode()) {
-        end = new TuoCompTreeNode;
-        end->m_next = node->m_firstChild;
-        node->m_firstChild = end;
-        if (!node->m_lastChild)
-            node->m_lastChild = end;
-        ++node->m_childCount;
-    }
+    if (!end || !end->isEndNode())
+        end = node->linkChild(nullptr, QChar());
     end->addWeight(increment);
+    return end;
 }
 
-void TuoCompTreeNode::removePath(const QString &text)
+quint32 TuoCompTreeNode::removePath(const QString &text)
 {
     if (!isValidItem(text))
-        return;
+        return noTextIndex;
     // path[i] is the node reached after i code units of the text followed by its end mark.
     std::vector<TuoCompTreeNode *> path;
     path.reserve(std::size_t(text.size()) + 2);
@@ -147,6 +159,8 @@ void TuoCompTreeNode::removePath(const QString &text)
             break;
         path.push_back(node);
     }
+    // Only a full match ends in an end node; anything shorter has children and stays.
+    const quint32 removed = path.size() == keyLength + 1 ? path.back()->m_textIndex : noTextIndex;
     for (std::size_t k = path.size() - 1; k >= 1; --k) {
         TuoCompTreeNode *child = path[k];
         if (child->m_childCount != 0)
@@ -154,4 +168,5 @@ void TuoCompTreeNode::removePath(const QString &text)
         path[k - 1]->removeChild(child);
         delete child;
     }
+    return removed;
 }

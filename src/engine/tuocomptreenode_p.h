@@ -10,12 +10,23 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <vector>
+
 // One UTF-16 code unit of the completion tree. A child with the character 0 is an end node: the text on
 // the path down to its parent is an item. An end node is always the first child of its parent.
 // Nodes live in the process-wide zone allocator; the root belongs to its completion object.
+//
+// A node keeps its first child and the child count but not its last child: a tree has about three
+// nodes per item, and 32 bytes instead of 40 keep a large tree in the caches far longer. Appending a
+// child follows a sibling scan that has just reached the last child anyway. An end node also carries
+// the index of its item's text in its completion object's text table, so that listing matches copies
+// shared strings instead of building every text afresh.
 class TUOCOMPLETION_TESTS_EXPORT TuoCompTreeNode
 {
 public:
+    // The text index of an end node that no completion object has filed.
+    static constexpr quint32 noTextIndex = 0xffffffffu;
+
     explicit TuoCompTreeNode(QChar ch = QChar()) noexcept
         : m_character(ch)
     { }
@@ -29,9 +40,12 @@ public:
     quint32 weight() const { return m_weight; }
     quint32 childCount() const { return m_childCount; }
     const TuoCompTreeNode *firstChild() const { return m_firstChild; }
-    const TuoCompTreeNode *lastChild() const { return m_lastChild; }
+    // Walks the children.
+    const TuoCompTreeNode *lastChild() const;
     const TuoCompTreeNode *next() const { return m_next; }
     bool isEndNode() const { return m_character.unicode() == 0; }
+    quint32 textIndex() const { return m_textIndex; }
+    void setTextIndex(quint32 index) { m_textIndex = index; }
 
     const TuoCompTreeNode *findChild(QChar ch) const
     {
@@ -53,9 +67,11 @@ public:
     void removeChild(TuoCompTreeNode *node);
 
     // Called on the root. Texts that are empty or contain the code unit 0 are refused: the code unit 0
-    // marks end nodes, and such a text would break the tree's invariants.
-    void insertPath(const QString &text, quint32 increment, bool sorted);
-    void removePath(const QString &text);
+    // marks end nodes, and such a text would break the tree's invariants. Returns the item's end node
+    // (null for a refused text); a new end node has noTextIndex.
+    TuoCompTreeNode *insertPath(const QString &text, quint32 increment, bool sorted);
+    // Returns the text index of the removed item's end node, noTextIndex when nothing was removed.
+    quint32 removePath(const QString &text);
 
     static bool isValidItem(QStringView text) { return !text.isEmpty() && !text.contains(QChar(u'\0')); }
 
@@ -66,18 +82,47 @@ public:
 private:
     Q_DISABLE_COPY(TuoCompTreeNode)
 
+    // Links a new child after prev (at the front when prev is null).
+    TuoCompTreeNode *linkChild(TuoCompTreeNode *prev, QChar ch);
+
     QChar m_character;
-    TuoCompTreeNode *m_next = nullptr;
     quint32 m_weight = 0;
+    TuoCompTreeNode *m_next = nullptr;
     TuoCompTreeNode *m_firstChild = nullptr;
-    TuoCompTreeNode *m_lastChild = nullptr;
     quint32 m_childCount = 0;
+    quint32 m_textIndex = noTextIndex;
 };
+
+// Visits the end nodes below node in tree-walk order (depth first; at each node the item that ends
+// there first, then the items below each further child in child-list order), without recursion.
+template<typename Visit>
+void walkEndNodes(const TuoCompTreeNode *node, Visit &&visit)
+{
+    // One entry per branching node on the way down: the next of its children to visit.
+    std::vector<const TuoCompTreeNode *> pending;
+    pending.push_back(node->firstChild());
+    while (!pending.empty()) {
+        const TuoCompTreeNode *child = pending.back();
+        if (!child) {
+            pending.pop_back();
+            continue;
+        }
+        pending.back() = child->next();
+        const TuoCompTreeNode *n = child;
+        while (n->childCount() == 1 && !n->isEndNode())
+            n = n->firstChild();
+        if (n->isEndNode())
+            visit(n);
+        else
+            pending.push_back(n->firstChild());
+    }
+}
 
 // Nodes are cut from the zone back to back; each must still start at a properly aligned address.
 static_assert(TuoZoneAllocator::roundedSize(sizeof(TuoCompTreeNode)) % alignof(TuoCompTreeNode) == 0,
     "zone pieces must keep tree nodes aligned");
 static_assert(alignof(TuoCompTreeNode) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
     "zone blocks must be aligned for tree nodes");
+static_assert(sizeof(TuoCompTreeNode) == 8 + 2 * sizeof(void *) + 8, "tree nodes must stay packed");
 
 #endif
