@@ -88,42 +88,13 @@ QString TuoCompletionPrivate::completePrefix(const QString &string)
     }
 }
 
-void TuoCompletionPrivate::collectMatches(
-    const QString &string, TuoCompletionMatchesWrapper &matches, bool &multiple) const
+namespace {
+// Visits the end nodes of the items that start with string, ignoring case: depth first along every
+// case variant of string, the typed case before the other one at each level, and below each the
+// items in tree-walk order. An explicit stack keeps long typed strings off the call stack.
+template<typename Visit>
+void visitCaseless(const TuoCompTreeNode *root, const QString &string, Visit &&visit)
 {
-    // No item contains the code unit 0, so a string with it matches nothing; walking it would reach
-    // an end node and name a text that is not an item.
-    if (string.isEmpty() || Q_UNLIKELY(string.contains(QChar(u'\0'))))
-        return;
-    if (ignoreCase) {
-        collectCaseless(string, matches);
-        multiple = matches.count() > 1;
-        return;
-    }
-    const TuoCompTreeNode *node = root;
-    for (const QChar unit : string) {
-        node = node->findChild(unit);
-        if (!node)
-            return;
-    }
-    QString prefix = string;
-    while (node->childCount() == 1) {
-        node = node->firstChild();
-        if (!node->isEndNode())
-            prefix.append(node->character());
-    }
-    if (node->childCount() == 0) {
-        matches.append(int(node->weight()), prefix);
-        return;
-    }
-    multiple = true;
-    collectItemsBelow(node, prefix, matches, false);
-}
-
-void TuoCompletionPrivate::collectCaseless(const QString &string, TuoCompletionMatchesWrapper &matches) const
-{
-    // Depth first along every case variant of string, the typed case before the other one at each
-    // level. An explicit stack keeps long typed strings off the call stack.
     struct Frame
     {
         const TuoCompTreeNode *node;
@@ -131,17 +102,11 @@ void TuoCompletionPrivate::collectCaseless(const QString &string, TuoCompletionM
     };
     std::vector<Frame> stack;
     stack.push_back(Frame { root, 0 });
-    QString prefix;
     while (!stack.empty()) {
         const Frame frame = stack.back();
         stack.pop_back();
-        if (frame.depth > 0) {
-            // The buffer already holds the path to this node's parent.
-            prefix.truncate(frame.depth - 1);
-            prefix.append(frame.node->character());
-        }
         if (frame.depth == string.size()) {
-            collectItemsBelow(frame.node, prefix, matches, false);
+            walkEndNodes(frame.node, visit);
             continue;
         }
         const QChar unit = string.at(frame.depth);
@@ -157,6 +122,70 @@ void TuoCompletionPrivate::collectCaseless(const QString &string, TuoCompletionM
         if (const TuoCompTreeNode *child = frame.node->findChild(unit))
             stack.push_back(Frame { child, frame.depth + 1 });
     }
+}
+} // namespace
+
+void TuoCompletionPrivate::collectMatches(
+    const QString &string, TuoCompletionMatchesWrapper &matches, bool &multiple) const
+{
+    // No item contains the code unit 0, so a string with it matches nothing; walking it would reach
+    // an end node and name a text that is not an item.
+    if (string.isEmpty() || Q_UNLIKELY(string.contains(QChar(u'\0'))))
+        return;
+    const auto append = [&](const TuoCompTreeNode *end) {
+        matches.append(int(end->weight()), texts.at(end->textIndex()));
+    };
+    if (ignoreCase) {
+        visitCaseless(root, string, append);
+        multiple = matches.count() > 1;
+        return;
+    }
+    const TuoCompTreeNode *node = root;
+    for (const QChar unit : string) {
+        node = node->findChild(unit);
+        if (!node)
+            return;
+    }
+    while (node->childCount() == 1)
+        node = node->firstChild();
+    if (node->childCount() == 0) {
+        append(node);
+        return;
+    }
+    multiple = true;
+    walkEndNodes(node, append);
+}
+
+quint32 TuoCompletionPrivate::storeText(const QString &text)
+{
+    // Shared with the caller's string, unless that string is raw data its owner may free (it has no
+    // capacity of its own) or carries a reserve far beyond its length.
+    const qsizetype capacity = text.capacity();
+    const QString stored = capacity >= text.size() && capacity <= 2 * text.size() + 16
+        ? text
+        : QString(text.constData(), text.size());
+    if (!freeTextSlots.empty()) {
+        const quint32 index = freeTextSlots.back();
+        freeTextSlots.pop_back();
+        texts[index] = stored;
+        return index;
+    }
+    texts.append(stored);
+    return quint32(texts.size() - 1);
+}
+
+void TuoCompletionPrivate::releaseText(quint32 index)
+{
+    if (index >= quint32(texts.size()))
+        return;
+    texts[index] = QString();
+    freeTextSlots.push_back(index);
+}
+
+void TuoCompletionPrivate::clearTexts()
+{
+    texts.clear();
+    freeTextSlots.clear();
 }
 
 QStringList TuoCompletionPrivate::collectRotation(const QString &string, bool orderEmpty)
@@ -284,7 +313,7 @@ QStringList TuoCompletion::items() const
 {
     Q_D(const TuoCompletion);
     TuoCompletionMatchesWrapper matches(d->sorterFunction, Insertion);
-    collectItemsBelow(d->root, QString(), matches, d->order == Weighted);
+    collectStoredItemsBelow(d->root, d->texts, matches, d->order == Weighted);
     return matches.list();
 }
 
@@ -342,15 +371,15 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
     TuoCompletionMatchesWrapper matches(d->sorterFunction, d->order);
     QStringList list;
     if (string.isEmpty()) {
-        collectItemsBelow(d->root, QString(), matches, false);
+        collectStoredItemsBelow(d->root, d->texts, matches, false);
         list = matches.list();
     } else if (d->order != Sorted || isDefaultSorter(d->sorterFunction)) {
         // Filtering before a stable ordering keeps the same texts in the same order as filtering
-        // after it, and spares copying and sorting the texts that go.
-        collectItemsContaining(d->root, string, matches);
+        // after it, and spares ordering the texts that go.
+        collectStoredItemsContaining(d->root, d->texts, string, matches);
         list = matches.list();
     } else {
-        collectItemsBelow(d->root, QString(), matches, false);
+        collectStoredItemsBelow(d->root, d->texts, matches, false);
         list = matches.list();
         list.removeIf([&string](const QString &text) { return !text.contains(string, Qt::CaseInsensitive); });
     }
@@ -486,7 +515,9 @@ void TuoCompletion::addItem(const QString &item, uint weight)
     if (!TuoCompTreeNode::isValidItem(item))
         return;
     const quint32 increment = (d->order == Weighted && weight >= 2) ? weight : 1;
-    d->root->insertPath(item, increment, d->order == Sorted);
+    TuoCompTreeNode *end = d->root->insertPath(item, increment, d->order == Sorted);
+    if (end && end->textIndex() == TuoCompTreeNode::noTextIndex)
+        end->setTextIndex(d->storeText(item));
     d->forgetCollection();
 }
 
@@ -494,7 +525,7 @@ void TuoCompletion::removeItem(const QString &item)
 {
     Q_D(TuoCompletion);
     d->resetRotation();
-    d->root->removePath(item);
+    d->releaseText(d->root->removePath(item));
     d->forgetCollection();
 }
 
@@ -505,6 +536,7 @@ void TuoCompletion::clear()
     TuoCompTreeNode *oldRoot = d->root;
     d->root = new TuoCompTreeNode;
     delete oldRoot;
+    d->clearTexts();
     d->forgetCollection();
 }
 

@@ -11,6 +11,7 @@
 #include <QSharedPointer>
 
 #include <optional>
+#include <vector>
 
 class TuoZoneAllocator;
 
@@ -38,7 +39,12 @@ public:
     void insertWeightedItem(const QString &string);
     QString completePrefix(const QString &string);
     void collectMatches(const QString &string, TuoCompletionMatchesWrapper &matches, bool &multiple) const;
-    void collectCaseless(const QString &string, TuoCompletionMatchesWrapper &matches) const;
+
+    // The text table: every item's text once, at the index its end node carries. Shared with the
+    // strings the items came from where that is safe, so that lists hand out copies of them.
+    quint32 storeText(const QString &text);
+    void releaseText(quint32 index);
+    void clearTexts();
 
     // Fills the rotation list with the matches of string and returns them ordered; with orderEmpty
     // false, an empty list is returned without being ordered.
@@ -61,6 +67,8 @@ public:
     QString lastMatch;
     QString deliveredMatch;
     TuoCompTreeNode *root;
+    QList<QString> texts;
+    std::vector<quint32> freeTextSlots;
     int rotationPosition = 0;
     TuoCompletion::CompOrder order : 3;
     bool hasMultipleMatches = false;

@@ -198,12 +198,25 @@ void collectItemsBelow(const TuoCompTreeNode *node, const QString &prefix,
     });
 }
 
-void collectItemsContaining(
-    const TuoCompTreeNode *node, QStringView needle, TuoCompletionMatchesWrapper &matches)
+void collectStoredItemsBelow(const TuoCompTreeNode *node, const QList<QString> &texts,
+    TuoCompletionMatchesWrapper &matches, bool withWeights)
 {
-    walkItems(node, QString(), [&](const TuoCompTreeNode *end, const QString &text) {
+    walkEndNodes(node, [&](const TuoCompTreeNode *end) {
+        const QString &text = texts.at(end->textIndex());
+        if (withWeights)
+            matches.append(int(end->weight()), text + QLatin1Char(':') + QString::number(end->weight()));
+        else
+            matches.append(int(end->weight()), text);
+    });
+}
+
+void collectStoredItemsContaining(const TuoCompTreeNode *node, const QList<QString> &texts, QStringView needle,
+    TuoCompletionMatchesWrapper &matches)
+{
+    walkEndNodes(node, [&](const TuoCompTreeNode *end) {
+        const QString &text = texts.at(end->textIndex());
         if (text.contains(needle, Qt::CaseInsensitive))
-            matches.append(int(end->weight()), QString(text.constData(), text.size()));
+            matches.append(int(end->weight()), text);
     });
 }
 

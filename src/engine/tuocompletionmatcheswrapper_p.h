@@ -66,9 +66,14 @@ private:
 TUOCOMPLETION_TESTS_EXPORT void collectItemsBelow(const TuoCompTreeNode *node, const QString &prefix,
     TuoCompletionMatchesWrapper &matches, bool withWeights);
 
-// Like collectItemsBelow without weights, but appends only the items that contain needle, compared
-// case-insensitively. Each text is tested before it is copied.
-void collectItemsContaining(
-    const TuoCompTreeNode *node, QStringView needle, TuoCompletionMatchesWrapper &matches);
+// For a completion object's tree, whose end nodes carry the indexes of their texts in texts: the same
+// as collectItemsBelow, appending (shared) copies of the stored texts instead of building each one.
+void collectStoredItemsBelow(const TuoCompTreeNode *node, const QList<QString> &texts,
+    TuoCompletionMatchesWrapper &matches, bool withWeights);
+
+// Like collectStoredItemsBelow without weights, but appends only the items that contain needle,
+// compared case-insensitively.
+void collectStoredItemsContaining(const TuoCompTreeNode *node, const QList<QString> &texts, QStringView needle,
+    TuoCompletionMatchesWrapper &matches);
 
 #endif

@@ -1,0 +1,360 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+// The completion object lists matches from its text table (shared strings filed with the end nodes)
+// and, in Sorted order, may order them by a collation it keeps. These tests run it beside the plain
+// path on a bare tree built by the same insertions: texts built during the tree walk, every Sorted
+// list passed through the default sorter. Random operations with fixed seeds; after each, the
+// answers of both must agree exactly: lists, weighted lists, items, substring matches, completions
+// and their signals.
+#include "tuocompletionmatcheswrapper_p.h"
+#include "tuocomptreenode_p.h"
+
+#include <tuocompletion.h>
+
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <iterator>
+#include <memory>
+#include <random>
+
+using Order = TuoCompletion::CompOrder;
+
+namespace {
+
+// The plain path, step by step as the matching rules describe it.
+class Reference
+{
+public:
+    void setOrder(Order order) { m_order = order; }
+    void setIgnoreCase(bool ignore) { m_ignoreCase = ignore; }
+
+    void addItem(const QString &item, uint weight)
+    {
+        if (!TuoCompTreeNode::isValidItem(item)) {
+            return;
+        }
+        const quint32 increment = (m_order == TuoCompletion::Weighted && weight >= 2) ? weight : 1;
+        m_root->insertPath(item, increment, m_order == TuoCompletion::Sorted);
+    }
+    void insertItems(const QStringList &items)
+    {
+        for (const QString &string : items) {
+            if (m_order != TuoCompletion::Weighted) {
+                addItem(string, 0);
+                continue;
+            }
+            const qsizetype colon = string.lastIndexOf(QLatin1Char(':'));
+            if (colon < 1) {
+                addItem(string, 0);
+                continue;
+            }
+            bool ok = false;
+            const uint weight = QStringView(string).mid(colon + 1).toUInt(&ok, 10);
+            addItem(string.left(colon), ok ? weight : 0);
+        }
+    }
+    void removeItem(const QString &item) { m_root->removePath(item); }
+    void clear() { m_root = std::make_unique<TuoCompTreeNode>(); }
+
+    QStringList allMatches(const QString &string, bool *multiple = nullptr) const
+    {
+        TuoCompletionMatchesWrapper matches(m_sorter, m_order);
+        bool flag = false;
+        collect(string, matches, flag);
+        if (multiple) {
+            *multiple = flag;
+        }
+        return matches.list();
+    }
+    TuoCompletionMatches allWeightedMatches(const QString &string) const
+    {
+        TuoCompletionMatchesWrapper matches(m_sorter, m_order);
+        bool flag = false;
+        collect(string, matches, flag);
+        return TuoCompletionMatches(matches);
+    }
+    QStringList items() const
+    {
+        TuoCompletionMatchesWrapper matches(m_sorter, TuoCompletion::Insertion);
+        collectItemsBelow(m_root.get(), QString(), matches, m_order == TuoCompletion::Weighted);
+        return matches.list();
+    }
+    QStringList substringCompletion(const QString &string) const
+    {
+        TuoCompletionMatchesWrapper matches(m_sorter, m_order);
+        collectItemsBelow(m_root.get(), QString(), matches, false);
+        QStringList list = matches.list();
+        if (!string.isEmpty()) {
+            list.removeIf([&string](const QString &text) { return !text.contains(string, Qt::CaseInsensitive); });
+        }
+        return list;
+    }
+
+private:
+    void collect(const QString &string, TuoCompletionMatchesWrapper &matches, bool &flag) const
+    {
+        if (string.isEmpty() || string.contains(QChar(u'\0'))) {
+            return;
+        }
+        if (m_ignoreCase) {
+            collectCaseless(m_root.get(), QString(), string, matches);
+            flag = matches.count() > 1;
+            return;
+        }
+        const TuoCompTreeNode *node = m_root.get();
+        QString prefix;
+        for (const QChar unit : string) {
+            node = node->findChild(unit);
+            if (!node) {
+                return;
+            }
+            prefix.append(unit);
+        }
+        while (node->childCount() == 1) {
+            node = node->firstChild();
+            if (!node->isEndNode()) {
+                prefix.append(node->character());
+            }
+        }
+        if (node->childCount() == 0) {
+            matches.append(int(node->weight()), prefix);
+            return;
+        }
+        flag = true;
+        collectItemsBelow(node, prefix, matches, false);
+    }
+    // Recursive, as the rule reads; the typed strings here are short.
+    static void collectCaseless(const TuoCompTreeNode *node, const QString &prefix, QStringView rest,
+        TuoCompletionMatchesWrapper &matches)
+    {
+        if (rest.isEmpty()) {
+            collectItemsBelow(node, prefix, matches, false);
+            return;
+        }
+        const QChar u = rest.front();
+        const QStringView tail = rest.mid(1);
+        if (const TuoCompTreeNode *child = node->findChild(u)) {
+            collectCaseless(child, prefix + u, tail, matches);
+        }
+        if (u.isLetter()) {
+            QChar v = u.toLower();
+            if (v == u) {
+                v = u.toUpper();
+            }
+            if (v != u) {
+                if (const TuoCompTreeNode *child = node->findChild(v)) {
+                    collectCaseless(child, prefix + v, tail, matches);
+                }
+            }
+        }
+    }
+
+    std::unique_ptr<TuoCompTreeNode> m_root = std::make_unique<TuoCompTreeNode>();
+    const TuoCompletionSorter m_sorter = &defaultSorter;
+    Order m_order = TuoCompletion::Insertion;
+    bool m_ignoreCase = false;
+};
+
+QString entries(const TuoCompletionMatches &matches)
+{
+    QString out = matches.sorting() ? QStringLiteral("sorting:") : QStringLiteral("fixed:");
+    for (const TuoCompletionMatchEntry &entry : matches) {
+        out += QString::number(entry.weight) + QLatin1Char('=') + entry.text + QLatin1Char(' ');
+    }
+    return out;
+}
+
+class Runner
+{
+public:
+    explicit Runner(unsigned seed)
+        : random(seed)
+    { }
+
+    QString randomText(int maxLength)
+    {
+        // Case pairs, a letter beyond Latin-1 and its other case, a digit, punctuation, a letter that
+        // collates like an accented one, and a surrogate pair.
+        static const char16_t *const pieces[] = { u"a", u"A", u"b", u"B", u"\u00e9", u"\u00c9", u"e", u"1", u"-",
+            u"\u01f3", u"\U0001F600", u"o", u"\u00f6", u"z" };
+        std::uniform_int_distribution<int> length(1, maxLength);
+        std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1);
+        QString text;
+        const int n = length(random);
+        for (int i = 0; i < n; ++i) {
+            text += QString::fromUtf16(pieces[pick(random)]);
+        }
+        return text;
+    }
+
+    // One random operation on both, then the same questions to both.
+    bool step()
+    {
+        std::uniform_int_distribution<int> action(0, 99);
+        const int what = action(random);
+        if (what < 40) {
+            const QString item = randomText(6);
+            std::uniform_int_distribution<uint> weight(0, 5);
+            const uint w = weight(random);
+            if (what < 20) {
+                completion.addItem(item, w);
+                reference.addItem(item, w);
+            } else {
+                completion.addItem(item);
+                reference.addItem(item, 0);
+            }
+        } else if (what < 50) {
+            QStringList items;
+            std::uniform_int_distribution<int> count(0, 30);
+            const int n = count(random);
+            for (int i = 0; i < n; ++i) {
+                QString text = randomText(6);
+                if (i % 3 == 0) {
+                    text += QLatin1Char(':') + QString::number(i);
+                }
+                items.append(text);
+            }
+            if (what < 47) {
+                completion.insertItems(items);
+                reference.insertItems(items);
+            } else {
+                completion.setItems(items);
+                reference.clear();
+                reference.insertItems(items);
+            }
+        } else if (what < 65) {
+            const QStringList present = completion.items();
+            QString text = randomText(3);
+            if (!present.isEmpty() && what < 60) {
+                std::uniform_int_distribution<qsizetype> pick(0, present.size() - 1);
+                text = present.at(pick(random));
+                if (completion.order() == TuoCompletion::Weighted) {
+                    text = text.left(text.lastIndexOf(QLatin1Char(':')));
+                }
+            }
+            completion.removeItem(text);
+            reference.removeItem(text);
+        } else if (what < 67) {
+            completion.clear();
+            reference.clear();
+        } else if (what < 71) {
+            std::uniform_int_distribution<int> order(0, 2);
+            const Order o = Order(order(random));
+            completion.setOrder(o);
+            reference.setOrder(o);
+        } else if (what < 74) {
+            const bool ignore = random() & 1;
+            completion.setIgnoreCase(ignore);
+            reference.setIgnoreCase(ignore);
+        } else if (what < 76) {
+            static const char *const locales[] = { "en_US", "C", "de_DE", "sv_SE", "tr_TR" };
+            std::uniform_int_distribution<int> pick(0, int(std::size(locales)) - 1);
+            QLocale::setDefault(QLocale(QString::fromLatin1(locales[pick(random)])));
+        }
+        return compare();
+    }
+
+    bool compare()
+    {
+        if (completion.items() != reference.items()) {
+            return fail(QStringLiteral("items"), QString());
+        }
+        if (completion.substringCompletion(QString()) != reference.substringCompletion(QString())) {
+            return fail(QStringLiteral("substringCompletion"), QString());
+        }
+        for (int i = 0; i < 6; ++i) {
+            const QString typed = randomText(2);
+            if (completion.substringCompletion(typed) != reference.substringCompletion(typed)) {
+                return fail(QStringLiteral("substringCompletion"), typed);
+            }
+            if (entries(completion.allWeightedMatches(typed)) != entries(reference.allWeightedMatches(typed))) {
+                return fail(QStringLiteral("allWeightedMatches"), typed);
+            }
+            bool multiple = false;
+            const QStringList expected = reference.allMatches(typed, &multiple);
+            QSignalSpy matchSpy(&completion, &TuoCompletion::match);
+            QSignalSpy multipleSpy(&completion, &TuoCompletion::multipleMatches);
+            const QString completed = completion.makeCompletion(typed);
+            const QString first = expected.isEmpty() ? QString() : expected.first();
+            if (completed != first || completed.isNull() != first.isNull() || matchSpy.count() != 1
+                || matchSpy.at(0).at(0).toString() != first || multipleSpy.count() != (multiple ? 1 : 0)
+                || completion.hasMultipleMatches() != multiple) {
+                return fail(QStringLiteral("makeCompletion"), typed);
+            }
+            if (completion.allMatches() != expected || completion.allMatches(typed) != expected) {
+                return fail(QStringLiteral("allMatches"), typed);
+            }
+            // The rotation walks the same list.
+            if (expected.size() > 1 && completion.nextMatch() != expected.at(1)) {
+                return fail(QStringLiteral("nextMatch"), typed);
+            }
+        }
+        return true;
+    }
+
+    bool fail(const QString &what, const QString &typed)
+    {
+        failure = what + QStringLiteral(" differs for \"") + typed + QStringLiteral("\", order ")
+            + QString::number(int(completion.order())) + QStringLiteral(", locale ") + QLocale().name();
+        return false;
+    }
+
+    std::mt19937 random;
+    TuoCompletion completion;
+    Reference reference;
+    QString failure;
+};
+
+} // namespace
+
+class tst_TuoCompletionDifferential : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void sameAsPlainPath_data();
+    void sameAsPlainPath();
+};
+
+void tst_TuoCompletionDifferential::sameAsPlainPath_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<unsigned>("seed");
+    const char *const names[] = { "Sorted", "Insertion", "Weighted" };
+    for (const int order : { 0, 1, 2 }) {
+        for (const bool ignoreCase : { false, true }) {
+            for (const unsigned seed : { 11u, 12u }) {
+                QTest::addRow("%s%s, seed %u", names[order], ignoreCase ? ", ignoring case" : "", seed)
+                    << order << ignoreCase << seed;
+            }
+        }
+    }
+}
+
+void tst_TuoCompletionDifferential::sameAsPlainPath()
+{
+    QFETCH(int, order);
+    QFETCH(bool, ignoreCase);
+    QFETCH(unsigned, seed);
+    Runner runner(seed);
+    runner.completion.setCompletionMode(TuoCompletion::ModeDropdownList);
+    runner.completion.setOrder(Order(order));
+    runner.reference.setOrder(Order(order));
+    runner.completion.setIgnoreCase(ignoreCase);
+    runner.reference.setIgnoreCase(ignoreCase);
+    for (int step = 0; step < 400; ++step) {
+        QVERIFY2(runner.step(), qPrintable(QStringLiteral("step %1: ").arg(step) + runner.failure));
+    }
+}
+
+QTEST_MAIN(tst_TuoCompletionDifferential)
+#include "tst_tuocompletion_differential.moc"
