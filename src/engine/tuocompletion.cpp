@@ -3,6 +3,11 @@
 #include "tuocompletion.h"
 #include "tuocompletion_p.h"
 
+#include <QCollator>
+#include <QCollatorSortKey>
+
+#include <algorithm>
+#include <array>
 #include <vector>
 
 TuoCompletionPrivate::TuoCompletionPrivate(TuoCompletion *qq)
@@ -132,34 +137,159 @@ void TuoCompletionPrivate::collectMatches(
     // an end node and name a text that is not an item.
     if (string.isEmpty() || Q_UNLIKELY(string.contains(QChar(u'\0'))))
         return;
-    const auto append = [&](const TuoCompTreeNode *end) {
-        matches.append(int(end->weight()), texts.at(end->textIndex()));
+    const bool byCollation = order == TuoCompletion::Sorted && isDefaultSorter(sorterFunction);
+    std::vector<quint32> indexes;
+    const auto visit = [&](const TuoCompTreeNode *end) {
+        if (byCollation)
+            indexes.push_back(end->textIndex());
+        else
+            matches.append(int(end->weight()), texts.at(end->textIndex()));
     };
+    bool branched = false;
     if (ignoreCase) {
-        visitCaseless(root, string, append);
+        visitCaseless(root, string, visit);
+    } else {
+        const TuoCompTreeNode *node = root;
+        for (const QChar unit : string) {
+            node = node->findChild(unit);
+            if (!node)
+                return;
+        }
+        while (node->childCount() == 1)
+            node = node->firstChild();
+        if (node->childCount() == 0) {
+            visit(node);
+        } else {
+            branched = true;
+            walkEndNodes(node, visit);
+        }
+    }
+    if (byCollation)
+        appendSorted(indexes, matches);
+    if (ignoreCase)
         multiple = matches.count() > 1;
+    else if (branched)
+        multiple = true;
+}
+
+void TuoCompletionPrivate::appendSorted(std::vector<quint32> &indexes, TuoCompletionMatchesWrapper &matches) const
+{
+    // Marking the list sorted is only right when it holds nothing else.
+    const bool ordered = matches.count() == 0 && indexes.size() > 1 && orderByCollation(indexes);
+    matches.reserve(matches.count() + qsizetype(indexes.size()));
+    for (const quint32 index : indexes)
+        matches.append(0, texts.at(index));
+    if (ordered)
+        matches.markSortedByDefault();
+}
+
+namespace {
+// Ascending, in linear time for long lists: least significant digit first, 11 bits per pass.
+void sortIndexes(std::vector<quint32> &indexes, quint32 largest)
+{
+    if (indexes.size() < 256) {
+        std::sort(indexes.begin(), indexes.end());
         return;
     }
-    const TuoCompTreeNode *node = root;
-    for (const QChar unit : string) {
-        node = node->findChild(unit);
-        if (!node)
-            return;
+    constexpr int bits = 11;
+    constexpr quint32 mask = (1u << bits) - 1;
+    std::vector<quint32> buffer(indexes.size());
+    for (int shift = 0; shift < 32 && (largest >> shift) != 0; shift += bits) {
+        std::array<std::size_t, mask + 2> starts {};
+        for (const quint32 index : indexes)
+            ++starts[((index >> shift) & mask) + 1];
+        for (std::size_t digit = 1; digit < starts.size(); ++digit)
+            starts[digit] += starts[digit - 1];
+        for (const quint32 index : indexes)
+            buffer[starts[(index >> shift) & mask]++] = index;
+        indexes.swap(buffer);
     }
-    while (node->childCount() == 1)
-        node = node->firstChild();
-    if (node->childCount() == 0) {
-        append(node);
-        return;
+}
+} // namespace
+
+bool TuoCompletionPrivate::orderByCollation(std::vector<quint32> &indexes) const
+{
+    const QLocale locale;
+    if (!collated || collatedLocale != locale) {
+        if (collationFailed && collatedLocale == locale)
+            return false;
+        sortedSinceChange += qsizetype(indexes.size());
+        const qsizetype itemCount = texts.size() - qsizetype(freeTextSlots.size());
+        if (sortedSinceChange < itemCount || !collateTexts(locale, indexes))
+            return false;
     }
-    multiple = true;
-    walkEndNodes(node, append);
+    sortIndexes(indexes, quint32(texts.size()));
+    return true;
+}
+
+bool TuoCompletionPrivate::collateTexts(const QLocale &locale, std::vector<quint32> &indexes) const
+{
+    // The comparison defaultSorter makes: code units in the C locale, else the collator's sort keys,
+    // else (no keys from the backend) the collator itself.
+    std::vector<quint32> sorted;
+    sorted.reserve(std::size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!texts.at(i).isNull())
+            sorted.push_back(quint32(i));
+    }
+    bool ties = false;
+    if (locale.language() == QLocale::C) {
+        std::sort(sorted.begin(), sorted.end(), [this](quint32 a, quint32 b) { return texts.at(a) < texts.at(b); });
+    } else {
+        QCollator collator(locale);
+        collator.setCaseSensitivity(Qt::CaseSensitive);
+        if (collator.sortKey(QStringLiteral("a")).compare(collator.sortKey(QStringLiteral("b"))) == 0) {
+            std::sort(sorted.begin(), sorted.end(),
+                [&](quint32 a, quint32 b) { return collator.compare(texts.at(a), texts.at(b)) < 0; });
+            for (std::size_t i = 1; i < sorted.size() && !ties; ++i)
+                ties = collator.compare(texts.at(sorted[i - 1]), texts.at(sorted[i])) == 0;
+        } else {
+            std::vector<QCollatorSortKey> keys;
+            keys.reserve(std::size_t(texts.size()));
+            for (qsizetype i = 0; i < texts.size(); ++i)
+                keys.push_back(collator.sortKey(texts.at(i)));
+            std::sort(sorted.begin(), sorted.end(), [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
+            for (std::size_t i = 1; i < sorted.size() && !ties; ++i)
+                ties = keys[sorted[i - 1]].compare(keys[sorted[i]]) == 0;
+        }
+    }
+    collatedLocale = locale;
+    if (ties) {
+        // Texts the sorter holds equal keep their walk order; ranks cannot say that.
+        collated = false;
+        collationFailed = true;
+        return false;
+    }
+
+    std::vector<quint32> rank(std::size_t(texts.size()), TuoCompTreeNode::noTextIndex);
+    QList<QString> table;
+    table.reserve(qsizetype(sorted.size()));
+    for (const quint32 index : sorted) {
+        rank[index] = quint32(table.size());
+        table.append(texts.at(index));
+    }
+    // The tree belongs to this object; renumbering its end nodes changes no answer.
+    walkEndNodes(root, [&rank](const TuoCompTreeNode *end) {
+        const_cast<TuoCompTreeNode *>(end)->setTextIndex(rank[end->textIndex()]);
+    });
+    for (quint32 &index : indexes)
+        index = rank[index];
+    texts = std::move(table);
+    freeTextSlots.clear();
+    collated = true;
+    collationFailed = false;
+    sortedSinceChange = 0;
+    return true;
 }
 
 quint32 TuoCompletionPrivate::storeText(const QString &text)
 {
     // Shared with the caller's string, unless that string is raw data its owner may free (it has no
     // capacity of its own) or carries a reserve far beyond its length.
+    // A new item has no place in the collation yet.
+    collated = false;
+    collationFailed = false;
+    sortedSinceChange = 0;
     const qsizetype capacity = text.capacity();
     const QString stored = capacity >= text.size() && capacity <= 2 * text.size() + 16
         ? text
@@ -186,6 +316,9 @@ void TuoCompletionPrivate::clearTexts()
 {
     texts.clear();
     freeTextSlots.clear();
+    collated = false;
+    collationFailed = false;
+    sortedSinceChange = 0;
 }
 
 QStringList TuoCompletionPrivate::collectRotation(const QString &string, bool orderEmpty)
@@ -370,15 +503,24 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
         return QStringList();
     TuoCompletionMatchesWrapper matches(d->sorterFunction, d->order);
     QStringList list;
-    if (string.isEmpty()) {
-        collectStoredItemsBelow(d->root, d->texts, matches, false);
-        list = matches.list();
-    } else if (d->order != Sorted || isDefaultSorter(d->sorterFunction)) {
+    if (d->order == Sorted && isDefaultSorter(d->sorterFunction)) {
         // Filtering before a stable ordering keeps the same texts in the same order as filtering
         // after it, and spares ordering the texts that go.
+        std::vector<quint32> indexes;
+        walkEndNodes(d->root, [&](const TuoCompTreeNode *end) {
+            if (string.isEmpty() || d->texts.at(end->textIndex()).contains(string, Qt::CaseInsensitive))
+                indexes.push_back(end->textIndex());
+        });
+        d->appendSorted(indexes, matches);
+        list = matches.list();
+    } else if (string.isEmpty()) {
+        collectStoredItemsBelow(d->root, d->texts, matches, false);
+        list = matches.list();
+    } else if (d->order != Sorted) {
         collectStoredItemsContaining(d->root, d->texts, string, matches);
         list = matches.list();
     } else {
+        // Another sorter may order a list differently once texts are gone, so it sees all of them.
         collectStoredItemsBelow(d->root, d->texts, matches, false);
         list = matches.list();
         list.removeIf([&string](const QString &text) { return !text.contains(string, Qt::CaseInsensitive); });

@@ -46,6 +46,17 @@ public:
     void releaseText(quint32 index);
     void clearTexts();
 
+    // Sorted order with the default sorter. Sorting a list of matches by collation costs a sort key
+    // per text; once the sorter has ordered as many texts as there are items since the last change,
+    // the text table itself is put into the sorter's order (a collation of all items, the end nodes
+    // renumbered), and from then on a list is ordered by its text indexes, which are ranks. Returns
+    // false, leaving indexes as they are, while that order is not (or cannot be: ties) available.
+    bool orderByCollation(std::vector<quint32> &indexes) const;
+    // Puts the text table into collation order; indexes are renumbered with the end nodes.
+    bool collateTexts(const QLocale &locale, std::vector<quint32> &indexes) const;
+    // Appends the texts of indexes to matches, in collation order when that is available.
+    void appendSorted(std::vector<quint32> &indexes, TuoCompletionMatchesWrapper &matches) const;
+
     // Fills the rotation list with the matches of string and returns them ordered; with orderEmpty
     // false, an empty list is returned without being ordered.
     QStringList collectRotation(const QString &string, bool orderEmpty);
@@ -67,8 +78,9 @@ public:
     QString lastMatch;
     QString deliveredMatch;
     TuoCompTreeNode *root;
-    QList<QString> texts;
-    std::vector<quint32> freeTextSlots;
+    // Mutable for the collation, which queries may make; nothing anyone can observe changes.
+    mutable QList<QString> texts;
+    mutable std::vector<quint32> freeTextSlots;
     int rotationPosition = 0;
     TuoCompletion::CompOrder order : 3;
     bool hasMultipleMatches = false;
@@ -91,6 +103,14 @@ public:
         QLocale orderedLocale;
     };
     mutable std::optional<Collection> collection;
+
+    // The state of the collation (see orderByCollation): whether the text table is in the default
+    // sorter's order for collatedLocale, whether that failed for collatedLocale, and how many texts
+    // the sorter had to order since the table last changed.
+    mutable QLocale collatedLocale;
+    mutable qsizetype sortedSinceChange = 0;
+    mutable bool collated = false;
+    mutable bool collationFailed = false;
 };
 
 #endif

@@ -44,6 +44,15 @@ public:
     // default sorter is skipped when it already sorted them for the same locale, as it would leave
     // them unchanged.
     QStringList list() const;
+    // Declares the texts to be in the default sorter's order for the current locale already (the
+    // completion object ordered them by a collation it keeps), so that list() need not sort them.
+    void markSortedByDefault()
+    {
+        sortedByDefault = true;
+        sortedLocale = QLocale();
+    }
+    void reserve(qsizetype size) { texts.reserve(size); }
+
     // Only when count() is not 0.
     QString first() const { return list().first(); }
     QString last() const { return list().last(); }

@@ -9,8 +9,7 @@
 #include <QChar>
 #include <QSharedPointer>
 #include <QString>
-
-#include <vector>
+#include <QVarLengthArray>
 
 // One UTF-16 code unit of the completion tree. A child with the character 0 is an end node: the text on
 // the path down to its parent is an item. An end node is always the first child of its parent.
@@ -99,9 +98,9 @@ template<typename Visit>
 void walkEndNodes(const TuoCompTreeNode *node, Visit &&visit)
 {
     // One entry per branching node on the way down: the next of its children to visit.
-    std::vector<const TuoCompTreeNode *> pending;
+    QVarLengthArray<const TuoCompTreeNode *, 64> pending;
     pending.push_back(node->firstChild());
-    while (!pending.empty()) {
+    while (!pending.isEmpty()) {
         const TuoCompTreeNode *child = pending.back();
         if (!child) {
             pending.pop_back();

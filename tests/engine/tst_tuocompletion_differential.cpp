@@ -3,9 +3,9 @@
 // The completion object lists matches from its text table (shared strings filed with the end nodes)
 // and, in Sorted order, may order them by a collation it keeps. These tests run it beside the plain
 // path on a bare tree built by the same insertions: texts built during the tree walk, every Sorted
-// list passed through the default sorter. Random operations with fixed seeds; after each, the
-// answers of both must agree exactly: lists, weighted lists, items, substring matches, completions
-// and their signals.
+// list passed through the sorter. Random operations with fixed seeds; after each, the answers of
+// both must agree exactly: lists, weighted lists, items, substring matches, completions and their
+// signals.
 #include "tuocompletionmatcheswrapper_p.h"
 #include "tuocomptreenode_p.h"
 
@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -29,6 +30,7 @@ class Reference
 public:
     void setOrder(Order order) { m_order = order; }
     void setIgnoreCase(bool ignore) { m_ignoreCase = ignore; }
+    void setSorterFunction(TuoCompletionSorter sorter) { m_sorter = sorter ? std::move(sorter) : &defaultSorter; }
 
     void addItem(const QString &item, uint weight)
     {
@@ -152,7 +154,7 @@ private:
     }
 
     std::unique_ptr<TuoCompTreeNode> m_root = std::make_unique<TuoCompTreeNode>();
-    const TuoCompletionSorter m_sorter = &defaultSorter;
+    TuoCompletionSorter m_sorter = &defaultSorter;
     Order m_order = TuoCompletion::Insertion;
     bool m_ignoreCase = false;
 };
@@ -173,14 +175,15 @@ public:
         : random(seed)
     { }
 
-    QString randomText(int maxLength)
+    QString randomText(int maxLength, bool withIgnorable = false)
     {
         // Case pairs, a letter beyond Latin-1 and its other case, a digit, punctuation, a letter that
-        // collates like an accented one, and a surrogate pair.
+        // collates like an accented one, a surrogate pair, and (on request) a soft hyphen, which the
+        // collation ignores, so that different items can collate equal.
         static const char16_t *const pieces[] = { u"a", u"A", u"b", u"B", u"\u00e9", u"\u00c9", u"e", u"1", u"-",
-            u"\u01f3", u"\U0001F600", u"o", u"\u00f6", u"z" };
+            u"\u01f3", u"\U0001F600", u"o", u"\u00f6", u"z", u"\u00ad" };
         std::uniform_int_distribution<int> length(1, maxLength);
-        std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - 1);
+        std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - (withIgnorable ? 1 : 2));
         QString text;
         const int n = length(random);
         for (int i = 0; i < n; ++i) {
@@ -249,11 +252,27 @@ public:
             completion.setIgnoreCase(ignore);
             reference.setIgnoreCase(ignore);
         } else if (what < 76) {
-            static const char *const locales[] = { "en_US", "C", "de_DE", "sv_SE", "tr_TR" };
-            std::uniform_int_distribution<int> pick(0, int(std::size(locales)) - 1);
-            QLocale::setDefault(QLocale(QString::fromLatin1(locales[pick(random)])));
+            switchLocale();
+        } else if (what < 78) {
+            // Another sorter, or back to the default one.
+            TuoCompletionSorter sorter;
+            if (random() & 1) {
+                sorter = [](QStringList &list) {
+                    std::stable_sort(list.begin(), list.end(),
+                        [](const QString &a, const QString &b) { return a.size() > b.size(); });
+                };
+            }
+            completion.setSorterFunction(sorter);
+            reference.setSorterFunction(sorter);
         }
         return compare();
+    }
+
+    void switchLocale()
+    {
+        static const char *const locales[] = { "en_US", "C", "de_DE", "sv_SE", "tr_TR" };
+        std::uniform_int_distribution<int> pick(0, int(std::size(locales)) - 1);
+        QLocale::setDefault(QLocale(QString::fromLatin1(locales[pick(random)])));
     }
 
     bool compare()
@@ -322,6 +341,8 @@ private Q_SLOTS:
 
     void sameAsPlainPath_data();
     void sameAsPlainPath();
+    void sortedLargeSets_data();
+    void sortedLargeSets();
 };
 
 void tst_TuoCompletionDifferential::sameAsPlainPath_data()
@@ -353,6 +374,69 @@ void tst_TuoCompletionDifferential::sameAsPlainPath()
     runner.reference.setIgnoreCase(ignoreCase);
     for (int step = 0; step < 400; ++step) {
         QVERIFY2(runner.step(), qPrintable(QStringLiteral("step %1: ").arg(step) + runner.failure));
+    }
+}
+
+void tst_TuoCompletionDifferential::sortedLargeSets_data()
+{
+    QTest::addColumn<bool>("ties");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<unsigned>("seed");
+    for (const unsigned seed : { 21u, 22u }) {
+        QTest::addRow("distinct collation, seed %u", seed) << false << false << seed;
+        QTest::addRow("distinct collation, ignoring case, seed %u", seed) << false << true << seed;
+        QTest::addRow("texts that collate equal, seed %u", seed) << true << false << seed;
+    }
+}
+
+// Sorted order on item sets large enough that lists are long and the object comes to keep a
+// collation, which it must drop on every new item and redo for every locale.
+void tst_TuoCompletionDifferential::sortedLargeSets()
+{
+    QFETCH(bool, ties);
+    QFETCH(bool, ignoreCase);
+    QFETCH(unsigned, seed);
+    Runner runner(seed);
+    TuoCompletion &completion = runner.completion;
+    Reference &reference = runner.reference;
+    completion.setCompletionMode(TuoCompletion::ModeDropdownList);
+    completion.setOrder(TuoCompletion::Sorted);
+    reference.setOrder(TuoCompletion::Sorted);
+    completion.setIgnoreCase(ignoreCase);
+    reference.setIgnoreCase(ignoreCase);
+    QStringList items;
+    for (int i = 0; i < 3000; ++i) {
+        items.append(runner.randomText(8, ties));
+    }
+    completion.setItems(items);
+    reference.insertItems(items);
+    for (int round = 0; round < 6; ++round) {
+        for (int query = 0; query < 40; ++query) {
+            const QString typed = runner.randomText(1, ties);
+            QCOMPARE(completion.allMatches(typed), reference.allMatches(typed));
+            QCOMPARE(completion.substringCompletion(typed), reference.substringCompletion(typed));
+        }
+        QCOMPARE(completion.substringCompletion(QString()), reference.substringCompletion(QString()));
+        QVERIFY2(runner.compare(), qPrintable(runner.failure));
+        // Change something between rounds: new items, removed items, another locale.
+        switch (round % 3) {
+        case 0:
+            for (int i = 0; i < 50; ++i) {
+                const QString item = runner.randomText(8, ties);
+                completion.addItem(item, 0);
+                reference.addItem(item, 0);
+            }
+            break;
+        case 1:
+            for (int i = 0; i < 200; ++i) {
+                completion.removeItem(items.at(i * 7));
+                reference.removeItem(items.at(i * 7));
+            }
+            break;
+        default:
+            runner.switchLocale();
+            break;
+        }
     }
 }
 
