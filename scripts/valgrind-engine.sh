@@ -4,15 +4,18 @@
 # Runs every engine test (CTest label "engine") under valgrind's memcheck. A memory error or a
 # definitely or indirectly lost block fails the run; "possibly lost" and "still reachable" memory
 # (Qt's own caches and statics) are not counted.
-# Builds first if needed, in ${BUILD_DIR:-build} (extra arguments go to the configure step).
+# Builds first if needed, in ${BUILD_DIR:-build} with ${JOBS:-$(nproc)} jobs (extra arguments go to the
+# configure step).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    "$root/scripts/install-deps.sh"
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "$@"
+"$root/scripts/install-deps.sh" valgrind
+# Configured again even when it was already, so that the list below has every test added since.
+if [ -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" "$@" >/dev/null
+else
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
 fi
-command -v valgrind >/dev/null || "$root/scripts/install-deps.sh" valgrind
 
 tests=$(cd "$build" && ctest -N -L engine | sed -n 's/^ *Test *#[0-9]*: *//p')
 if [ -z "$tests" ]; then
@@ -20,7 +23,7 @@ if [ -z "$tests" ]; then
     exit 1
 fi
 # shellcheck disable=SC2086 # one target per word
-cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target $tests
+cmake --build "$build" -j"${JOBS:-$(nproc 2>/dev/null || echo 2)}" --target $tests
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
