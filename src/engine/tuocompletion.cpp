@@ -7,7 +7,6 @@
 #include <QCollatorSortKey>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 TuoCompletionPrivate::TuoCompletionPrivate(TuoCompletion *qq)
@@ -138,7 +137,8 @@ void TuoCompletionPrivate::collectMatches(
     if (string.isEmpty() || Q_UNLIKELY(string.contains(QChar(u'\0'))))
         return;
     const bool byCollation = order == TuoCompletion::Sorted && isDefaultSorter(sorterFunction);
-    std::vector<quint32> indexes;
+    std::vector<quint32> &indexes = scratch.indexes;
+    indexes.clear();
     const auto visit = [&](const TuoCompTreeNode *end) {
         if (byCollation)
             indexes.push_back(end->textIndex());
@@ -175,27 +175,72 @@ void TuoCompletionPrivate::collectMatches(
 void TuoCompletionPrivate::appendSorted(std::vector<quint32> &indexes, TuoCompletionMatchesWrapper &matches) const
 {
     // Marking the list sorted is only right when it holds nothing else.
-    const bool ordered = matches.count() == 0 && indexes.size() > 1 && orderByCollation(indexes);
+    const QLocale locale;
+    const bool ordered = matches.count() == 0 && indexes.size() > 1 && orderByCollation(indexes, locale);
     matches.reserve(matches.count() + qsizetype(indexes.size()));
     for (const quint32 index : indexes)
         matches.append(0, texts.at(index));
     if (ordered)
-        matches.markSortedByDefault();
+        matches.markSortedByDefault(locale);
+    scratch.trim(indexes.size());
 }
 
-namespace {
-// Ascending, in linear time for long lists: least significant digit first, 11 bits per pass.
-void sortIndexes(std::vector<quint32> &indexes, quint32 largest)
+void TuoCompletionPrivate::SortScratch::trim(std::size_t used)
 {
-    if (indexes.size() < 256) {
-        std::sort(indexes.begin(), indexes.end());
+    // A long list once must not keep its buffers for good.
+    if (indexes.capacity() > 65536 && used < indexes.capacity() / 8) {
+        indexes = std::vector<quint32>();
+        radix = std::vector<quint32>();
+    }
+}
+
+void TuoCompletionPrivate::sortIndexes(std::vector<quint32> &indexes) const
+{
+    // Indexes are distinct and below the table's size, so a long list is sorted in linear time: by
+    // a bit set over the table when the list is dense enough for scanning it to pay, else by a radix
+    // sort with at most 11 bits per pass.
+    const std::size_t n = indexes.size();
+    if (n < 256) {
+        // Insertion sort: a tree built in Sorted order yields its items in code-unit order, which is
+        // mostly the collation's, so short lists are nearly sorted already.
+        for (std::size_t i = 1; i < n; ++i) {
+            const quint32 index = indexes[i];
+            std::size_t j = i;
+            for (; j > 0 && indexes[j - 1] > index; --j)
+                indexes[j] = indexes[j - 1];
+            indexes[j] = index;
+        }
         return;
     }
-    constexpr int bits = 11;
-    constexpr quint32 mask = (1u << bits) - 1;
-    std::vector<quint32> buffer(indexes.size());
-    for (int shift = 0; shift < 32 && (largest >> shift) != 0; shift += bits) {
-        std::array<std::size_t, mask + 2> starts {};
+    const auto tableSize = quint32(texts.size());
+    const std::size_t words = (std::size_t(tableSize) + 63) / 64;
+    if (words <= 4 * n) {
+        // Kept all zero between uses: the scan clears what it reads.
+        std::vector<quint64> &present = scratch.bits;
+        if (present.size() < words)
+            present.resize(words);
+        for (const quint32 index : indexes)
+            present[index / 64] |= quint64(1) << (index % 64);
+        std::size_t out = 0;
+        for (std::size_t word = 0; word < words; ++word) {
+            for (quint64 bits = present[word]; bits; bits &= bits - 1)
+                indexes[out++] = quint32(word * 64 + std::size_t(qCountTrailingZeroBits(bits)));
+            present[word] = 0;
+        }
+        return;
+    }
+    int bits = 1;
+    while (bits < 32 && (tableSize >> bits) != 0)
+        ++bits;
+    const int passes = (bits + 10) / 11;
+    const int digitBits = (bits + passes - 1) / passes;
+    const quint32 mask = (quint32(1) << digitBits) - 1;
+    std::vector<quint32> &buffer = scratch.radix;
+    buffer.resize(n);
+    std::vector<quint32> starts(std::size_t(mask) + 2);
+    for (int pass = 0; pass < passes; ++pass) {
+        const int shift = pass * digitBits;
+        std::fill(starts.begin(), starts.end(), 0);
         for (const quint32 index : indexes)
             ++starts[((index >> shift) & mask) + 1];
         for (std::size_t digit = 1; digit < starts.size(); ++digit)
@@ -205,11 +250,9 @@ void sortIndexes(std::vector<quint32> &indexes, quint32 largest)
         indexes.swap(buffer);
     }
 }
-} // namespace
 
-bool TuoCompletionPrivate::orderByCollation(std::vector<quint32> &indexes) const
+bool TuoCompletionPrivate::orderByCollation(std::vector<quint32> &indexes, const QLocale &locale) const
 {
-    const QLocale locale;
     if (!collated || collatedLocale != locale) {
         if (collationFailed && collatedLocale == locale)
             return false;
@@ -218,7 +261,7 @@ bool TuoCompletionPrivate::orderByCollation(std::vector<quint32> &indexes) const
         if (sortedSinceChange < itemCount || !collateTexts(locale, indexes))
             return false;
     }
-    sortIndexes(indexes, quint32(texts.size()));
+    sortIndexes(indexes);
     return true;
 }
 
@@ -347,7 +390,7 @@ TuoCompletionMatchesWrapper TuoCompletionPrivate::rawMatches(const QString &stri
 QStringList TuoCompletionPrivate::orderedMatches(const QString &string)
 {
     if (collection && collection->request == string && collection->ordered
-        && (order != TuoCompletion::Sorted || collection->orderedLocale == QLocale())) {
+        && (order != TuoCompletion::Sorted || (collection->orderedLocale && *collection->orderedLocale == QLocale()))) {
         return *collection->ordered;
     }
     const TuoCompletionMatchesWrapper matches = rawMatches(string);
@@ -368,7 +411,8 @@ void TuoCompletionPrivate::rememberOrdered(const QStringList &ordered) const
     if (!collection || (order == TuoCompletion::Sorted && !isDefaultSorter(sorterFunction)))
         return;
     collection->ordered = ordered;
-    collection->orderedLocale = QLocale();
+    if (order == TuoCompletion::Sorted)
+        collection->orderedLocale = QLocale();
 }
 
 TuoCompletion::TuoCompletion()
@@ -506,7 +550,8 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
     if (d->order == Sorted && isDefaultSorter(d->sorterFunction)) {
         // Filtering before a stable ordering keeps the same texts in the same order as filtering
         // after it, and spares ordering the texts that go.
-        std::vector<quint32> indexes;
+        std::vector<quint32> &indexes = d->scratch.indexes;
+        indexes.clear();
         walkEndNodes(d->root, [&](const TuoCompTreeNode *end) {
             if (string.isEmpty() || d->texts.at(end->textIndex()).contains(string, Qt::CaseInsensitive))
                 indexes.push_back(end->textIndex());

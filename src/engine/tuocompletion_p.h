@@ -51,7 +51,8 @@ public:
     // the text table itself is put into the sorter's order (a collation of all items, the end nodes
     // renumbered), and from then on a list is ordered by its text indexes, which are ranks. Returns
     // false, leaving indexes as they are, while that order is not (or cannot be: ties) available.
-    bool orderByCollation(std::vector<quint32> &indexes) const;
+    bool orderByCollation(std::vector<quint32> &indexes, const QLocale &locale) const;
+    void sortIndexes(std::vector<quint32> &indexes) const;
     // Puts the text table into collation order; indexes are renumbered with the end nodes.
     bool collateTexts(const QLocale &locale, std::vector<quint32> &indexes) const;
     // Appends the texts of indexes to matches, in collation order when that is available.
@@ -100,7 +101,7 @@ public:
         QString request;
         TuoCompletionMatchesWrapper raw;
         std::optional<QStringList> ordered;
-        QLocale orderedLocale;
+        std::optional<QLocale> orderedLocale;
     };
     mutable std::optional<Collection> collection;
 
@@ -109,6 +110,15 @@ public:
     // the sorter had to order since the table last changed.
     mutable QLocale collatedLocale;
     mutable qsizetype sortedSinceChange = 0;
+    // Buffers for ordering by collation, kept between queries so that a keystroke allocates none.
+    struct SortScratch
+    {
+        void trim(std::size_t used);
+        std::vector<quint32> indexes;
+        std::vector<quint32> radix;
+        std::vector<quint64> bits;
+    };
+    mutable SortScratch scratch;
     mutable bool collated = false;
     mutable bool collationFailed = false;
 };

@@ -135,7 +135,7 @@ QStringList TuoCompletionMatchesWrapper::list() const
         if (!isDefaultSorter(sorter)) {
             sortedByDefault = false;
             sorter(texts);
-        } else if (!sortedByDefault || sortedLocale != QLocale()) {
+        } else if (!sortedByDefault || !sortedLocale || *sortedLocale != QLocale()) {
             sorter(texts);
             sortedByDefault = true;
             sortedLocale = QLocale();

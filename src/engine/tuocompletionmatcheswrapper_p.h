@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TuoCompTreeNode;
 
@@ -46,10 +47,10 @@ public:
     QStringList list() const;
     // Declares the texts to be in the default sorter's order for the current locale already (the
     // completion object ordered them by a collation it keeps), so that list() need not sort them.
-    void markSortedByDefault()
+    void markSortedByDefault(const QLocale &locale)
     {
         sortedByDefault = true;
-        sortedLocale = QLocale();
+        sortedLocale = locale;
     }
     void reserve(qsizetype size) { texts.reserve(size); }
 
@@ -66,8 +67,9 @@ private:
     TuoCompletion::CompOrder m_order = TuoCompletion::Insertion;
     const TuoCompletionSorter &sorter;
 
+    // Set only in Sorted order: making a QLocale for every accumulator costs more than a short list.
     mutable bool sortedByDefault = false;
-    mutable QLocale sortedLocale;
+    mutable std::optional<QLocale> sortedLocale;
 };
 
 // Appends every item below node to matches, each as prefix followed by the characters on its path, in

@@ -343,6 +343,7 @@ private Q_SLOTS:
     void sameAsPlainPath();
     void sortedLargeSets_data();
     void sortedLargeSets();
+    void sortedSparseLists();
 };
 
 void tst_TuoCompletionDifferential::sameAsPlainPath_data()
@@ -438,6 +439,40 @@ void tst_TuoCompletionDifferential::sortedLargeSets()
             break;
         }
     }
+}
+
+// Lists far shorter than the item set, the case the collation orders without scanning the whole
+// table.
+void tst_TuoCompletionDifferential::sortedSparseLists()
+{
+    Runner runner(31);
+    TuoCompletion &completion = runner.completion;
+    Reference &reference = runner.reference;
+    completion.setOrder(TuoCompletion::Sorted);
+    reference.setOrder(TuoCompletion::Sorted);
+    QStringList items;
+    for (int i = 0; i < 150000; ++i) {
+        items.append(runner.randomText(9));
+    }
+    completion.setItems(items);
+    reference.insertItems(items);
+    // Listing everything costs as much sorting as there are items: the collation is made now.
+    QCOMPARE(completion.substringCompletion(QString()), reference.substringCompletion(QString()));
+    // Removing keeps the collation (and its table, with gaps): lists become short next to it.
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i % 2 != 0) {
+            completion.removeItem(items.at(i));
+            reference.removeItem(items.at(i));
+        }
+    }
+    int checked = 0;
+    for (int query = 0; query < 60; ++query) {
+        const QString typed = runner.randomText(2);
+        const QStringList expected = reference.allMatches(typed);
+        QCOMPARE(completion.allMatches(typed), expected);
+        checked += expected.size() >= 256 ? 1 : 0;
+    }
+    QVERIFY(checked > 0);
 }
 
 QTEST_MAIN(tst_TuoCompletionDifferential)
