@@ -5,8 +5,10 @@
 // near-limit of prefix listing) and a plain linear scan for substrings. Also building in each order,
 // how building scales from 100,000 to 1,000,000 items, and tree memory (see bench_memory for the heap).
 //
-// Names: prefix/<contender>/<length>, substring/<contender>, setitems/<order>,
-// scaling/<order>/<count>/<list|shuffled>. Per-query times are real_time / queries.
+// Names: prefix/<contender>/<length>, substring/<contender>, setitems/<order>, collation/<when>,
+// scaling/<order>/<count>/<list|shuffled>. Per-query times are real_time / queries. Every query
+// benchmark makes one untimed pass over its queries first, so that all contenders are measured in
+// their steady state (QCompleter's cache filled, the engine's collation made).
 // The million items are built only by the benchmarks that use them, which run last: a heap that has
 // held and freed them makes every later small allocation slower, and the query benchmarks would
 // measure that instead of the contenders.
@@ -89,6 +91,10 @@ void prefixTuo(benchmark::State &state, TuoCompletion::CompOrder order, int leng
 {
     const auto completion = completionWithWords(order);
     const QStringList queries = bench::prefixes(prefixSample(), length);
+    for (const QString &prefix : queries) {
+        completion->makeCompletion(prefix);
+        completion->allMatches();
+    }
     qint64 matches = 0;
     for (auto _ : state) {
         for (const QString &prefix : queries) {
@@ -128,6 +134,12 @@ void prefixCompleter(benchmark::State &state, bool sortedModel, int length, bool
     };
     QCompleter shared(&model);
     setUp(shared);
+    if (!cold) {
+        for (const QString &prefix : queries) {
+            shared.setCompletionPrefix(prefix);
+            readCompletions(shared);
+        }
+    }
     qint64 matches = 0;
     for (auto _ : state) {
         std::chrono::steady_clock::duration spent {};
@@ -174,6 +186,8 @@ void prefixVector(benchmark::State &state, int length)
 {
     const std::vector<QString> sorted(sortedWords().cbegin(), sortedWords().cend());
     const QStringList queries = bench::prefixes(prefixSample(), length);
+    for (const QString &prefix : queries)
+        benchmark::DoNotOptimize(std::equal_range(sorted.cbegin(), sorted.cend(), Prefix { prefix }, PrefixLess()));
     qint64 matches = 0;
     for (auto _ : state) {
         for (const QString &prefix : queries) {
@@ -192,6 +206,8 @@ void substringTuo(benchmark::State &state, TuoCompletion::CompOrder order)
 {
     const auto completion = completionWithWords(order);
     const QStringList pieces = bench::sampleSubstrings(substringSampleSize);
+    for (const QString &piece : pieces)
+        completion->substringCompletion(piece);
     qint64 matches = 0;
     for (auto _ : state) {
         for (const QString &piece : pieces)
@@ -207,6 +223,10 @@ void substringCompleter(benchmark::State &state)
     completer.setCaseSensitivity(Qt::CaseInsensitive);
     completer.setFilterMode(Qt::MatchContains);
     const QStringList pieces = bench::sampleSubstrings(substringSampleSize);
+    for (const QString &piece : pieces) {
+        completer.setCompletionPrefix(piece);
+        readCompletions(completer);
+    }
     qint64 matches = 0;
     for (auto _ : state) {
         for (const QString &piece : pieces) {
@@ -248,6 +268,24 @@ void setItems(benchmark::State &state, TuoCompletion::CompOrder order, const QSt
     }
     state.counters["items"] = double(items.size());
     state.SetItemsProcessed(state.iterations() * items.size());
+}
+
+// Sorted order keeps a collation of all items once sorting lists has cost as much. Listing every
+// item right after setItems pays for it at once; the second listing finds it made.
+void collation(benchmark::State &state, bool first)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto completion = completionWithWords(TuoCompletion::Sorted);
+        if (!first)
+            completion->substringCompletion(QString());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(completion->substringCompletion(QString()));
+        state.PauseTiming();
+        completion.reset();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = double(words().size());
 }
 
 // Tree memory as the zone sees it: the blocks it took for the tree's nodes.
@@ -315,6 +353,8 @@ void registerAll()
         add(std::string("setitems/") + orderName(order),
             [order](benchmark::State &s) { setItems(s, order, words()); }, benchmark::kMillisecond);
     }
+    add("collation/first_listing", [](benchmark::State &s) { collation(s, true); }, benchmark::kMillisecond);
+    add("collation/later_listing", [](benchmark::State &s) { collation(s, false); }, benchmark::kMillisecond);
     add("treememory/words", [](benchmark::State &s) { treeMemory(s, words()); });
     add("treememory/million", [](benchmark::State &s) { treeMemory(s, bench::millionItems()); });
 
