@@ -444,7 +444,11 @@ void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
         const QListWidgetItem *current = box->currentItem();
         const QString cur = current ? current->text() : QString();
         box->setItems(items);
-        const QList<QListWidgetItem *> found = box->findItems(cur, Qt::MatchExactly);
+        // Without a current row there is nothing to keep, unless a row's text is empty (a null text
+        // matches those); the rows are the new list, so that list tells without a scan of all rows.
+        const QList<QListWidgetItem *> found = cur.isNull() && !items.contains(QString())
+            ? QList<QListWidgetItem *>()
+            : box->findItems(cur, Qt::MatchExactly);
         if (!found.isEmpty() && found.first()) {
             const bool wasBlocked = box->blockSignals(true);
             box->setCurrentItem(found.first());
