@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 TuoCompletion authors
 // SPDX-License-Identifier: MIT
 // Per-key latency of typing into a completing line edit: the first four characters of 200 sampled
-// words are typed one key at a time and then deleted with four Backspaces, into a TuoLineEdit in
-// ModeDropdownList and into a QLineEdit with a QCompleter popup (sorted model, with and without
-// uniform row sizes), on the word list and on a million items. Prints JSON (or writes it to --out=).
+// words are typed one key at a time and then deleted with four Backspaces, word by word in turn into
+// each contender: a TuoLineEdit in ModeDropdownList and QLineEdits with a QCompleter popup (sorted
+// model; plain, with uniform row sizes, and with uniform rows and 15 visible rows like the engine's
+// popup), on the word list and on a million items. Prints JSON (or writes it to --out=).
 // --words-only leaves out the million items, --contender=<name> runs only one contender.
 //
 // A key's latency runs from sending the key press until the event loop is idle again: events are
@@ -112,28 +113,36 @@ qsizetype prefixCount(const std::vector<QString> &sorted, const QString &prefix)
     return qsizetype(it - lower);
 }
 
-// Types and deletes every word, recording each key's latency. rows() tells how many rows the popup
-// shows (-1 when hidden), so that every contender is checked to show all the matches and nothing else.
-void typeAll(Run &run, QLineEdit *edit, const QStringList &typed, const std::vector<QString> &sorted,
-    const std::function<int()> &rows)
+// One line edit under test, in its own window, with how to tell the rows its popup shows (-1 when
+// hidden), so that every contender is checked to show all the matches and nothing else.
+struct Contender
 {
+    Run run;
+    std::unique_ptr<QWidget> window;
+    QLineEdit *edit = nullptr;
+    std::function<int()> rows;
+};
+
+// Types and deletes one word, recording each key's latency.
+void typeWord(Contender &c, const QString &word, const std::vector<QString> &sorted)
+{
+    Run &run = c.run;
     QElapsedTimer timer;
-    const auto key = [&](char c, Qt::Key k) {
+    const auto key = [&](char ch, Qt::Key k) {
         timer.start();
         if (k == Qt::Key_unknown)
-            QTest::keyClick(edit, c);
+            QTest::keyClick(c.edit, ch);
         else
-            QTest::keyClick(edit, k);
+            QTest::keyClick(c.edit, k);
         processUntilIdle();
         run.latenciesUs.push_back(double(timer.nsecsElapsed()) / 1000.0);
         QTest::qWait(settleMs);
-        const QString text = edit->text();
+        const QString text = c.edit->text();
         const qsizetype expected = text.isEmpty() ? 0 : prefixCount(sorted, text);
-        // With two or more matches both must show their popup; with one that equals the text
-        // neither does.
-        const bool expectPopup = expected >= 2;
-        const int shown = rows();
-        if (expectPopup) {
+        // With two or more matches every contender must show its popup; with one that equals the
+        // text none does.
+        const int shown = c.rows();
+        if (expected >= 2) {
             ++run.keysExpectingPopup;
             if (shown >= 0)
                 ++run.keysWithPopup;
@@ -141,14 +150,21 @@ void typeAll(Run &run, QLineEdit *edit, const QStringList &typed, const std::vec
         if (shown >= 0 && shown != expected)
             ++run.rowMismatches;
     };
-    for (const QString &word : typed) {
-        for (const QChar ch : word)
-            key(char(ch.unicode()), Qt::Key_unknown);
-        for (int i = 0; i < word.size(); ++i)
-            key(0, Qt::Key_Backspace);
-        if (!edit->text().isEmpty())
-            edit->clear();
-    }
+    for (const QChar ch : word)
+        key(char(ch.unicode()), Qt::Key_unknown);
+    for (int i = 0; i < word.size(); ++i)
+        key(0, Qt::Key_Backspace);
+    if (!c.edit->text().isEmpty())
+        c.edit->clear();
+}
+
+void activate(Contender &c)
+{
+    c.window->raise();
+    c.window->activateWindow();
+    c.edit->setFocus();
+    if (!QTest::qWaitForWindowActive(c.window.get()))
+        std::fputs("warning: window not active\n", stderr);
 }
 
 std::unique_ptr<QWidget> makeWindow(QLineEdit *edit)
@@ -162,50 +178,55 @@ std::unique_ptr<QWidget> makeWindow(QLineEdit *edit)
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         std::fputs("warning: window not exposed\n", stderr);
-    window->activateWindow();
-    edit->setFocus();
-    if (!QTest::qWaitForWindowActive(window.get()))
-        std::fputs("warning: window not active\n", stderr);
     return window;
 }
 
-Run runTuo(const QString &data, const QStringList &items, const QStringList &typed, const std::vector<QString> &sorted)
+Contender makeTuo(const QString &data, const QStringList &items)
 {
-    Run run { QStringLiteral("tuolineedit"), data, items.size(), {}, 0, 0, 0 };
+    Contender c;
+    c.run = Run { QStringLiteral("tuolineedit"), data, items.size(), {}, 0, 0, 0 };
     auto *edit = new TuoLineEdit;
     edit->setCompletionMode(TuoCompletion::ModeDropdownList);
     edit->completionObject()->setItems(items);
-    const auto window = makeWindow(edit);
-    typeAll(run, edit, typed, sorted, [edit] {
+    c.edit = edit;
+    c.window = makeWindow(edit);
+    c.rows = [edit] {
         TuoCompletionBox *box = edit->completionBox(false);
         return box && box->isVisible() ? box->count() : -1;
-    });
-    return run;
+    };
+    return c;
 }
 
-Run runCompleter(const QString &data, const QStringList &items, const QStringList &typed,
-    const std::vector<QString> &sorted, bool uniformRows)
+// QCompleter as a Qt developer sets it up: a sorted, case-sensitive model, popup completion, its
+// default of 7 visible rows; uniform row sizes on request, and, to compare like with like, 15
+// visible rows as the engine's popup shows.
+Contender makeCompleter(const QString &data, const QStringList &sortedItems, bool uniformRows, int visibleRows = 0)
 {
-    Run run { uniformRows ? QStringLiteral("qcompleter_uniform") : QStringLiteral("qcompleter"), data, items.size(),
-        {}, 0, 0, 0 };
-    QStringList sortedList(sorted.cbegin(), sorted.cend());
+    QString name = uniformRows ? QStringLiteral("qcompleter_uniform") : QStringLiteral("qcompleter");
+    if (visibleRows > 0)
+        name += QString::number(visibleRows);
+    Contender c;
+    c.run = Run { name, data, sortedItems.size(), {}, 0, 0, 0 };
     auto *edit = new QLineEdit;
-    auto *model = new QStringListModel(sortedList, edit);
+    auto *model = new QStringListModel(sortedItems, edit);
     auto *completer = new QCompleter(model, edit);
     completer->setCaseSensitivity(Qt::CaseSensitive);
     completer->setModelSorting(QCompleter::CaseSensitivelySortedModel);
     completer->setCompletionMode(QCompleter::PopupCompletion);
+    if (visibleRows > 0)
+        completer->setMaxVisibleItems(visibleRows);
     if (uniformRows) {
         if (auto *view = qobject_cast<QListView *>(completer->popup()))
             view->setUniformItemSizes(true);
     }
     edit->setCompleter(completer);
-    const auto window = makeWindow(edit);
-    typeAll(run, edit, typed, sorted, [completer] {
+    c.edit = edit;
+    c.window = makeWindow(edit);
+    c.rows = [completer] {
         QAbstractItemView *popup = completer->popup();
         return popup && popup->isVisible() ? completer->completionCount() : -1;
-    });
-    return run;
+    };
+    return c;
 }
 
 double percentile(std::vector<double> sorted, double p)
@@ -264,20 +285,34 @@ int main(int argc, char **argv)
 
     const QStringList typed = typedWords();
     QJsonArray runs;
+    // All contenders type word after word in turn, so that the load of a shared machine falls on
+    // them alike.
     const auto measureData = [&](const QString &name, const QStringList &items) {
         std::vector<QString> sorted(items.cbegin(), items.cend());
         std::sort(sorted.begin(), sorted.end());
-        const char *const names[] = { "tuolineedit", "qcompleter", "qcompleter_uniform" };
-        for (int which = 0; which < 3; ++which) {
-            if (!only.isEmpty() && only != QLatin1String(names[which]))
-                continue;
-            Run run = which == 0 ? runTuo(name, items, typed, sorted)
-                                 : runCompleter(name, items, typed, sorted, which == 2);
-            const QJsonObject o = toJson(run);
+        const QStringList sortedList(sorted.cbegin(), sorted.cend());
+        std::vector<Contender> contenders;
+        const auto wanted = [&only](const char *contender) { return only.isEmpty() || only == QLatin1String(contender); };
+        if (wanted("tuolineedit"))
+            contenders.push_back(makeTuo(name, items));
+        if (wanted("qcompleter"))
+            contenders.push_back(makeCompleter(name, sortedList, false));
+        if (wanted("qcompleter_uniform"))
+            contenders.push_back(makeCompleter(name, sortedList, true));
+        if (wanted("qcompleter_uniform15"))
+            contenders.push_back(makeCompleter(name, sortedList, true, 15));
+        for (const QString &word : typed) {
+            for (Contender &c : contenders) {
+                activate(c);
+                typeWord(c, word, sorted);
+            }
+        }
+        for (Contender &c : contenders) {
+            const QJsonObject o = toJson(c.run);
             std::fprintf(stderr, "%-20s %-8s p50 %8.0f us  p95 %8.0f us  p99 %8.0f us  max %8.0f us  popup %d/%d\n",
-                qPrintable(run.contender), qPrintable(name), o[QStringLiteral("p50_us")].toDouble(),
+                qPrintable(c.run.contender), qPrintable(name), o[QStringLiteral("p50_us")].toDouble(),
                 o[QStringLiteral("p95_us")].toDouble(), o[QStringLiteral("p99_us")].toDouble(),
-                o[QStringLiteral("max_us")].toDouble(), run.keysWithPopup, run.keysExpectingPopup);
+                o[QStringLiteral("max_us")].toDouble(), c.run.keysWithPopup, c.run.keysExpectingPopup);
             runs.append(o);
         }
     };
