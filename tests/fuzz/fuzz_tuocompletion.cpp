@@ -284,13 +284,23 @@ struct Model
     // Tree-walk order below the node of prefix: depth first, an item before its extensions.
     void walk(const QString &prefix, std::vector<Entry> &out) const
     {
-        if (!prefix.isEmpty()) {
-            const auto it = items.find(prefix);
+        QString path = prefix;
+        walkFrom(path, out);
+    }
+
+    // path is the prefix of the node visited; it grows and shrinks in place.
+    void walkFrom(QString &path, std::vector<Entry> &out) const
+    {
+        if (!path.isEmpty()) {
+            const auto it = items.find(path);
             if (it != items.end())
-                out.push_back(Entry { it->second, prefix });
+                out.push_back(Entry { it->second, it->first });
         }
-        for (const char16_t unit : nodes.at(prefix).children)
-            walk(prefix + QChar(unit), out);
+        for (const char16_t unit : nodes.at(path).children) {
+            path.append(QChar(unit));
+            walkFrom(path, out);
+            path.chop(1);
+        }
     }
 
     std::vector<Entry> all() const
@@ -841,18 +851,28 @@ const char *const localeNames[] = { "C", "en_US", "de_DE", "sv_SE", "tr_TR", "he
 // ---------------------------------------------------------------------------------------------
 // Checks
 
+// Signals are recorded as readable lines already; they are printed as they are.
+std::string showEvents(const QStringList &events)
+{
+    return "[" + events.join(QStringLiteral(", ")).toStdString() + "]";
+}
+
 void expectEvents(Subject &s, const std::string &what, const QStringList &expected)
 {
-    expectEqual(what + ": signals", expected, s.events);
+    if (expected != s.events)
+        fail(what + ": signals", showEvents(expected), showEvents(s.events));
     s.events.clear();
 }
 
-void checkState(Subject &s, const std::string &where)
+// The item list is compared after the operations that change it and at the end of each input.
+void checkState(Subject &s, const std::string &where, bool withItems = false)
 {
     TuoCompletion &e = *s.engine;
     const Model &m = s.model;
-    expectEqual(where + ": signals", QStringList(), s.events);
-    expectEqual(where + ": items()", m.itemList(), e.items());
+    if (!s.events.isEmpty())
+        fail(where + ": signals", "[]", showEvents(s.events));
+    if (withItems)
+        expectEqual(where + ": items()", m.itemList(), e.items());
     expectEqual(where + ": isEmpty()", m.items.empty(), e.isEmpty());
     expectSame(where + ": lastMatch()", m.lastMatch, e.lastMatch());
     expectEqual(where + ": hasMultipleMatches()", m.hasMultipleMatches, e.hasMultipleMatches());
@@ -900,7 +920,7 @@ void step(Input &in, Subjects &subjects)
         const bool marking = in.byte() & 1;
         log(marking ? "new MarkingCompletion" : "new TuoCompletion");
         subjects[slot] = std::make_unique<Subject>(marking);
-        checkState(*subjects[slot], operations.back());
+        checkState(*subjects[slot], operations.back(), true);
         return;
     }
     if (op == 1) {
@@ -920,7 +940,7 @@ void step(Input &in, Subjects &subjects)
         m.resetRotation();
         m.addItem(item, 0);
         e.addItem(item);
-        checkState(s, what);
+        checkState(s, what, true);
         break;
     }
     case 3: {
@@ -929,7 +949,7 @@ void step(Input &in, Subjects &subjects)
         const std::string what = log("addItem(" + show(item) + ", " + std::to_string(w) + ")");
         m.addItem(item, w);
         e.addItem(item, w);
-        checkState(s, what);
+        checkState(s, what, true);
         break;
     }
     case 4:
@@ -943,7 +963,7 @@ void step(Input &in, Subjects &subjects)
             e.insertItems(list);
         else
             e.setItems(list);
-        checkState(s, what);
+        checkState(s, what, true);
         break;
     }
     case 5: {
@@ -953,14 +973,14 @@ void step(Input &in, Subjects &subjects)
         if (!item.contains(QChar(u'\0')))
             m.remove(item);
         e.removeItem(item);
-        checkState(s, what);
+        checkState(s, what, true);
         break;
     }
     case 6: {
         const std::string what = log("clear()");
         m.clear();
         e.clear();
-        checkState(s, what);
+        checkState(s, what, true);
         break;
     }
     case 8: {
@@ -968,7 +988,7 @@ void step(Input &in, Subjects &subjects)
         const std::string what = log("setOrder(" + std::to_string(int(order)) + ")");
         m.setOrder(order);
         e.setOrder(order);
-        checkState(s, what);
+        checkState(s, what, true);
         break;
     }
     case 9: {
@@ -1084,7 +1104,7 @@ void step(Input &in, Subjects &subjects)
         m.clear();
         m.insertItems(list);
         e.setItems(e.items());
-        checkState(s, what);
+        checkState(s, what, true);
         break;
     }
     case 22: {
@@ -1096,7 +1116,7 @@ void step(Input &in, Subjects &subjects)
             m.setOrder(order);
             e.setProperty("order", QVariant::fromValue(order));
             expectEqual(what + ": property(\"order\")", int(order), int(e.property("order").value<Order>()));
-            checkState(s, what);
+            checkState(s, what, true);
             break;
         }
         case 1: {
@@ -1115,7 +1135,7 @@ void step(Input &in, Subjects &subjects)
             m.insertItems(list);
             e.setProperty("items", list);
             expectEqual(what + ": property(\"items\")", m.itemList(), e.property("items").toStringList());
-            checkState(s, what);
+            checkState(s, what, true);
             break;
         }
         case 3: {
@@ -1138,7 +1158,7 @@ void step(Input &in, Subjects &subjects)
                 = log("invokeMethod(\"addItem\", " + show(item) + ", " + std::to_string(w) + ")");
             m.addItem(item, w);
             QMetaObject::invokeMethod(&e, "addItem", Q_ARG(QString, item), Q_ARG(uint, w));
-            checkState(s, what);
+            checkState(s, what, true);
             break;
         }
         default: {
@@ -1182,7 +1202,7 @@ void step(Input &in, Subjects &subjects)
             m.addItem(item, w);
             e.addItem(item, w);
         }
-        checkState(s, what);
+        checkState(s, what, true);
         break;
     }
     case 25: {
@@ -1201,7 +1221,7 @@ void step(Input &in, Subjects &subjects)
             m.remove(item);
             e.removeItem(item);
         }
-        checkState(s, what);
+        checkState(s, what, true);
         break;
     }
     default: {
@@ -1235,6 +1255,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         Subjects subjects;
         for (int steps = 0; !in.atEnd() && steps < 4096; ++steps)
             step(in, subjects);
+        for (int slot = 0; slot < slotCount; ++slot) {
+            if (subjects[slot])
+                checkState(*subjects[slot], std::to_string(slot) + ": at the end", true);
+        }
         // What is left goes in an order the input chooses.
         for (int i = 0; i < slotCount; ++i) {
             const int slot
