@@ -674,6 +674,8 @@ QString TuoCompletion::nextMatch()
 void TuoCompletion::insertItems(const QStringList &items)
 {
     Q_D(TuoCompletion);
+    // Room for every text at once: no regrowth of the table while it fills, and no slack after.
+    d->texts.reserve(d->texts.size() + items.size());
     if (d->order == Weighted) {
         for (const QString &string : items)
             d->insertWeightedItem(string);
