@@ -6,9 +6,10 @@
 // how building scales from 100,000 to 1,000,000 items, and tree memory (see bench_memory for the heap).
 //
 // Names: prefix/<contender>/<length>, substring/<contender>, setitems/<order>, collation/<when>,
-// scaling/<order>/<count>/<list|shuffled>. Per-query times are real_time / queries. Every query
-// benchmark makes one untimed pass over its queries first, so that all contenders are measured in
-// their steady state (QCompleter's cache filled, the engine's collation made).
+// scaling/<order>/<count>/<list|shuffled>. Per-query times are real_time / queries. The engine's
+// query benchmarks make one untimed pass over their queries first, so that Sorted order is measured
+// with its collation made (collation/first_listing times making it); QCompleter forgets earlier
+// queries before each one instead, so that its cache does not answer the repeated passes.
 // The million items are built only by the benchmarks that use them, which run last: a heap that has
 // held and freed them makes every later small allocation slower, and the query benchmarks would
 // measure that instead of the contenders.
@@ -116,49 +117,40 @@ QStringList readCompletions(const QCompleter &completer)
     return list;
 }
 
-// All matches as strings, read through the completion model as a popup would. QCompleter keeps the
-// matches of earlier prefixes and answers a repeated or extended prefix from them (the engine keeps
-// only the last request's). With one completer for all queries, as an application has, that cache
-// takes part; with cold, each query gets a fresh completer, made outside the (manual, per-query)
-// timing, which measures its search itself.
-void prefixCompleter(benchmark::State &state, bool sortedModel, int length, bool cold)
+// Makes QCompleter forget the matches of earlier prefixes, from which it answers a repeated or an
+// extended prefix without searching (the engine keeps only its last request's matches): a change of
+// case sensitivity makes it build a new completion engine, and with an empty prefix that is cheap.
+void forgetEarlierMatches(QCompleter &completer)
+{
+    const Qt::CaseSensitivity cs = completer.caseSensitivity();
+    completer.setCompletionPrefix(QString());
+    completer.setCaseSensitivity(cs == Qt::CaseSensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    completer.setCaseSensitivity(cs);
+}
+
+// All matches as strings, read through the completion model as a popup would, each query on a
+// completer that has forgotten the earlier ones (outside the manual, per-query timing). Without
+// that, the repeated passes over the same queries would measure QCompleter's cache.
+void prefixCompleter(benchmark::State &state, bool sortedModel, int length)
 {
     QStringListModel model(sortedModel ? sortedWords() : words());
     QStringList queries = bench::prefixes(prefixSample(), length);
-    // Every cold query on the unsorted model scans all words; a tenth of the sample is plenty.
-    if (cold && !sortedModel)
+    // Every query on the unsorted model scans all words; a tenth of the sample is plenty.
+    if (!sortedModel)
         queries = queries.mid(0, queries.size() / 10);
-    const auto setUp = [sortedModel](QCompleter &completer) {
-        completer.setCaseSensitivity(Qt::CaseSensitive);
-        completer.setModelSorting(sortedModel ? QCompleter::CaseSensitivelySortedModel : QCompleter::UnsortedModel);
-    };
-    QCompleter shared(&model);
-    setUp(shared);
-    if (!cold) {
-        for (const QString &prefix : queries) {
-            shared.setCompletionPrefix(prefix);
-            readCompletions(shared);
-        }
-    }
+    QCompleter completer(&model);
+    completer.setCaseSensitivity(Qt::CaseSensitive);
+    completer.setModelSorting(sortedModel ? QCompleter::CaseSensitivelySortedModel : QCompleter::UnsortedModel);
     qint64 matches = 0;
     for (auto _ : state) {
         std::chrono::steady_clock::duration spent {};
-        const auto start = std::chrono::steady_clock::now();
         for (const QString &prefix : queries) {
-            if (!cold) {
-                shared.setCompletionPrefix(prefix);
-                matches += readCompletions(shared).size();
-                continue;
-            }
-            QCompleter completer(&model);
-            setUp(completer);
-            const auto queryStart = std::chrono::steady_clock::now();
+            forgetEarlierMatches(completer);
+            const auto start = std::chrono::steady_clock::now();
             completer.setCompletionPrefix(prefix);
             matches += readCompletions(completer).size();
-            spent += std::chrono::steady_clock::now() - queryStart;
+            spent += std::chrono::steady_clock::now() - start;
         }
-        if (!cold)
-            spent = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(std::chrono::duration<double>(spent).count());
     }
     finish(state, queries.size(), matches);
@@ -223,16 +215,17 @@ void substringCompleter(benchmark::State &state)
     completer.setCaseSensitivity(Qt::CaseInsensitive);
     completer.setFilterMode(Qt::MatchContains);
     const QStringList pieces = bench::sampleSubstrings(substringSampleSize);
-    for (const QString &piece : pieces) {
-        completer.setCompletionPrefix(piece);
-        readCompletions(completer);
-    }
     qint64 matches = 0;
     for (auto _ : state) {
+        std::chrono::steady_clock::duration spent {};
         for (const QString &piece : pieces) {
+            forgetEarlierMatches(completer);
+            const auto start = std::chrono::steady_clock::now();
             completer.setCompletionPrefix(piece);
             matches += readCompletions(completer).size();
+            spent += std::chrono::steady_clock::now() - start;
         }
+        state.SetIterationTime(std::chrono::duration<double>(spent).count());
     }
     finish(state, pieces.size(), matches);
 }
@@ -335,18 +328,16 @@ void registerAll()
                 [order, length](benchmark::State &s) { prefixTuo(s, order, length); });
         }
         add("prefix/qcompleter_sorted" + suffix,
-            [length](benchmark::State &s) { prefixCompleter(s, true, length, false); }, benchmark::kMicrosecond, true);
+            [length](benchmark::State &s) { prefixCompleter(s, true, length); }, benchmark::kMicrosecond, true);
         add("prefix/qcompleter_unsorted" + suffix,
-            [length](benchmark::State &s) { prefixCompleter(s, false, length, false); }, benchmark::kMicrosecond, true);
-        add("prefix/qcompleter_unsorted_cold" + suffix,
-            [length](benchmark::State &s) { prefixCompleter(s, false, length, true); }, benchmark::kMicrosecond, true);
+            [length](benchmark::State &s) { prefixCompleter(s, false, length); }, benchmark::kMicrosecond, true);
         add("prefix/vector" + suffix, [length](benchmark::State &s) { prefixVector(s, length); });
     }
     for (const TuoCompletion::CompOrder order : allOrders) {
         add(std::string("substring/tuo_") + orderName(order), [order](benchmark::State &s) { substringTuo(s, order); },
             benchmark::kMillisecond);
     }
-    add("substring/qcompleter_contains", substringCompleter, benchmark::kMillisecond);
+    add("substring/qcompleter_contains", substringCompleter, benchmark::kMillisecond, true);
     add("substring/linear_scan", substringScan, benchmark::kMillisecond);
 
     for (const TuoCompletion::CompOrder order : allOrders) {

@@ -1,0 +1,137 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 TuoCompletion authors
+# SPDX-License-Identifier: MIT
+# Builds the benchmarks in Release in their own build directory, runs them, writes their JSON to
+# benchmarks/results/ and prints the summary table; docs/performance.md and its plots are then made
+# from that JSON by benchmarks/report.py.
+#
+#   benchmarks/run.sh              everything (about 20 minutes)
+#   benchmarks/run.sh --quick      one repetition of the engine suite, the word list only
+#   benchmarks/run.sh --no-docs    leave docs/ alone (the summary still goes to results/)
+#
+# BUILD_DIR (default build-bench) and BUILD_DIR_ARMHF (default build-bench-armhf) name the build
+# directories, JOBS the build jobs (default 2), REPETITIONS the engine suite's repetitions (default
+# 3; medians are reported). The 32-bit memory figures are taken when the armhf cross build of
+# scripts/arm32-test.sh is installed (cross compiler, armhf Qt, qemu-arm-static).
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=${BUILD_DIR:-$root/build-bench}
+build_armhf=${BUILD_DIR_ARMHF:-$root/build-bench-armhf}
+jobs=${JOBS:-2}
+repetitions=${REPETITIONS:-3}
+results=$here/results
+quick=0
+docs=1
+for arg in "$@"; do
+    case $arg in
+    --quick) quick=1 ;;
+    --no-docs) docs=0 ;;
+    *)
+        echo "usage: $0 [--quick] [--no-docs]" >&2
+        exit 2
+        ;;
+    esac
+done
+
+as_root() {
+    if [ "$(id -u)" = 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        echo "run.sh: $* needs root" >&2
+        return 1
+    fi
+}
+
+# The word list, Google Benchmark, a virtual X server and the plotting library.
+missing=
+[ -r /usr/share/dict/words ] || missing="$missing wamerican"
+[ -r /usr/include/benchmark/benchmark.h ] || missing="$missing libbenchmark-dev"
+command -v Xvfb >/dev/null 2>&1 || missing="$missing xvfb"
+/usr/bin/python3 -c 'import matplotlib' 2>/dev/null || missing="$missing python3-matplotlib"
+if [ -n "$missing" ]; then
+    as_root apt-get update
+    # shellcheck disable=SC2086
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+fi
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUO_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF \
+    -DTUO_BUILD_EXAMPLES=OFF -DTUO_BUILD_DESIGNER_PLUGIN=OFF >/dev/null
+cmake --build "$build" -j "$jobs" --target bench_engine bench_memory bench_keystroke
+
+mkdir -p "$results"
+# What the figures were measured on.
+/usr/bin/python3 - "$results/context.json" "$root" <<'PY'
+import json, os, platform, subprocess, sys, time
+def run(*cmd):
+    try:
+        return subprocess.run(cmd, capture_output=True, text=True, check=True).stdout.strip()
+    except Exception:
+        return ""
+cpu = ""
+try:
+    for line in open("/proc/cpuinfo"):
+        if line.startswith("model name"):
+            cpu = line.split(":", 1)[1].strip()
+            break
+except OSError:
+    pass
+json.dump({
+    "date": time.strftime("%Y-%m-%d %H:%M %Z"),
+    "commit": run("git", "-C", sys.argv[2], "rev-parse", "--short", "HEAD"),
+    "compiler": run("c++", "--version").splitlines()[0] if run("c++", "--version") else "",
+    "kernel": platform.release(),
+    "cpu": cpu,
+    "cpus": os.cpu_count(),
+    "load_average_at_start": os.getloadavg()[0],
+}, open(sys.argv[1], "w"), indent=2)
+PY
+# The benchmarks read no user configuration and write nothing outside the results.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT INT TERM
+mkdir -p "$scratch/config" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+export XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
+
+if [ $quick = 1 ]; then
+    repetitions=1
+    engine_filter='prefix|substring|setitems|collation|treememory/words'
+    only_words=--words-only
+else
+    engine_filter='.'
+    only_words=
+fi
+
+echo "== engine suite ($repetitions repetitions)" >&2
+"$build/benchmarks/bench_engine" --benchmark_filter="$engine_filter" \
+    --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only="$([ "$repetitions" -gt 1 ] && echo true || echo false)" \
+    --benchmark_out="$results/engine.json" --benchmark_out_format=json
+
+echo "== memory" >&2
+"$build/benchmarks/bench_memory" $only_words >"$results/memory.json"
+
+if command -v arm-linux-gnueabihf-g++ >/dev/null 2>&1 && command -v qemu-arm-static >/dev/null 2>&1 \
+    && [ -d /usr/lib/arm-linux-gnueabihf/cmake/Qt6Core ]; then
+    echo "== memory, 32-bit ARM under emulation" >&2
+    cmake -S "$root" -B "$build_armhf" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-armhf.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DTUO_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF -DTUO_BUILD_EXAMPLES=OFF \
+        -DTUO_BUILD_DESIGNER_PLUGIN=OFF >/dev/null
+    cmake --build "$build_armhf" -j "$jobs" --target bench_memory
+    qemu-arm-static -L /usr/arm-linux-gnueabihf -E "LD_LIBRARY_PATH=$build_armhf/src:/usr/lib/arm-linux-gnueabihf" \
+        "$build_armhf/benchmarks/bench_memory" --words-only >"$results/memory-armhf.json"
+else
+    echo "== no armhf cross build (scripts/arm32-test.sh sets it up): no 32-bit memory figures" >&2
+    rm -f "$results/memory-armhf.json"
+fi
+
+echo "== keystrokes, under Xvfb" >&2
+"$root/cmake/run-under-xvfb.sh" "$build/benchmarks/bench_keystroke" $only_words --out="$results/keystroke.json"
+
+if [ $docs = 1 ]; then
+    /usr/bin/python3 "$here/report.py" "$results" --docs "$root/docs"
+else
+    /usr/bin/python3 "$here/report.py" "$results"
+fi
