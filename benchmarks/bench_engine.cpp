@@ -53,8 +53,8 @@ const char *orderName(TuoCompletion::CompOrder order)
     return "?";
 }
 
-constexpr TuoCompletion::CompOrder allOrders[] = { TuoCompletion::Sorted, TuoCompletion::Insertion,
-    TuoCompletion::Weighted };
+constexpr TuoCompletion::CompOrder allOrders[]
+    = { TuoCompletion::Sorted, TuoCompletion::Insertion, TuoCompletion::Weighted };
 
 const QStringList &prefixSample()
 {
@@ -140,7 +140,8 @@ void prefixCompleter(benchmark::State &state, bool sortedModel, int length)
         queries = queries.mid(0, queries.size() / 10);
     QCompleter completer(&model);
     completer.setCaseSensitivity(Qt::CaseSensitive);
-    completer.setModelSorting(sortedModel ? QCompleter::CaseSensitivelySortedModel : QCompleter::UnsortedModel);
+    completer.setModelSorting(
+        sortedModel ? QCompleter::CaseSensitivelySortedModel : QCompleter::UnsortedModel);
     qint64 matches = 0;
     for (auto _ : state) {
         std::chrono::steady_clock::duration spent {};
@@ -179,11 +180,13 @@ void prefixVector(benchmark::State &state, int length)
     const std::vector<QString> sorted(sortedWords().cbegin(), sortedWords().cend());
     const QStringList queries = bench::prefixes(prefixSample(), length);
     for (const QString &prefix : queries)
-        benchmark::DoNotOptimize(std::equal_range(sorted.cbegin(), sorted.cend(), Prefix { prefix }, PrefixLess()));
+        benchmark::DoNotOptimize(
+            std::equal_range(sorted.cbegin(), sorted.cend(), Prefix { prefix }, PrefixLess()));
     qint64 matches = 0;
     for (auto _ : state) {
         for (const QString &prefix : queries) {
-            const auto range = std::equal_range(sorted.cbegin(), sorted.cend(), Prefix { prefix }, PrefixLess());
+            const auto range
+                = std::equal_range(sorted.cbegin(), sorted.cend(), Prefix { prefix }, PrefixLess());
             QStringList list;
             list.reserve(qsizetype(range.second - range.first));
             for (auto it = range.first; it != range.second; ++it)
@@ -305,7 +308,8 @@ void treeMemory(benchmark::State &state, const QStringList &items)
 }
 
 template<typename F>
-void add(const std::string &name, F &&f, benchmark::TimeUnit unit = benchmark::kMicrosecond, bool manualTime = false)
+void add(const std::string &name, F &&f, benchmark::TimeUnit unit = benchmark::kMicrosecond,
+    bool manualTime = false)
 {
     auto *b = benchmark::RegisterBenchmark(name.c_str(), [f](benchmark::State &state) {
         if (words().isEmpty()) {
@@ -327,25 +331,33 @@ void registerAll()
             add(std::string("prefix/tuo_") + orderName(order) + suffix,
                 [order, length](benchmark::State &s) { prefixTuo(s, order, length); });
         }
-        add("prefix/qcompleter_sorted" + suffix,
-            [length](benchmark::State &s) { prefixCompleter(s, true, length); }, benchmark::kMicrosecond, true);
-        add("prefix/qcompleter_unsorted" + suffix,
-            [length](benchmark::State &s) { prefixCompleter(s, false, length); }, benchmark::kMicrosecond, true);
+        add(
+            "prefix/qcompleter_sorted" + suffix,
+            [length](benchmark::State &s) { prefixCompleter(s, true, length); }, benchmark::kMicrosecond,
+            true);
+        add(
+            "prefix/qcompleter_unsorted" + suffix,
+            [length](benchmark::State &s) { prefixCompleter(s, false, length); }, benchmark::kMicrosecond,
+            true);
         add("prefix/vector" + suffix, [length](benchmark::State &s) { prefixVector(s, length); });
     }
     for (const TuoCompletion::CompOrder order : allOrders) {
-        add(std::string("substring/tuo_") + orderName(order), [order](benchmark::State &s) { substringTuo(s, order); },
-            benchmark::kMillisecond);
+        add(
+            std::string("substring/tuo_") + orderName(order),
+            [order](benchmark::State &s) { substringTuo(s, order); }, benchmark::kMillisecond);
     }
     add("substring/qcompleter_contains", substringCompleter, benchmark::kMillisecond, true);
     add("substring/linear_scan", substringScan, benchmark::kMillisecond);
 
     for (const TuoCompletion::CompOrder order : allOrders) {
-        add(std::string("setitems/") + orderName(order),
+        add(
+            std::string("setitems/") + orderName(order),
             [order](benchmark::State &s) { setItems(s, order, words()); }, benchmark::kMillisecond);
     }
-    add("collation/first_listing", [](benchmark::State &s) { collation(s, true); }, benchmark::kMillisecond);
-    add("collation/later_listing", [](benchmark::State &s) { collation(s, false); }, benchmark::kMillisecond);
+    add(
+        "collation/first_listing", [](benchmark::State &s) { collation(s, true); }, benchmark::kMillisecond);
+    add(
+        "collation/later_listing", [](benchmark::State &s) { collation(s, false); }, benchmark::kMillisecond);
     add("treememory/words", [](benchmark::State &s) { treeMemory(s, words()); });
     add("treememory/million", [](benchmark::State &s) { treeMemory(s, bench::millionItems()); });
 
@@ -353,9 +365,10 @@ void registerAll()
     for (const TuoCompletion::CompOrder order : allOrders) {
         for (const bool shuffle : { false, true }) {
             for (const int count : { 100000, 1000000 }) {
-                const std::string name = std::string("scaling/") + orderName(order) + "/" + std::to_string(count)
-                    + (shuffle ? "/shuffled" : "/list");
-                add(name,
+                const std::string name = std::string("scaling/") + orderName(order) + "/"
+                    + std::to_string(count) + (shuffle ? "/shuffled" : "/list");
+                add(
+                    name,
                     [order, shuffle, count](benchmark::State &s) {
                         const QStringList &all = bench::millionItems();
                         const QStringList base = count == 1000000 ? all : bench::everyTenth(all);
@@ -383,7 +396,8 @@ int main(int argc, char **argv)
     benchmark::AddCustomContext("words", std::to_string(words().size()) + " from " + bench::wordsPath);
     benchmark::AddCustomContext("locale", QLocale().name().toStdString());
     benchmark::AddCustomContext("qt", qVersion());
-    benchmark::AddCustomContext("prefix_sample", std::to_string(prefixSampleSize) + " words of 5 or more code units");
+    benchmark::AddCustomContext(
+        "prefix_sample", std::to_string(prefixSampleSize) + " words of 5 or more code units");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -200,7 +200,8 @@ Contender makeTuo(const QString &data, const QStringList &items)
 // QCompleter as a Qt developer sets it up: a sorted, case-sensitive model, popup completion, its
 // default of 7 visible rows; uniform row sizes on request, and, to compare like with like, 15
 // visible rows as the engine's popup shows.
-Contender makeCompleter(const QString &data, const QStringList &sortedItems, bool uniformRows, int visibleRows = 0)
+Contender makeCompleter(
+    const QString &data, const QStringList &sortedItems, bool uniformRows, int visibleRows = 0)
 {
     QString name = uniformRows ? QStringLiteral("qcompleter_uniform") : QStringLiteral("qcompleter");
     if (visibleRows > 0)
@@ -292,7 +293,8 @@ int main(int argc, char **argv)
         std::sort(sorted.begin(), sorted.end());
         const QStringList sortedList(sorted.cbegin(), sorted.cend());
         std::vector<Contender> contenders;
-        const auto wanted = [&only](const char *contender) { return only.isEmpty() || only == QLatin1String(contender); };
+        const auto wanted
+            = [&only](const char *contender) { return only.isEmpty() || only == QLatin1String(contender); };
         if (wanted("tuolineedit"))
             contenders.push_back(makeTuo(name, items));
         if (wanted("qcompleter"))
@@ -309,7 +311,8 @@ int main(int argc, char **argv)
         }
         for (Contender &c : contenders) {
             const QJsonObject o = toJson(c.run);
-            std::fprintf(stderr, "%-20s %-8s p50 %8.0f us  p95 %8.0f us  p99 %8.0f us  max %8.0f us  popup %d/%d\n",
+            std::fprintf(stderr,
+                "%-20s %-8s p50 %8.0f us  p95 %8.0f us  p99 %8.0f us  max %8.0f us  popup %d/%d\n",
                 qPrintable(c.run.contender), qPrintable(name), o[QStringLiteral("p50_us")].toDouble(),
                 o[QStringLiteral("p95_us")].toDouble(), o[QStringLiteral("p99_us")].toDouble(),
                 o[QStringLiteral("max_us")].toDouble(), c.run.keysWithPopup, c.run.keysExpectingPopup);

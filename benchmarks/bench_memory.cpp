@@ -51,10 +51,12 @@ QJsonObject measure(const QString &name, const QStringList &items)
         completion->setOrder(order);
         completion->setItems(copy);
         copy = QStringList();
-        const QString key = order == TuoCompletion::Sorted ? QStringLiteral("sorted") : QStringLiteral("insertion");
+        const QString key
+            = order == TuoCompletion::Sorted ? QStringLiteral("sorted") : QStringLiteral("insertion");
         result[QStringLiteral("tuo_tree_bytes_per_item_") + key]
             = double(zone.blockCount() - blocksBefore) * double(zone.blockSize()) / count;
-        result[QStringLiteral("tuo_heap_bytes_per_item_") + key] = double(bench::heapInUse() - before) / count;
+        result[QStringLiteral("tuo_heap_bytes_per_item_") + key]
+            = double(bench::heapInUse() - before) / count;
         // Sorted order may build more on the first listing; count what a prefix query leaves behind.
         completion->setCompletionMode(TuoCompletion::ModeDropdownList);
         completion->makeCompletion(items.first().left(1));

@@ -113,7 +113,8 @@ inline const QStringList &millionItems()
         while (qsizetype(items.size() + generated.size()) < millionCount && !directories.isEmpty()) {
             const qsizetype need = millionCount - qsizetype(items.size() + generated.size());
             for (qsizetype i = 0; i < need; ++i) {
-                QString path = directories.at(pickDirectory(random)) + QLatin1Char('/') + words().at(pickWord(random));
+                QString path
+                    = directories.at(pickDirectory(random)) + QLatin1Char('/') + words().at(pickWord(random));
                 if (!extensions.isEmpty())
                     path += QLatin1Char('.') + extensions.at(pickExtension(random));
                 generated.push_back(path);
@@ -122,8 +123,8 @@ inline const QStringList &millionItems()
             generated.erase(std::unique(generated.begin(), generated.end()), generated.end());
             // Drop the generated ones that happen to be real.
             std::vector<QString> fresh;
-            std::set_difference(generated.begin(), generated.end(), items.begin(), items.end(),
-                std::back_inserter(fresh));
+            std::set_difference(
+                generated.begin(), generated.end(), items.begin(), items.end(), std::back_inserter(fresh));
             generated.swap(fresh);
         }
         mix.generatedPaths = qsizetype(generated.size());

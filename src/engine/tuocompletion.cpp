@@ -172,7 +172,8 @@ void TuoCompletionPrivate::collectMatches(
         multiple = true;
 }
 
-void TuoCompletionPrivate::appendSorted(std::vector<quint32> &indexes, TuoCompletionMatchesWrapper &matches) const
+void TuoCompletionPrivate::appendSorted(
+    std::vector<quint32> &indexes, TuoCompletionMatchesWrapper &matches) const
 {
     // Marking the list sorted is only right when it holds nothing else.
     const QLocale locale;
@@ -277,7 +278,8 @@ bool TuoCompletionPrivate::collateTexts(const QLocale &locale, std::vector<quint
     }
     bool ties = false;
     if (locale.language() == QLocale::C) {
-        std::sort(sorted.begin(), sorted.end(), [this](quint32 a, quint32 b) { return texts.at(a) < texts.at(b); });
+        std::sort(
+            sorted.begin(), sorted.end(), [this](quint32 a, quint32 b) { return texts.at(a) < texts.at(b); });
     } else {
         QCollator collator(locale);
         collator.setCaseSensitivity(Qt::CaseSensitive);
@@ -291,7 +293,8 @@ bool TuoCompletionPrivate::collateTexts(const QLocale &locale, std::vector<quint
             keys.reserve(std::size_t(texts.size()));
             for (qsizetype i = 0; i < texts.size(); ++i)
                 keys.push_back(collator.sortKey(texts.at(i)));
-            std::sort(sorted.begin(), sorted.end(), [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
+            std::sort(sorted.begin(), sorted.end(),
+                [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
             for (std::size_t i = 1; i < sorted.size() && !ties; ++i)
                 ties = keys[sorted[i - 1]].compare(keys[sorted[i]]) == 0;
         }
@@ -390,7 +393,8 @@ TuoCompletionMatchesWrapper TuoCompletionPrivate::rawMatches(const QString &stri
 QStringList TuoCompletionPrivate::orderedMatches(const QString &string)
 {
     if (collection && collection->request == string && collection->ordered
-        && (order != TuoCompletion::Sorted || (collection->orderedLocale && *collection->orderedLocale == QLocale()))) {
+        && (order != TuoCompletion::Sorted
+            || (collection->orderedLocale && *collection->orderedLocale == QLocale()))) {
         return *collection->ordered;
     }
     const TuoCompletionMatchesWrapper matches = rawMatches(string);

@@ -210,8 +210,8 @@ void collectStoredItemsBelow(const TuoCompTreeNode *node, const QList<QString> &
     });
 }
 
-void collectStoredItemsContaining(const TuoCompTreeNode *node, const QList<QString> &texts, QStringView needle,
-    TuoCompletionMatchesWrapper &matches)
+void collectStoredItemsContaining(const TuoCompTreeNode *node, const QList<QString> &texts,
+    QStringView needle, TuoCompletionMatchesWrapper &matches)
 {
     walkEndNodes(node, [&](const TuoCompTreeNode *end) {
         const QString &text = texts.at(end->textIndex());

@@ -84,7 +84,7 @@ void collectStoredItemsBelow(const TuoCompTreeNode *node, const QList<QString> &
 
 // Like collectStoredItemsBelow without weights, but appends only the items that contain needle,
 // compared case-insensitively.
-void collectStoredItemsContaining(const TuoCompTreeNode *node, const QList<QString> &texts, QStringView needle,
-    TuoCompletionMatchesWrapper &matches);
+void collectStoredItemsContaining(const TuoCompTreeNode *node, const QList<QString> &texts,
+    QStringView needle, TuoCompletionMatchesWrapper &matches);
 
 #endif

@@ -30,7 +30,10 @@ class Reference
 public:
     void setOrder(Order order) { m_order = order; }
     void setIgnoreCase(bool ignore) { m_ignoreCase = ignore; }
-    void setSorterFunction(TuoCompletionSorter sorter) { m_sorter = sorter ? std::move(sorter) : &defaultSorter; }
+    void setSorterFunction(TuoCompletionSorter sorter)
+    {
+        m_sorter = sorter ? std::move(sorter) : &defaultSorter;
+    }
 
     void addItem(const QString &item, uint weight)
     {
@@ -89,7 +92,8 @@ public:
         collectItemsBelow(m_root.get(), QString(), matches, false);
         QStringList list = matches.list();
         if (!string.isEmpty()) {
-            list.removeIf([&string](const QString &text) { return !text.contains(string, Qt::CaseInsensitive); });
+            list.removeIf(
+                [&string](const QString &text) { return !text.contains(string, Qt::CaseInsensitive); });
         }
         return list;
     }
@@ -180,8 +184,8 @@ public:
         // Case pairs, a letter beyond Latin-1 and its other case, a digit, punctuation, a letter that
         // collates like an accented one, a surrogate pair, and (on request) a soft hyphen, which the
         // collation ignores, so that different items can collate equal.
-        static const char16_t *const pieces[] = { u"a", u"A", u"b", u"B", u"\u00e9", u"\u00c9", u"e", u"1", u"-",
-            u"\u01f3", u"\U0001F600", u"o", u"\u00f6", u"z", u"\u00ad" };
+        static const char16_t *const pieces[] = { u"a", u"A", u"b", u"B", u"\u00e9", u"\u00c9", u"e", u"1",
+            u"-", u"\u01f3", u"\U0001F600", u"o", u"\u00f6", u"z", u"\u00ad" };
         std::uniform_int_distribution<int> length(1, maxLength);
         std::uniform_int_distribution<int> pick(0, int(std::size(pieces)) - (withIgnorable ? 1 : 2));
         QString text;
@@ -288,7 +292,8 @@ public:
             if (completion.substringCompletion(typed) != reference.substringCompletion(typed)) {
                 return fail(QStringLiteral("substringCompletion"), typed);
             }
-            if (entries(completion.allWeightedMatches(typed)) != entries(reference.allWeightedMatches(typed))) {
+            if (entries(completion.allWeightedMatches(typed))
+                != entries(reference.allWeightedMatches(typed))) {
                 return fail(QStringLiteral("allWeightedMatches"), typed);
             }
             bool multiple = false;
@@ -333,10 +338,7 @@ class tst_TuoCompletionDifferential : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void sameAsPlainPath_data();

@@ -65,8 +65,9 @@ RefNode *refInsertPath(RefNode *root, const QString &text, quint32 increment, bo
         child->weight += increment;
         node = child;
     }
-    RefNode *end = node->children.empty() || node->children.front()->ch != QChar() ? nullptr
-                                                                                : node->children.front().get();
+    RefNode *end = node->children.empty() || node->children.front()->ch != QChar()
+        ? nullptr
+        : node->children.front().get();
     if (!end) {
         auto fresh = std::make_unique<RefNode>();
         end = fresh.get();
@@ -87,7 +88,8 @@ quint32 refRemovePath(RefNode *root, const QString &text)
         }
         path.push_back(child);
     }
-    const quint32 removed = path.size() == std::size_t(key.size()) + 1 ? path.back()->textIndex : TuoCompTreeNode::noTextIndex;
+    const quint32 removed
+        = path.size() == std::size_t(key.size()) + 1 ? path.back()->textIndex : TuoCompTreeNode::noTextIndex;
     for (std::size_t k = path.size() - 1; k >= 1; --k) {
         if (!path[k]->children.empty()) {
             break;
@@ -106,8 +108,8 @@ quint32 refRemovePath(RefNode *root, const QString &text)
 // Both trees as text: character code, weight, child count and children, recursively.
 QString dump(const TuoCompTreeNode *node)
 {
-    QString out = QString::number(node->character().unicode()) + QLatin1Char('*') + QString::number(node->weight())
-        + QLatin1Char('#') + QString::number(node->childCount());
+    QString out = QString::number(node->character().unicode()) + QLatin1Char('*')
+        + QString::number(node->weight()) + QLatin1Char('#') + QString::number(node->childCount());
     if (node->firstChild()) {
         out += QLatin1Char('(');
         const TuoCompTreeNode *last = nullptr;

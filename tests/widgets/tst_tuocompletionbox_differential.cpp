@@ -158,7 +158,8 @@ void TestTuoCompletionBoxDifferential::sameAsRowByRow()
 
         QVERIFY2(snapshot(&ranged) == snapshot(&rowByRow), qPrintable(QStringLiteral("step %1").arg(step)));
         QCOMPARE(rangedSignals.counts(), rowByRowSignals.counts());
-        QCOMPARE(ranged.selectionModel()->currentIndex().row(), rowByRow.selectionModel()->currentIndex().row());
+        QCOMPARE(
+            ranged.selectionModel()->currentIndex().row(), rowByRow.selectionModel()->currentIndex().row());
         if (!sorting) {
             // The reused rows are the same row objects in both forms.
             for (int row = 0; row < reused; ++row) {
