@@ -122,16 +122,24 @@ TuoCompTreeNode *TuoCompTreeNode::insertPath(const QString &text, quint32 increm
         return nullptr;
     TuoCompTreeNode *node = this;
     for (const QChar ch : text) {
-        // One scan finds the child or, failing that, the last child to append after.
+        // One scan finds the child or, failing that, where a new one goes: after the last child, or
+        // in sorted mode before the first child with a greater code unit (where insertChild's walk
+        // from the first child would stop).
         const char16_t unit = ch.unicode();
         TuoCompTreeNode *last = nullptr;
+        TuoCompTreeNode *beforeGreater = nullptr;
+        bool greaterSeen = false;
         TuoCompTreeNode *child = node->m_firstChild;
         while (child && child->m_character.unicode() != unit) {
+            if (sorted && !greaterSeen && child->m_character.unicode() > unit) {
+                beforeGreater = last;
+                greaterSeen = true;
+            }
             last = child;
             child = child->m_next;
         }
         if (!child)
-            child = sorted ? node->insertChild(ch, true) : node->linkChild(last, ch);
+            child = node->linkChild(greaterSeen ? beforeGreater : last, ch);
         child->addWeight(increment);
         node = child;
     }
