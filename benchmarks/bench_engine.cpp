@@ -81,6 +81,15 @@ std::unique_ptr<TuoCompletion> completionWithWords(TuoCompletion::CompOrder orde
     return completion;
 }
 
+// Sorted order keeps a collation of all items once its lists have cost as much sorting as there are
+// items; listing every item costs that at once. The query benchmarks measure the state after it
+// (collation/first_listing times the listing that makes it).
+void warmUp(TuoCompletion &completion)
+{
+    if (completion.order() == TuoCompletion::Sorted)
+        completion.substringCompletion(QString());
+}
+
 void finish(benchmark::State &state, qsizetype queries, qint64 matches)
 {
     state.counters["queries"] = double(queries);
@@ -92,6 +101,7 @@ void prefixTuo(benchmark::State &state, TuoCompletion::CompOrder order, int leng
 {
     const auto completion = completionWithWords(order);
     const QStringList queries = bench::prefixes(prefixSample(), length);
+    warmUp(*completion);
     for (const QString &prefix : queries) {
         completion->makeCompletion(prefix);
         completion->allMatches();
@@ -201,6 +211,7 @@ void substringTuo(benchmark::State &state, TuoCompletion::CompOrder order)
 {
     const auto completion = completionWithWords(order);
     const QStringList pieces = bench::sampleSubstrings(substringSampleSize);
+    warmUp(*completion);
     for (const QString &piece : pieces)
         completion->substringCompletion(piece);
     qint64 matches = 0;
