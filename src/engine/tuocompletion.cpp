@@ -7,6 +7,7 @@
 #include <QCollatorSortKey>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 TuoCompletionPrivate::TuoCompletionPrivate(TuoCompletion *qq)
@@ -139,11 +140,27 @@ void TuoCompletionPrivate::collectMatches(
     const bool byCollation = order == TuoCompletion::Sorted && isDefaultSorter(sorterFunction);
     std::vector<quint32> &indexes = scratch.indexes;
     indexes.clear();
+    // With the collation made, a long list goes straight into the bit set that orders it.
+    const std::size_t words = (std::size_t(texts.size()) + 63) / 64;
+    const std::size_t bitsFrom
+        = byCollation && matches.count() == 0 && collated && collatedLocale == QLocale()
+        ? std::max<std::size_t>(256, words / 4)
+        : std::numeric_limits<std::size_t>::max();
+    std::size_t inBits = 0;
     const auto visit = [&](const TuoCompTreeNode *end) {
-        if (byCollation)
-            indexes.push_back(end->textIndex());
-        else
-            matches.append(int(end->weight()), texts.at(end->textIndex()));
+        const quint32 index = end->textIndex();
+        if (!byCollation) {
+            matches.append(int(end->weight()), texts.at(index));
+        } else if (inBits == 0 && indexes.size() < bitsFrom) {
+            indexes.push_back(index);
+        } else {
+            if (inBits == 0) {
+                inBits = indexes.size();
+                scratch.setBits(indexes, words);
+            }
+            scratch.bits[index / 64] |= quint64(1) << (index % 64);
+            ++inBits;
+        }
     };
     bool branched = false;
     if (ignoreCase) {
@@ -164,8 +181,14 @@ void TuoCompletionPrivate::collectMatches(
             walkEndNodes(node, visit);
         }
     }
-    if (byCollation)
+    if (inBits != 0) {
+        scratch.takeBits(indexes, inBits, words);
+        matches.appendTexts(texts, indexes);
+        matches.markSortedByDefault(collatedLocale);
+        scratch.trim(inBits);
+    } else if (byCollation) {
         appendSorted(indexes, matches);
+    }
     if (ignoreCase)
         multiple = matches.count() > 1;
     else if (branched)
@@ -178,12 +201,31 @@ void TuoCompletionPrivate::appendSorted(
     // Marking the list sorted is only right when it holds nothing else.
     const QLocale locale;
     const bool ordered = matches.count() == 0 && indexes.size() > 1 && orderByCollation(indexes, locale);
-    matches.reserve(matches.count() + qsizetype(indexes.size()));
-    for (const quint32 index : indexes)
-        matches.append(0, texts.at(index));
+    matches.appendTexts(texts, indexes);
     if (ordered)
         matches.markSortedByDefault(locale);
     scratch.trim(indexes.size());
+}
+
+void TuoCompletionPrivate::SortScratch::setBits(const std::vector<quint32> &from, std::size_t words)
+{
+    // Kept all zero between uses: takeBits clears what it reads.
+    if (bits.size() < words)
+        bits.resize(words);
+    for (const quint32 index : from)
+        bits[index / 64] |= quint64(1) << (index % 64);
+}
+
+void TuoCompletionPrivate::SortScratch::takeBits(
+    std::vector<quint32> &to, std::size_t count, std::size_t words)
+{
+    to.resize(count);
+    std::size_t out = 0;
+    for (std::size_t word = 0; word < words; ++word) {
+        for (quint64 set = bits[word]; set; set &= set - 1)
+            to[out++] = quint32(word * 64 + std::size_t(qCountTrailingZeroBits(set)));
+        bits[word] = 0;
+    }
 }
 
 void TuoCompletionPrivate::SortScratch::trim(std::size_t used)
@@ -216,18 +258,8 @@ void TuoCompletionPrivate::sortIndexes(std::vector<quint32> &indexes) const
     const auto tableSize = quint32(texts.size());
     const std::size_t words = (std::size_t(tableSize) + 63) / 64;
     if (words <= 4 * n) {
-        // Kept all zero between uses: the scan clears what it reads.
-        std::vector<quint64> &present = scratch.bits;
-        if (present.size() < words)
-            present.resize(words);
-        for (const quint32 index : indexes)
-            present[index / 64] |= quint64(1) << (index % 64);
-        std::size_t out = 0;
-        for (std::size_t word = 0; word < words; ++word) {
-            for (quint64 bits = present[word]; bits; bits &= bits - 1)
-                indexes[out++] = quint32(word * 64 + std::size_t(qCountTrailingZeroBits(bits)));
-            present[word] = 0;
-        }
+        scratch.setBits(indexes, words);
+        scratch.takeBits(indexes, n, words);
         return;
     }
     int bits = 1;

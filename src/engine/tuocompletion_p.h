@@ -114,6 +114,9 @@ public:
     struct SortScratch
     {
         void trim(std::size_t used);
+        // A bit per text index: set from a list of distinct indexes, then read back in order.
+        void setBits(const std::vector<quint32> &from, std::size_t words);
+        void takeBits(std::vector<quint32> &to, std::size_t count, std::size_t words);
         std::vector<quint32> indexes;
         std::vector<quint32> radix;
         std::vector<quint64> bits;

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <vector>
 
@@ -105,6 +106,53 @@ void TuoCompletionMatchesWrapper::append(int weight, const QString &text)
         weightedEntries->append(TuoCompletionMatchEntry { weight, text });
     else
         texts.append(text);
+    needsRebuild = true;
+    sortedByDefault = false;
+}
+
+namespace {
+// The texts of a list of table indexes, as a forward range.
+struct TableIterator
+{
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = QString;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const QString *;
+    using reference = const QString &;
+
+    reference operator*() const { return table[*index]; }
+    pointer operator->() const { return &table[*index]; }
+    TableIterator &operator++()
+    {
+        ++index;
+        return *this;
+    }
+    TableIterator operator++(int)
+    {
+        TableIterator before = *this;
+        ++index;
+        return before;
+    }
+    bool operator==(const TableIterator &other) const { return index == other.index; }
+    bool operator!=(const TableIterator &other) const { return index != other.index; }
+
+    const QString *table;
+    const quint32 *index;
+};
+} // namespace
+
+void TuoCompletionMatchesWrapper::appendTexts(
+    const QList<QString> &table, const std::vector<quint32> &indexes)
+{
+    if (weightedEntries || !texts.isEmpty()) {
+        for (const quint32 index : indexes)
+            append(0, table.at(index));
+        return;
+    }
+    // Built in one go: one allocation, and each text copied straight into place.
+    const QString *data = table.constData();
+    texts = QStringList(
+        TableIterator { data, indexes.data() }, TableIterator { data, indexes.data() + indexes.size() });
     needsRebuild = true;
     sortedByDefault = false;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TuoCompTreeNode;
 
@@ -38,6 +39,8 @@ public:
     TuoCompletion::CompOrder order() const { return m_order; }
 
     void append(int weight, const QString &text);
+    // Appends table[index] for every index, in order, each with weight 0.
+    void appendTexts(const QList<QString> &table, const std::vector<quint32> &indexes);
     void clear();
     qsizetype count() const { return weightedEntries ? weightedEntries->size() : texts.size(); }
 
