@@ -330,6 +330,9 @@ void add(const std::string &name, F &&f, benchmark::TimeUnit unit = benchmark::k
         f(state);
     });
     b->Unit(unit);
+    // The fastest repetition: on a shared machine interference only ever adds time.
+    b->ComputeStatistics(
+        "min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
     if (manualTime)
         b->UseManualTime();
 }
