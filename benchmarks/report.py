@@ -49,20 +49,24 @@ def load(path):
 
 
 def engine_times(engine):
-    """Median (or single) real time of each benchmark in microseconds, and its counters."""
+    """The real time of each benchmark in microseconds, and its counters: the fastest repetition
+    where there were several (interference on a shared machine only adds time), else the median,
+    else the one run."""
     runs = {}
     if not engine:
         return runs
     unit = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+    rank = {"min": 0, "median": 1, None: 2}
+    best = {}
     for b in engine.get("benchmarks", []):
         aggregate = b.get("aggregate_name")
-        if aggregate not in (None, "median"):
+        if aggregate not in rank:
             continue
-        name = b.get("run_name", b["name"])
         # Manual timing appends /manual_time to the name.
-        name = name.replace("/manual_time", "")
-        if aggregate is None and name in runs:
+        name = b.get("run_name", b["name"]).replace("/manual_time", "")
+        if name in best and best[name] <= rank[aggregate]:
             continue
+        best[name] = rank[aggregate]
         runs[name] = dict(b, us=b["real_time"] * unit[b["time_unit"]])
     return runs
 
@@ -425,7 +429,8 @@ class Report:
             "Building table times making it). QCompleter keeps the matches of earlier prefixes and answers "
             "a repeated or extended prefix from them, which would make the repeated passes measure its "
             "cache: before each query it is made to forget them, outside the (per-query) timing; the "
-            "engine keeps nothing across queries but its last request. Medians of the repetitions.",
+            "engine keeps nothing across queries but its last request. Each figure is the fastest of the "
+            "repetitions (the machine is shared; interference only adds time).",
             "- Substrings: 100 pieces of 3 code units from random words, case-insensitive.",
             "- Keystrokes: the first 4 characters of 200 words typed one key at a time and deleted with 4 "
             "Backspaces, word by word in turn into every contender, on the `%s` platform (Xvfb; on the "

@@ -5,13 +5,13 @@
 # benchmarks/results/ and prints the summary table; docs/performance.md and its plots are then made
 # from that JSON by benchmarks/report.py.
 #
-#   benchmarks/run.sh              everything (about 20 minutes)
+#   benchmarks/run.sh              everything (about half an hour)
 #   benchmarks/run.sh --quick      one repetition of the engine suite, the word list only
 #   benchmarks/run.sh --no-docs    leave docs/ alone (the summary still goes to results/)
 #
 # BUILD_DIR (default build-bench) and BUILD_DIR_ARMHF (default build-bench-armhf) name the build
 # directories, JOBS the build jobs (default 2), REPETITIONS the engine suite's repetitions (default
-# 3; medians are reported). The 32-bit memory figures are taken when the armhf cross build of
+# 5; the fastest is reported, since interference on a shared machine only adds time). The 32-bit memory figures are taken when the armhf cross build of
 # scripts/arm32-test.sh is installed (cross compiler, armhf Qt, qemu-arm-static).
 set -eu
 
@@ -20,7 +20,7 @@ root=$(cd "$here/.." && pwd)
 build=${BUILD_DIR:-$root/build-bench}
 build_armhf=${BUILD_DIR_ARMHF:-$root/build-bench-armhf}
 jobs=${JOBS:-2}
-repetitions=${REPETITIONS:-3}
+repetitions=${REPETITIONS:-5}
 results=$here/results
 quick=0
 docs=1
