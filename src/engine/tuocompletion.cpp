@@ -588,10 +588,20 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
         // after it, and spares ordering the texts that go.
         std::vector<quint32> &indexes = d->scratch.indexes;
         indexes.clear();
-        walkEndNodes(d->root, [&](const TuoCompTreeNode *end) {
-            if (string.isEmpty() || d->texts.at(end->textIndex()).contains(string, Qt::CaseInsensitive))
-                indexes.push_back(end->textIndex());
-        });
+        if (d->collated && d->collatedLocale == QLocale()) {
+            // The table is in the sorter's order and holds every item once (a freed slot is null):
+            // scanning it reads the texts in memory order and finds the matches already ordered.
+            for (qsizetype i = 0; i < d->texts.size(); ++i) {
+                const QString &text = d->texts.at(i);
+                if (!text.isNull() && (string.isEmpty() || text.contains(string, Qt::CaseInsensitive)))
+                    indexes.push_back(quint32(i));
+            }
+        } else {
+            walkEndNodes(d->root, [&](const TuoCompTreeNode *end) {
+                if (string.isEmpty() || d->texts.at(end->textIndex()).contains(string, Qt::CaseInsensitive))
+                    indexes.push_back(end->textIndex());
+            });
+        }
         d->appendSorted(indexes, matches);
         list = matches.list();
     } else if (string.isEmpty()) {

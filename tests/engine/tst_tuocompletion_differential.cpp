@@ -473,6 +473,8 @@ void tst_TuoCompletionDifferential::sortedSparseLists()
         const QStringList expected = reference.allMatches(typed);
         QCOMPARE(completion.allMatches(typed), expected);
         checked += expected.size() >= 256 ? 1 : 0;
+        // Substring matches come from the collated table, gaps included.
+        QCOMPARE(completion.substringCompletion(typed), reference.substringCompletion(typed));
     }
     QVERIFY(checked > 0);
 }
