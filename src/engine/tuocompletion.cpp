@@ -158,7 +158,7 @@ void TuoCompletionPrivate::collectMatches(
                 inBits = indexes.size();
                 scratch.setBits(indexes, words);
             }
-            scratch.bits[index / 64] |= quint64(1) << (index % 64);
+            scratch.setBit(index);
             ++inBits;
         }
     };
@@ -182,7 +182,7 @@ void TuoCompletionPrivate::collectMatches(
         }
     }
     if (inBits != 0) {
-        scratch.takeBits(indexes, inBits, words);
+        scratch.takeBits(indexes, inBits);
         matches.appendTexts(texts, indexes);
         matches.markSortedByDefault(collatedLocale);
         scratch.trim(inBits);
@@ -213,19 +213,20 @@ void TuoCompletionPrivate::SortScratch::setBits(const std::vector<quint32> &from
     if (bits.size() < words)
         bits.resize(words);
     for (const quint32 index : from)
-        bits[index / 64] |= quint64(1) << (index % 64);
+        setBit(index);
 }
 
-void TuoCompletionPrivate::SortScratch::takeBits(
-    std::vector<quint32> &to, std::size_t count, std::size_t words)
+void TuoCompletionPrivate::SortScratch::takeBits(std::vector<quint32> &to, std::size_t count)
 {
     to.resize(count);
     std::size_t out = 0;
-    for (std::size_t word = 0; word < words; ++word) {
+    for (std::size_t word = lowWord; word <= highWord && word < bits.size(); ++word) {
         for (quint64 set = bits[word]; set; set &= set - 1)
             to[out++] = quint32(word * 64 + std::size_t(qCountTrailingZeroBits(set)));
         bits[word] = 0;
     }
+    lowWord = std::numeric_limits<std::size_t>::max();
+    highWord = 0;
 }
 
 void TuoCompletionPrivate::SortScratch::trim(std::size_t used)
@@ -240,8 +241,8 @@ void TuoCompletionPrivate::SortScratch::trim(std::size_t used)
 void TuoCompletionPrivate::sortIndexes(std::vector<quint32> &indexes) const
 {
     // Indexes are distinct and below the table's size, so a long list is sorted in linear time: by
-    // a bit set over the table when the list is dense enough for scanning it to pay, else by a radix
-    // sort with at most 11 bits per pass.
+    // a bit set over the list's range when the list is dense enough in it for scanning it to pay, else by a
+    // radix sort with at most 11 bits per pass.
     const std::size_t n = indexes.size();
     if (n < 256) {
         // Insertion sort: a tree built in Sorted order yields its items in code-unit order, which is
@@ -257,9 +258,10 @@ void TuoCompletionPrivate::sortIndexes(std::vector<quint32> &indexes) const
     }
     const auto tableSize = quint32(texts.size());
     const std::size_t words = (std::size_t(tableSize) + 63) / 64;
-    if (words <= 4 * n) {
+    const auto [lowest, highest] = std::minmax_element(indexes.cbegin(), indexes.cend());
+    if (*highest / 64 - *lowest / 64 < 4 * n) {
         scratch.setBits(indexes, words);
-        scratch.takeBits(indexes, n, words);
+        scratch.takeBits(indexes, n);
         return;
     }
     int bits = 1;

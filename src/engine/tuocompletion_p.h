@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QSharedPointer>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -114,12 +116,24 @@ public:
     struct SortScratch
     {
         void trim(std::size_t used);
-        // A bit per text index: set from a list of distinct indexes, then read back in order.
+        // A bit per text index: set from distinct indexes, then read back in order. Only the words
+        // between the lowest and the highest set bit are read: the matches of a prefix lie close
+        // together in collation order, so a long table need not be scanned for them.
         void setBits(const std::vector<quint32> &from, std::size_t words);
-        void takeBits(std::vector<quint32> &to, std::size_t count, std::size_t words);
+        void setBit(quint32 index)
+        {
+            const std::size_t word = index / 64;
+            bits[word] |= quint64(1) << (index % 64);
+            lowWord = std::min(lowWord, word);
+            highWord = std::max(highWord, word);
+        }
+        void takeBits(std::vector<quint32> &to, std::size_t count);
         std::vector<quint32> indexes;
         std::vector<quint32> radix;
         std::vector<quint64> bits;
+        // The range of words that may hold set bits; empty (low above high) while none is set.
+        std::size_t lowWord = std::numeric_limits<std::size_t>::max();
+        std::size_t highWord = 0;
     };
     mutable SortScratch scratch;
     mutable bool collated = false;
