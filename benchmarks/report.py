@@ -518,22 +518,50 @@ inputs (`tests/engine/tst_tuocomptreenode_differential.cpp`,
   ICU). Once the default sorter has ordered as many texts as there are items since the last change,
   the text table is put into the sorter's order (one collation of all items; its cost is the
   "first listing" row above) and lists are then ordered by their text indexes, which are ranks, with
-  a bit set, a radix sort or an insertion sort. A new item drops that order; texts the collation holds
-  equal (ties) keep the plain path, so the order stays exactly the sorter's.
+  a bit set, a radix sort or an insertion sort. Long lists go into the bit set during the walk, and
+  only the words between the lowest and the highest match are read back: the matches of a prefix lie
+  close together in collation order. A new item drops that order; texts the collation holds equal
+  (ties) keep the plain path, so the order stays exactly the sorter's. Substring completion in Sorted
+  order then scans the table itself, which is in the sorter's order and in memory order: no tree walk
+  and no sort (it was 1.1–1.2× QCompleter's `MatchContains` before, now below a plain scan's cost
+  plus the ordering QCompleter does not do).
 - **The popup.** `setItems` took the surplus rows one by one (a view notification per row); the list
   model's own range removal moves the rest of the range for every row it takes (quadratic), so rows
   now go in ranges of 128 from the end and come in as one range. Refreshing a shown popup without a
   current row no longer scans all rows for a null text.
-- **What stands in the way.** At 5 typed characters the engine's cost is mostly the sibling scans of
-  the lookup, one linear scan per typed code unit (about 40 % of the query in the profile); the design
-  has no per-node index, where QCompleter's sorted model does a binary search. Per key, the popup is a
-  `QListWidget` with a row object per match: creating and deleting thousands of rows on the first
-  character and on the Backspaces back to it, the item layout over all rows, and painting 15 visible
-  rows (QCompleter paints 7 by default and builds no row objects) make up most of a key; the
-  15-visible-row QCompleter is the like-for-like comparison. Building a million items: the sibling
-  steps per item grow with the item count on real paths (directories with thousands of entries,
-  scanned linearly), and the tree of a million paths is far larger than the caches, so a shuffled
-  insertion misses the cache at almost every level.
+
+## What stands in the way of the goals not met
+
+- **Sorted prefix listing against the sorted vector** (about 3×: 2.8× to 3.2× at 1 and 2 characters
+  across runs, below 3× from 3 characters on). perf on the 2-character queries (834 matches): 48 % of
+  the samples in the walk of the prefix's subtree (`walkEndNodes`, a chain of dependent loads through
+  first-child and sibling links), 14 % copying the shared texts into the list, 12 % dropping the
+  previous key's list, 7 % reading the bit set back. The vector's matches lie side by side in one
+  array; the tree's are reached node by node, and Sorted order ranks them on top of what Insertion
+  order does (Insertion order is within 3× of the vector). At 5 characters (13 matches) the lookup's
+  sibling scans dominate, one linear scan per typed code unit: the design's nodes have no per-node
+  index, where the vector and QCompleter's sorted model binary-search.
+- **Keystrokes against QCompleter with uniform rows.** The engine is about 5 % of the samples of a
+  typing run (perf, 1,392 keys); painting and text shaping (QtGui, HarfBuzz) and the X11 traffic
+  (kernel) make up most of a key for every contender. The design's popup shows up to 15 rows where
+  QCompleter shows 7 by default: against QCompleter with 15 visible rows the gap is about 1.1× at p50
+  and p99, and it lies at the keys with thousands of matches (the first character, and the Backspace
+  back to it, in the per-position table). There, profiles of the two runs differ mainly in QtCore and
+  malloc: the popup is a `QListWidget`, as the design has it, with a row object per match whose text
+  goes in through `QVariant` and is announced row by row, while QCompleter's popup reads a proxy model
+  lazily and builds no rows.
+- **Building a million items against 100,000.** In list order the time per item hardly grows (0.52 to
+  0.58 µs in Insertion order): the million items are ten times the items, and on real paths their
+  directories hold many more entries, so the linear sibling scans of an insertion grow as well (96 to
+  140 sibling steps per item, counted with the same scans on the benchmark's items); that is the 10
+  to 20 % over 10×. Shuffled, the steps grow little (63 to 73 per item) but the time per item grows
+  about 2.4×: perf annotate of `insertPath` puts 88 % of its samples on the comparison that waits for
+  the next sibling's load. The tree of a million paths is far larger than the caches, and a shuffled
+  insertion misses them at almost every level. Linked sibling lists, which the design prescribes,
+  leave no cache-friendly building order that keeps Insertion order's order of children.
+- **Memory of the whole object.** The tree itself is within the goal; the text table (a `QString`
+  slot per item plus the string's own block) is what lists copy instead of building a string per
+  match, which the listing goals need (see "Listing matches" above).
 """
 
 
