@@ -5,7 +5,7 @@
 # benchmarks/results/ and prints the summary table; docs/performance.md and its plots are then made
 # from that JSON by benchmarks/report.py.
 #
-#   benchmarks/run.sh              everything (about half an hour)
+#   benchmarks/run.sh              everything (13 minutes here, built already)
 #   benchmarks/run.sh --quick      one repetition of the engine suite, the word list only
 #   benchmarks/run.sh --no-docs    leave docs/ alone (the summary still goes to results/)
 #
