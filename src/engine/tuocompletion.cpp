@@ -598,13 +598,16 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
                 if (!text.isNull() && (string.isEmpty() || text.contains(string, Qt::CaseInsensitive)))
                     indexes.push_back(quint32(i));
             }
+            matches.appendTexts(d->texts, indexes);
+            matches.markSortedByDefault(d->collatedLocale);
+            d->scratch.trim(indexes.size());
         } else {
             walkEndNodes(d->root, [&](const TuoCompTreeNode *end) {
                 if (string.isEmpty() || d->texts.at(end->textIndex()).contains(string, Qt::CaseInsensitive))
                     indexes.push_back(end->textIndex());
             });
+            d->appendSorted(indexes, matches);
         }
-        d->appendSorted(indexes, matches);
         list = matches.list();
     } else if (string.isEmpty()) {
         collectStoredItemsBelow(d->root, d->texts, matches, false);
