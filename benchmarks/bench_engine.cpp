@@ -5,7 +5,8 @@
 // near-limit of prefix listing) and a plain linear scan for substrings. Also building in each order,
 // how building scales from 100,000 to 1,000,000 items, and tree memory (see bench_memory for the heap).
 //
-// Names: prefix/<contender>/<length>, substring/<contender>, setitems/<order>, collation/<when>,
+// Names: prefix/<contender>/<length>, substring/<contender>, setitems/<order> (and
+// setitems/insertion/one_at_a_time), collation/<when>,
 // scaling/<order>/<count>/<list|shuffled>. Per-query times are real_time / queries. The engine's
 // query benchmarks make one untimed pass over their queries first, so that Sorted order is measured
 // with its collation made (collation/first_listing times making it); QCompleter forgets earlier
@@ -277,6 +278,23 @@ void setItems(benchmark::State &state, TuoCompletion::CompOrder order, const QSt
     state.SetItemsProcessed(state.iterations() * items.size());
 }
 
+// An application that adds its items a few at a time: the text table must grow geometrically, not
+// be copied on every call.
+void insertOneByOne(benchmark::State &state)
+{
+    const QStringList &items = words();
+    for (auto _ : state) {
+        TuoCompletion completion;
+        for (const QString &item : items)
+            completion.insertItems(QStringList { item });
+        benchmark::DoNotOptimize(completion.isEmpty());
+        state.PauseTiming();
+        completion.clear();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = double(items.size());
+}
+
 // Sorted order keeps a collation of all items once sorting lists has cost as much. Listing every
 // item right after setItems pays for it at once; the second listing finds it made.
 void collation(benchmark::State &state, bool first)
@@ -368,6 +386,7 @@ void registerAll()
             std::string("setitems/") + orderName(order),
             [order](benchmark::State &s) { setItems(s, order, words()); }, benchmark::kMillisecond);
     }
+    add("setitems/insertion/one_at_a_time", insertOneByOne, benchmark::kMillisecond);
     add(
         "collation/first_listing", [](benchmark::State &s) { collation(s, true); }, benchmark::kMillisecond);
     add(

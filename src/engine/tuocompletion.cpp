@@ -725,8 +725,12 @@ QString TuoCompletion::nextMatch()
 void TuoCompletion::insertItems(const QStringList &items)
 {
     Q_D(TuoCompletion);
-    // Room for every text at once: no regrowth of the table while it fills, and no slack after.
-    d->texts.reserve(d->texts.size() + items.size());
+    // Room for every text at once: no regrowth of the table while it fills, and no slack after one
+    // large list. Reserving exactly on every call would copy the table each time a caller adds a few
+    // items at a time, so growth beyond the capacity is at least geometric.
+    const qsizetype needed = d->texts.size() + items.size();
+    if (needed > d->texts.capacity())
+        d->texts.reserve(std::max(needed, 2 * d->texts.capacity()));
     if (d->order == Weighted) {
         for (const QString &string : items)
             d->insertWeightedItem(string);
