@@ -5,5 +5,6 @@
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+"$root/scripts/install-deps.sh" clang-format
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 echo "formatting: ok"
