@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +27,10 @@ private Q_SLOTS:
     void readEntryValueOrDefault();
     void missingFileReadsDefaultsAndWritesNothing();
     void unreadableFileReadsDefaults();
+    void invalidUtf8ReadsDefaults_data();
+    void invalidUtf8ReadsDefaults();
+    void independentOfApplicationSettings_data();
+    void independentOfApplicationSettings();
     void precedence();
     void changedFileSeenByNextHandle();
 
@@ -160,6 +165,10 @@ void TestTuoConfig::plainIni_data()
     row("no final newline", "[G]\nk=v", "G", "k", "v");
     row("UTF-8 byte order mark", "\xEF\xBB\xBF[G]\nk=v\n", "G", "k", "v");
     row("UTF-8 text", "[Grüße]\nSchlüssel=€ 5\n", "Grüße", "Schlüssel", "€ 5");
+    row("QSettings' escapes in names", "[Action%20Restrictions]\nBackspace%20performs%20%U00FCber=1\n",
+        "Action Restrictions", "Backspace performs über", "1");
+    row("'%' starting no escape", "[G%]\n100%=a%zz%2\n", "G%", "100%", "a%zz%2");
+    row("values keep escapes", "[G]\nk=a%20b\n", "G", "k", "a%20b");
 }
 
 void TestTuoConfig::plainIni()
@@ -244,6 +253,104 @@ void TestTuoConfig::unreadableFileReadsDefaults()
     const TuoConfigGroup group(TuoSharedConfig::openConfig(), QStringLiteral("General"));
     QCOMPARE(group.readEntry("key", QStringLiteral("default")), QVariant(QStringLiteral("system")));
     QCOMPARE(group.readEntry("absent", QStringLiteral("default")), QVariant(QStringLiteral("default")));
+}
+
+void TestTuoConfig::invalidUtf8ReadsDefaults_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("stray byte") << QByteArray("\xFF");
+    QTest::newRow("Latin-1 text") << QByteArray("Gr\xFC\xDF"
+                                                "e");
+    QTest::newRow("overlong form") << QByteArray("\xC0\xAF");
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80");
+    QTest::newRow("cut off at the end") << QByteArray("\xE2\x82");
+}
+
+void TestTuoConfig::invalidUtf8ReadsDefaults()
+{
+    QFETCH(QByteArray, bytes);
+    // Anywhere in the file, not only in the value read: the whole file is refused.
+    writeFile(userFile(), "[General]\nkey=user\n[Other]\nname=" + bytes);
+    writeFile(systemFile(), "[General]\nsystem=system\n");
+
+    const TuoConfigGroup group(TuoSharedConfig::openConfig(), QStringLiteral("General"));
+    QCOMPARE(group.readEntry("key", QStringLiteral("default")), QVariant(QStringLiteral("default")));
+    QVERIFY(!group.hasKey("key"));
+    // The refused file hides nothing that a later one holds.
+    QCOMPARE(group.readEntry("system", QString()), QVariant(QStringLiteral("system")));
+}
+
+void TestTuoConfig::independentOfApplicationSettings_data()
+{
+    QTest::addColumn<bool>("applicationFirst");
+    QTest::newRow("application reads first") << true;
+    QTest::newRow("library reads first") << false;
+}
+
+// QSettings keeps one parsed copy per file for the whole process; the application's QSettings
+// on the same file, read and written in either order, and ours must not see each other's view.
+void TestTuoConfig::independentOfApplicationSettings()
+{
+    QFETCH(bool, applicationFirst);
+    const QByteArray content = "[General]\nBackspace performs completion=true\n"
+                               "[Shortcuts]\ncopy=Ctrl+J; Ctrl+K\n";
+    writeFile(userFile(), content);
+
+    const auto libraryReads = [] {
+        const auto config = TuoSharedConfig::openConfig();
+        QCOMPARE(TuoConfigGroup(config, QStringLiteral("General"))
+                     .readEntry("Backspace performs completion", QString()),
+            QVariant(QStringLiteral("true")));
+        QCOMPARE(TuoConfigGroup(config, QStringLiteral("Shortcuts")).readEntry("copy", QString()),
+            QVariant(QStringLiteral("Ctrl+J; Ctrl+K")));
+    };
+    // QSettings' own reading: [General] is its top level, an unquoted ';' ends a value.
+    const auto applicationReads = [this] {
+        const QSettings settings(userFile(), QSettings::IniFormat);
+        QCOMPARE(settings.value(QStringLiteral("Backspace performs completion")),
+            QVariant(QStringLiteral("true")));
+        QCOMPARE(settings.value(QStringLiteral("Shortcuts/copy")), QVariant(QStringLiteral("Ctrl+J")));
+    };
+
+    if (applicationFirst) {
+        applicationReads();
+        libraryReads();
+    } else {
+        libraryReads();
+        applicationReads();
+    }
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+
+    // Reading wrote nothing.
+    {
+        QFile file(userFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+
+    // The application now writes the file in its own format: it keeps the user's setting where it
+    // reads it, and the library still reads it too.
+    {
+        QSettings settings(userFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Application/size"), 3);
+        settings.sync();
+        QCOMPARE(settings.status(), QSettings::NoError);
+    }
+    QFile file(userFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(!file.readAll().contains("%General"), "the user's [General] became another group");
+    const QSettings reread(userFile(), QSettings::IniFormat);
+    QCOMPARE(reread.value(QStringLiteral("Backspace performs completion")), QVariant(QStringLiteral("true")));
+    QCOMPARE(reread.value(QStringLiteral("Application/size")).toInt(), 3);
+    QCOMPARE(TuoConfigGroup(TuoSharedConfig::openConfig(), QStringLiteral("General"))
+                 .readEntry("Backspace performs completion", QString()),
+        QVariant(QStringLiteral("true")));
+    QCOMPARE(
+        TuoConfigGroup(TuoSharedConfig::openConfig(), QStringLiteral("Application")).readEntry("size", 0),
+        QVariant(QStringLiteral("3")));
 }
 
 void TestTuoConfig::precedence()
