@@ -268,3 +268,31 @@ QVariant TuoConfigGroup::readEntry(const QString &key, const QVariant &defaultVa
     }
     return defaultValue;
 }
+
+bool TuoConfigGroup::readBoolEntry(const char *key, bool defaultValue) const
+{
+    return readBoolEntry(QString::fromUtf8(key), defaultValue);
+}
+
+bool TuoConfigGroup::readBoolEntry(const QString &key, bool defaultValue) const
+{
+    const QString text = readEntry(key, QVariant()).toString().trimmed();
+    // ASCII only: a caseless comparison by Unicode rules would take "yeſ" (long s) for "yes".
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            return defaultValue;
+        }
+    }
+    const QString word = text.toLower();
+    for (const char *truth : { "true", "yes", "on", "1" }) {
+        if (word == QLatin1String(truth)) {
+            return true;
+        }
+    }
+    for (const char *falsehood : { "false", "no", "off", "0" }) {
+        if (word == QLatin1String(falsehood)) {
+            return false;
+        }
+    }
+    return defaultValue;
+}

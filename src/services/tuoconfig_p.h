@@ -102,6 +102,14 @@ public:
     QVariant readEntry(const char *key, const QVariant &defaultValue) const;
     QVariant readEntry(const QString &key, const QVariant &defaultValue) const;
 
+    /*!
+        The boolean stored for \a key: "true", "yes", "on" and "1" are true, "false", "no", "off"
+        and "0" false, in any case and with surrounding white space ignored. Any other text, an
+        empty one included, and an absent key give \a defaultValue.
+    */
+    bool readBoolEntry(const char *key, bool defaultValue) const;
+    bool readBoolEntry(const QString &key, bool defaultValue) const;
+
 private:
     QExplicitlySharedDataPointer<TuoSharedConfig> config;
     QString group;

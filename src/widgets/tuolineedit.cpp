@@ -63,7 +63,7 @@ void TuoLineEditPrivate::setUp()
             QString(), TuoConfig::OpenFlags(TuoConfig::ReadAll), QStandardPaths::GenericConfigLocation);
         TuoConfigGroup group(config, QStringLiteral("General"));
         config.reset();
-        backspacePerformsCompletion = group.readEntry("Backspace performs completion", false).toBool();
+        backspacePerformsCompletion = group.readBoolEntry("Backspace performs completion", false);
         backspacePerformsCompletionRead = true;
     }
 

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void invalidUtf8ReadsDefaults();
     void independentOfApplicationSettings_data();
     void independentOfApplicationSettings();
+    void readBoolEntry_data();
+    void readBoolEntry();
     void precedence();
     void changedFileSeenByNextHandle();
 
@@ -79,6 +81,7 @@ void TestTuoConfig::generalGroup_data()
     QTest::newRow("[General] false") << QByteArray("[General]\nBackspace performs completion=false\n")
                                      << false;
     QTest::newRow("[General] 1") << QByteArray("[General]\nBackspace performs completion=1\n") << true;
+    QTest::newRow("[General] off") << QByteArray("[General]\nBackspace performs completion=off\n") << false;
     QTest::newRow("after other groups")
         << QByteArray("[Other]\nx=1\n\n[General]\nBackspace performs completion=true\n[Later]\ny=2\n")
         << true;
@@ -101,7 +104,7 @@ void TestTuoConfig::generalGroup()
         QString(), TuoConfig::OpenFlags(3), QStandardPaths::GenericConfigLocation);
     const TuoConfigGroup group(config, QStringLiteral("General"));
     config.reset();
-    QCOMPARE(group.readEntry("Backspace performs completion", false).toBool(), expected);
+    QCOMPARE(group.readBoolEntry("Backspace performs completion", false), expected);
 }
 
 void TestTuoConfig::plainIni_data()
@@ -300,8 +303,8 @@ void TestTuoConfig::independentOfApplicationSettings()
     const auto libraryReads = [] {
         const auto config = TuoSharedConfig::openConfig();
         QCOMPARE(TuoConfigGroup(config, QStringLiteral("General"))
-                     .readEntry("Backspace performs completion", QString()),
-            QVariant(QStringLiteral("true")));
+                     .readBoolEntry("Backspace performs completion", false),
+            true);
         QCOMPARE(TuoConfigGroup(config, QStringLiteral("Shortcuts")).readEntry("copy", QString()),
             QVariant(QStringLiteral("Ctrl+J; Ctrl+K")));
     };
@@ -346,11 +349,59 @@ void TestTuoConfig::independentOfApplicationSettings()
     QCOMPARE(reread.value(QStringLiteral("Backspace performs completion")), QVariant(QStringLiteral("true")));
     QCOMPARE(reread.value(QStringLiteral("Application/size")).toInt(), 3);
     QCOMPARE(TuoConfigGroup(TuoSharedConfig::openConfig(), QStringLiteral("General"))
-                 .readEntry("Backspace performs completion", QString()),
-        QVariant(QStringLiteral("true")));
+                 .readBoolEntry("Backspace performs completion", false),
+        true);
     QCOMPARE(
         TuoConfigGroup(TuoSharedConfig::openConfig(), QStringLiteral("Application")).readEntry("size", 0),
         QVariant(QStringLiteral("3")));
+}
+
+void TestTuoConfig::readBoolEntry_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    // 1 true, 0 false, -1 the default.
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("absent") << QByteArray() << -1;
+    QTest::newRow("empty") << QByteArray("k=") << -1;
+    QTest::newRow("blank quoted") << QByteArray("k=\"  \"") << -1;
+    QTest::newRow("true") << QByteArray("k=true") << 1;
+    QTest::newRow("yes") << QByteArray("k=yes") << 1;
+    QTest::newRow("on") << QByteArray("k=on") << 1;
+    QTest::newRow("1") << QByteArray("k=1") << 1;
+    QTest::newRow("TRUE") << QByteArray("k=TRUE") << 1;
+    QTest::newRow("Yes") << QByteArray("k=Yes") << 1;
+    QTest::newRow("false") << QByteArray("k=false") << 0;
+    QTest::newRow("no") << QByteArray("k=no") << 0;
+    QTest::newRow("off") << QByteArray("k=off") << 0;
+    QTest::newRow("0") << QByteArray("k=0") << 0;
+    QTest::newRow("No with a space") << QByteArray("k=No ") << 0;
+    QTest::newRow("OFF") << QByteArray("k=OFF") << 0;
+    QTest::newRow("quoted, padded") << QByteArray("k=\" off\t\"") << 0;
+    QTest::newRow("disabled") << QByteArray("k=disabled") << -1;
+    QTest::newRow("enabled") << QByteArray("k=enabled") << -1;
+    QTest::newRow("2") << QByteArray("k=2") << -1;
+    QTest::newRow("00") << QByteArray("k=00") << -1;
+    QTest::newRow("t") << QByteArray("k=t") << -1;
+    QTest::newRow("inner space") << QByteArray("k=o n") << -1;
+    QTest::newRow("long s folds to s") << QByteArray("k=ye\xC5\xBF") << -1;
+    QTest::newRow("fullwidth digit") << QByteArray("k=\xEF\xBC\x91") << -1;
+}
+
+void TestTuoConfig::readBoolEntry()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, expected);
+    writeFile(userFile(), "[G]\n" + line + "\n");
+
+    const TuoConfigGroup group(TuoSharedConfig::openConfig(), QStringLiteral("G"));
+    if (expected < 0) {
+        QCOMPARE(group.readBoolEntry("k", true), true);
+        QCOMPARE(group.readBoolEntry(QStringLiteral("k"), false), false);
+    } else {
+        QCOMPARE(group.readBoolEntry("k", false), bool(expected));
+        QCOMPARE(group.readBoolEntry(QStringLiteral("k"), true), bool(expected));
+    }
 }
 
 void TestTuoConfig::precedence()
@@ -404,6 +455,14 @@ void TestTuoConfig::authorize_data()
                              << false;
     QTest::newRow("refused by 0") << QByteArray("[Action Restrictions]\nlineedit_text_completion=0\n")
                                   << false;
+    QTest::newRow("refused by no") << QByteArray("[Action Restrictions]\nlineedit_text_completion=no\n")
+                                   << false;
+    QTest::newRow("refused by Off ") << QByteArray("[Action Restrictions]\nlineedit_text_completion=Off \n")
+                                     << false;
+    QTest::newRow("neither allows") << QByteArray(
+        "[Action Restrictions]\nlineedit_text_completion=disabled\n")
+                                    << true;
+    QTest::newRow("empty allows") << QByteArray("[Action Restrictions]\nlineedit_text_completion=\n") << true;
     QTest::newRow("allowed") << QByteArray("[Action Restrictions]\nlineedit_text_completion=true\n") << true;
     QTest::newRow("other action refused")
         << QByteArray("[Action Restrictions]\nshell_access=false\n") << true;

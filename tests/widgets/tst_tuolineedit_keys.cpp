@@ -238,6 +238,10 @@ void TestTuoLineEditKeys::backspaceConfiguration_data()
 
     QTest::newRow("true") << QByteArray("true") << QByteArray("on");
     QTest::newRow("false") << QByteArray("false") << QByteArray("off");
+    QTest::newRow("yes, any case") << QByteArray("YeS") << QByteArray("on");
+    QTest::newRow("off") << QByteArray("off") << QByteArray("off");
+    QTest::newRow("no") << QByteArray("no") << QByteArray("off");
+    QTest::newRow("neither: the default") << QByteArray("disabled") << QByteArray("off");
 }
 
 void TestTuoLineEditKeys::backspaceConfiguration()
