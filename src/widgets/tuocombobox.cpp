@@ -3,6 +3,7 @@
 #include "tuocombobox.h"
 #include "tuocombobox_p.h"
 
+#include "tuoauthorized_p.h"
 #include "tuocompletionlogging_p.h"
 #include "tuolineedit.h"
 
@@ -30,6 +31,10 @@ TuoComboBox::TuoComboBox(TuoComboBoxPrivate &dd, QWidget *parent)
     , d_ptr(&dd)
 {
     dd.q_ptr = this;
+    // From the start, as a line edit: a restricted combo box is in ModeNone before it has one.
+    if (!TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {
+        TuoCompletionBase::setCompletionMode(TuoCompletion::ModeNone);
+    }
 }
 
 TuoComboBox::~TuoComboBox()
@@ -153,6 +158,15 @@ void TuoComboBox::setAutoCompletion(bool autocomplete)
         = autocomplete ? TuoCompletion::ModeAutomatic : TuoCompletion::ModeDropdownList;
     d->completionLineEdit->setCompletionMode(mode);
     setCompletionMode(mode);
+}
+
+void TuoComboBox::setCompletionMode(TuoCompletion::CompletionMode mode)
+{
+    // A line edit applies the restriction itself; without one the mode is kept here until it comes.
+    if (!delegate() && !TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {
+        mode = TuoCompletion::ModeNone;
+    }
+    TuoCompletionBase::setCompletionMode(mode);
 }
 
 bool TuoComboBox::autoCompletion() const

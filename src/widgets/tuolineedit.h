@@ -30,7 +30,8 @@ class TuoLineEditPrivate;
  * edit. A new line edit is in TuoCompletion::ModeDropdownList, does not trap Return and accepts URL drops.
  *
  * Password fields (any echo mode but QLineEdit::Normal) and users not authorised for the action
- * "lineedit_text_completion" never complete: every requested mode becomes TuoCompletion::ModeNone.
+ * "lineedit_text_completion" never complete: every requested mode becomes TuoCompletion::ModeNone, and
+ * a line edit created while the action is not authorised starts in it.
  */
 class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionBase
 {
