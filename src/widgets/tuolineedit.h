@@ -156,7 +156,8 @@ public:
 Q_SIGNALS:
     /// An entry of the popup was activated; @p text is its text.
     void completionBoxActivated(const QString &text);
-    /// Return or Enter was pressed (whether or not it was trapped); @p text is the displayed text.
+    /// Return or Enter was pressed (whether or not it was trapped), in every completion mode, None
+    /// included; @p text is the displayed text. Not emitted in password fields.
     void returnKeyPressed(const QString &text);
     /// A completion of @p text was requested; emitted when signals are emitted (emitSignals()).
     void completion(const QString &text);
