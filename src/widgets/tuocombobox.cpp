@@ -9,11 +9,34 @@
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QUrl>
 
 TuoComboBoxPrivate::~TuoComboBoxPrivate() = default;
+
+TuoComboBoxReturnRedirect::TuoComboBoxReturnRedirect(QComboBox *comboBox, QObject *parent)
+    : QObject(parent)
+    , combo(comboBox)
+{ }
+
+bool TuoComboBoxReturnRedirect::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !combo || combo->lineEdit() != watched) {
+        return false;
+    }
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+        return false;
+    }
+    // That delivery offers the key to the combo box's ancestors too (a dialog's default button);
+    // accepted, it goes no further from here.
+    QCoreApplication::sendEvent(combo, event);
+    event->accept();
+    return true;
+}
 
 TuoComboBox::TuoComboBox(QWidget *parent)
     : TuoComboBox(*new TuoComboBoxPrivate, parent)
@@ -124,6 +147,7 @@ void TuoComboBox::setLineEdit(QLineEdit *edit)
         },
         Qt::DirectConnection);
     connect(tuoEdit, &TuoLineEdit::completionBoxActivated, this, &QComboBox::textActivated);
+    tuoEdit->installEventFilter(new TuoComboBoxReturnRedirect(this, tuoEdit));
 
     tuoEdit->setTrapReturnKey(d->trapReturnKey);
 }
