@@ -131,6 +131,7 @@ public:
         /// The same as ModeDropdownList inside the engine; widgets also complete inline.
         ModeDropdownListAutomatic
     };
+    Q_ENUM(CompletionMode)
 
     /// The order of match lists.
     enum CompOrder {
