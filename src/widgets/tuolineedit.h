@@ -104,7 +104,9 @@ public:
 
     /**
      * Returns the context menu that contextMenuEvent() shows: the base menu with a "Clear" entry and the
-     * "Text Completion" submenu. The caller owns the menu.
+     * "Text Completion" submenu. The caller owns the menu. The submenu's mode entries are named after
+     * their mode, in any language: "completion-mode-" and the mode's enum key without "Mode", in lower
+     * case ("completion-mode-automatic", "completion-mode-dropdownlistautomatic").
      */
     QMenu *createStandardContextMenu();
 
