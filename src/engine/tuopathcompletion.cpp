@@ -75,7 +75,8 @@ void listDirectory(std::shared_ptr<TuoPathListingChannel> channel, ListingReques
     // block) and yields nothing.
     const QFileInfo info(request.directory);
     if (info.isDir() && info.isReadable()) {
-        QDirIterator it(request.directory, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QDirIterator it(
+            request.directory, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         QElapsedTimer sincePost;
         sincePost.start();
         while (it.hasNext()) {
@@ -86,7 +87,7 @@ void listDirectory(std::shared_ptr<TuoPathListingChannel> channel, ListingReques
             const bool isDir = entry.isDir();
             if (!isDir && (request.filter == TuoPathCompletion::DirectoriesOnly || !passes(entry.fileName())))
                 continue;
-            batch.append(TuoPathEntry{entry.fileName(), isDir});
+            batch.append(TuoPathEntry { entry.fileName(), isDir });
             if (batch.size() >= maxBatchSize || sincePost.elapsed() >= maxBatchMilliseconds) {
                 if (!post(channel, request.generation, std::move(batch), false))
                     return;
@@ -148,7 +149,7 @@ void TuoPathCompletionPrivate::startListing(const QString &directory)
     entries.clear();
     channel = std::make_shared<TuoPathListingChannel>();
     channel->receiver = receiver;
-    ListingRequest request{directory, ++generation, filter, nameFilters};
+    ListingRequest request { directory, ++generation, filter, nameFilters };
     // Detached: a listing stuck in a slow file system must never hold up the GUI thread, not even
     // when the completion object or the application goes away.
     std::thread(listDirectory, channel, std::move(request)).detach();
@@ -169,7 +170,8 @@ QStringList TuoPathCompletionPrivate::itemsFor(const QList<TuoPathEntry> &list) 
     return texts;
 }
 
-void TuoPathCompletionPrivate::receiveBatch(quint64 batchGeneration, const QList<TuoPathEntry> &batch, bool last)
+void TuoPathCompletionPrivate::receiveBatch(
+    quint64 batchGeneration, const QList<TuoPathEntry> &batch, bool last)
 {
     Q_Q(TuoPathCompletion);
     if (batchGeneration != generation)

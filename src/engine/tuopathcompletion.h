@@ -41,10 +41,7 @@ class TUOCOMPLETION_EXPORT TuoPathCompletion : public TuoCompletion
     Q_PROPERTY(QStringList nameFilters READ nameFilters WRITE setNameFilters)
 
 public:
-    enum Filter {
-        FilesAndDirectories,
-        DirectoriesOnly
-    };
+    enum Filter { FilesAndDirectories, DirectoriesOnly };
     Q_ENUM(Filter)
 
     TuoPathCompletion();

@@ -25,7 +25,7 @@ struct TuoPathListingChannel
 {
     QMutex mutex;
     QObject *receiver = nullptr;
-    std::atomic<bool> cancelled{false};
+    std::atomic<bool> cancelled { false };
 };
 
 class TuoPathCompletionPrivate

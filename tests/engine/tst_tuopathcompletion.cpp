@@ -87,7 +87,7 @@ QStringList tst_TuoPathCompletion::complete(TuoPathCompletion &comp, const QStri
     if (comp.isListing()) {
         QSignalSpy finished(&comp, &TuoPathCompletion::listingFinished);
         if (!finished.wait(10000))
-            return {QStringLiteral("<listing did not finish>")};
+            return { QStringLiteral("<listing did not finish>") };
     }
     // An empty text matches nothing: then all items are what was listed.
     QStringList all = text.isEmpty() ? comp.items() : comp.allMatches(text);
@@ -112,17 +112,16 @@ void tst_TuoPathCompletion::completesEntries_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("prefix") << QStringLiteral("ap") << strings({"apple.txt", "apricot.png"});
-    QTest::newRow("directory gets a slash") << QStringLiteral("al") << strings({"alpha/"});
+    QTest::newRow("prefix") << QStringLiteral("ap") << strings({ "apple.txt", "apricot.png" });
+    QTest::newRow("directory gets a slash") << QStringLiteral("al") << strings({ "alpha/" });
     QTest::newRow("case-sensitive") << QStringLiteral("b") << QStringList();
-    QTest::newRow("upper case") << QStringLiteral("B") << strings({"Banana.png"});
-    QTest::newRow("space") << QStringLiteral("with ") << strings({"with space.txt"});
-    QTest::newRow("non-ASCII") << QStringLiteral("\u00fc") << QStringList{QStringLiteral("\u00fcber.txt")};
-    QTest::newRow("nested") << QStringLiteral("alpha/in") << strings({"alpha/inner.txt", "alpha/inner/"});
-    QTest::newRow("dot slash") << QStringLiteral("./alpha/inner.")
-                               << strings({"./alpha/inner.txt"});
+    QTest::newRow("upper case") << QStringLiteral("B") << strings({ "Banana.png" });
+    QTest::newRow("space") << QStringLiteral("with ") << strings({ "with space.txt" });
+    QTest::newRow("non-ASCII") << QStringLiteral("\u00fc") << QStringList { QStringLiteral("\u00fcber.txt") };
+    QTest::newRow("nested") << QStringLiteral("alpha/in") << strings({ "alpha/inner.txt", "alpha/inner/" });
+    QTest::newRow("dot slash") << QStringLiteral("./alpha/inner.") << strings({ "./alpha/inner.txt" });
     QTest::newRow("dot dot") << QStringLiteral("alpha/../ap")
-                             << strings({"alpha/../apple.txt", "alpha/../apricot.png"});
+                             << strings({ "alpha/../apple.txt", "alpha/../apricot.png" });
     QTest::newRow("no such entry") << QStringLiteral("zzz") << QStringList();
 }
 
@@ -145,10 +144,10 @@ void tst_TuoPathCompletion::hiddenEntriesOnlyForADot()
     for (const QString &item : all)
         QVERIFY2(!item.startsWith(QLatin1Char('.')), qPrintable(item));
 
-    QCOMPARE(complete(comp, QStringLiteral(".")), (strings({".config/", ".hidden"})));
+    QCOMPARE(complete(comp, QStringLiteral(".")), (strings({ ".config/", ".hidden" })));
     // The same directory again without a dot: the hidden entries go, without a new listing.
     QSignalSpy finished(&comp, &TuoPathCompletion::listingFinished);
-    QCOMPARE(complete(comp, QStringLiteral("a")), (strings({"alpha/", "apple.txt", "apricot.png"})));
+    QCOMPARE(complete(comp, QStringLiteral("a")), (strings({ "alpha/", "apple.txt", "apricot.png" })));
     QCOMPARE(finished.count(), 0);
     QCOMPARE(comp.allMatches(QStringLiteral(".")), QStringList());
 }
@@ -159,16 +158,16 @@ void tst_TuoPathCompletion::filters_data()
     QTest::addColumn<QStringList>("nameFilters");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("directories only") << int(TuoPathCompletion::DirectoriesOnly) << QStringList()
-                                      << strings({"alpha/"});
+    QTest::newRow("directories only")
+        << int(TuoPathCompletion::DirectoriesOnly) << QStringList() << strings({ "alpha/" });
     QTest::newRow("name filter keeps directories")
-        << int(TuoPathCompletion::FilesAndDirectories) << strings({"*.png"})
-        << strings({"Banana.png", "alpha/", "apricot.png"});
-    QTest::newRow("several patterns") << int(TuoPathCompletion::FilesAndDirectories)
-                                      << strings({"*.png", "apple.*"})
-                                      << strings({"Banana.png", "alpha/", "apple.txt", "apricot.png"});
-    QTest::newRow("patterns are case-sensitive") << int(TuoPathCompletion::FilesAndDirectories)
-                                                 << strings({"*.PNG"}) << strings({"alpha/"});
+        << int(TuoPathCompletion::FilesAndDirectories) << strings({ "*.png" })
+        << strings({ "Banana.png", "alpha/", "apricot.png" });
+    QTest::newRow("several patterns")
+        << int(TuoPathCompletion::FilesAndDirectories) << strings({ "*.png", "apple.*" })
+        << strings({ "Banana.png", "alpha/", "apple.txt", "apricot.png" });
+    QTest::newRow("patterns are case-sensitive")
+        << int(TuoPathCompletion::FilesAndDirectories) << strings({ "*.PNG" }) << strings({ "alpha/" });
 }
 
 void tst_TuoPathCompletion::filters()
@@ -196,12 +195,13 @@ void tst_TuoPathCompletion::homeAndAbsolutePaths()
     comp.setBaseDirectory(QStringLiteral("/nonexistent-base"));
     const QStringList home = complete(comp, QStringLiteral("~/alpha/i"));
     qputenv("HOME", oldHome);
-    QCOMPARE(home, (strings({"~/alpha/inner.txt", "~/alpha/inner/"})));
+    QCOMPARE(home, (strings({ "~/alpha/inner.txt", "~/alpha/inner/" })));
     QCOMPARE(comp.listedDirectory(), tmp->filePath(QStringLiteral("alpha")));
 
     const QString absolute = tmp->path() + QStringLiteral("/ap");
     QCOMPARE(complete(comp, absolute),
-        (QStringList{tmp->filePath(QStringLiteral("apple.txt")), tmp->filePath(QStringLiteral("apricot.png"))}));
+        (QStringList {
+            tmp->filePath(QStringLiteral("apple.txt")), tmp->filePath(QStringLiteral("apricot.png")) }));
 }
 
 void tst_TuoPathCompletion::unreadableDirectoriesGiveNothing_data()
@@ -248,13 +248,13 @@ void tst_TuoPathCompletion::leavingADirectoryCancelsItsListing()
     comp.makeCompletion(QStringLiteral("big/"));
     QVERIFY(comp.isListing());
     // Leave at once: whatever the first listing still delivers must not reach the items.
-    QCOMPARE(complete(comp, QStringLiteral("alpha/")), (strings({"alpha/inner.txt", "alpha/inner/"})));
+    QCOMPARE(complete(comp, QStringLiteral("alpha/")), (strings({ "alpha/inner.txt", "alpha/inner/" })));
     QTest::qWait(200);
     QCOMPARE(comp.items().size(), 2);
 
     // Back to the big directory: all of it arrives.
     const QStringList big = complete(comp, QStringLiteral("big/entry19999"));
-    QCOMPARE(big, (strings({"big/entry19999"})));
+    QCOMPARE(big, (strings({ "big/entry19999" })));
     QCOMPARE(comp.items().size(), 20000);
 }
 
@@ -289,7 +289,7 @@ void tst_TuoPathCompletion::destroyedWhileListing()
     QTest::qWait(100);
     TuoPathCompletion comp;
     comp.setBaseDirectory(tmp->path());
-    QCOMPARE(complete(comp, QStringLiteral("many/f4999")), strings({"many/f4999"}));
+    QCOMPARE(complete(comp, QStringLiteral("many/f4999")), strings({ "many/f4999" }));
 }
 
 QTEST_GUILESS_MAIN(tst_TuoPathCompletion)
