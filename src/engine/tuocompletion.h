@@ -258,6 +258,12 @@ Q_SIGNALS:
     void matches(const QStringList &matchlist);
     /// Emitted by makeCompletion() when more than one item fits.
     void multipleMatches();
+    /**
+     * Emitted after the items changed: once per addItem(), insertItems(), setItems(), removeItem()
+     * or clear() call that added or removed an item. A slow or remote source that adds items
+     * later lets a shown popup refresh from this.
+     */
+    void itemsChanged();
 
 protected:
     /// Lets subclasses edit a single match before it is emitted and returned; the default does nothing.
