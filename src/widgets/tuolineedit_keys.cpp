@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaEnum>
 
 #include <utility>
 
@@ -499,6 +500,11 @@ QMenu *TuoLineEdit::createStandardContextMenu()
     };
     for (const auto &entry : entries) {
         entry.action->setCheckable(true);
+        // Named, so that code can find an entry in any language.
+        entry.action->setObjectName(QLatin1String("completion-mode-")
+            + QString::fromLatin1(QMetaEnum::fromType<TuoCompletion::CompletionMode>().valueToKey(entry.mode))
+                  .mid(4)
+                  .toLower());
     }
     const TuoCompletion::CompletionMode mode = completionMode();
     for (const auto &entry : entries) {
