@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -139,6 +140,11 @@ TuoSharedConfig::Groups parsePlainIni(QStringView text)
 
 TuoSharedConfig::Groups readFile(const QString &path)
 {
+    // A FIFO would block the first line edit until someone writes to it, a device such as
+    // /dev/zero would never end.
+    if (!QFileInfo(path).isFile()) {
+        return {};
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};

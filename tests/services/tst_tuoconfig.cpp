@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 // The shared configuration and the authorisation read from it, against files in temporary
 // XDG directories that each test function writes afresh.
 class TestTuoConfig : public QObject
@@ -26,6 +30,7 @@ private Q_SLOTS:
     void shortcutListReadsWhole();
     void readEntryValueOrDefault();
     void missingFileReadsDefaultsAndWritesNothing();
+    void unreadableFileReadsDefaults_data();
     void unreadableFileReadsDefaults();
     void invalidUtf8ReadsDefaults_data();
     void invalidUtf8ReadsDefaults();
@@ -247,10 +252,30 @@ void TestTuoConfig::missingFileReadsDefaultsAndWritesNothing()
     QVERIFY(QDir(systemDir->path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
+void TestTuoConfig::unreadableFileReadsDefaults_data()
+{
+    QTest::addColumn<QString>("kind");
+    // A directory where the file should be cannot be read by anyone, root included.
+    QTest::newRow("directory") << QStringLiteral("directory");
+#ifdef Q_OS_UNIX
+    // Opening a FIFO would wait for a writer; a device would be read without end.
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("link to /dev/zero") << QStringLiteral("device");
+#endif
+}
+
 void TestTuoConfig::unreadableFileReadsDefaults()
 {
-    // A directory where the file should be cannot be read by anyone, root included.
-    QVERIFY(QDir(userDir->path()).mkdir(QStringLiteral("tuoglobals")));
+    QFETCH(QString, kind);
+    if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir(userDir->path()).mkdir(QStringLiteral("tuoglobals")));
+    } else if (kind == QLatin1String("fifo")) {
+#ifdef Q_OS_UNIX
+        QCOMPARE(::mkfifo(QFile::encodeName(userFile()).constData(), 0600), 0);
+#endif
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), userFile()));
+    }
     writeFile(systemFile(), "[General]\nkey=system\n");
 
     const TuoConfigGroup group(TuoSharedConfig::openConfig(), QStringLiteral("General"));
