@@ -139,6 +139,7 @@ TuoLineEdit::~TuoLineEdit()
     // The popup, the completion object and the base line edit outlive the private state; none of their
     // signals may reach this half-destroyed object any more.
     QObject::disconnect(d->matchesConnection);
+    QObject::disconnect(d->itemsChangedConnection);
     if (d->completionBox) {
         d->completionBox->disconnect(this);
     }
@@ -151,10 +152,15 @@ void TuoLineEdit::setCompletionObject(TuoCompletion *comp, bool handle)
     // Always drop the old connection: one made while signals were handled must not outlive a later
     // switch to setHandleSignals(false) and feed a replaced object's matches into the popup.
     QObject::disconnect(d->matchesConnection);
+    QObject::disconnect(d->itemsChangedConnection);
     d->matchesConnection = QMetaObject::Connection();
+    d->itemsChangedConnection = QMetaObject::Connection();
+    d->unansweredRequest = QString();
     if (comp && handle) {
         d->matchesConnection = connect(comp, &TuoCompletion::matches, this,
             [this](const QStringList &list) { setCompletedItems(list, true); });
+        d->itemsChangedConnection
+            = connect(comp, &TuoCompletion::itemsChanged, this, [d] { d->scheduleItemsRefresh(); });
     }
     TuoCompletionBase::setCompletionObject(comp, handle);
 }
@@ -213,6 +219,7 @@ void TuoLineEdit::makeCompletion(const QString &text)
     const QString match = comp->makeCompletion(text);
 
     if (mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic) {
+        d->noteRequest(text, !match.isEmpty());
         if (match.isEmpty()) {
             if (d->completionBox) {
                 d->completionBox->hide();

@@ -44,6 +44,12 @@ public:
 
     void applyMenuMode(QAction *action);
 
+    // Items that arrive after the user typed: a shown popup, or a request that found nothing, is
+    // answered again once per event-loop pass.
+    void scheduleItemsRefresh();
+    void refreshForChangedItems();
+    void noteRequest(const QString &text, bool answered);
+
     static bool isAutoSuggestMode(TuoCompletion::CompletionMode mode);
 
     // The keys of a binding, falling back to the standard shortcut when the binding is empty.
@@ -57,6 +63,8 @@ public:
     QString fullText;
     QString userText;
     QMetaObject::Connection matchesConnection;
+    QMetaObject::Connection itemsChangedConnection;
+    QString unansweredRequest;
     // Guarded: a popup handed in from outside may be destroyed before the line edit.
     QPointer<TuoCompletionBox> completionBox;
     TuoLineEditUrlDropEventFilter *urlDropFilter = nullptr;
@@ -81,6 +89,7 @@ public:
     bool tripleClickPending : 1;
     // Set while substring completion fills the popup, so that it highlights matches anywhere.
     bool substringRequest = false;
+    bool itemsRefreshPending = false;
     // -1 until setHighlightMatches(), so that a popup handed in keeps its own setting until then.
     signed char highlightMatches = -1;
 
