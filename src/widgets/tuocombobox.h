@@ -30,7 +30,8 @@ class TuoComboBoxPrivate;
  *
  * The line edit is owned by the combo box (as by QComboBox). A completion object set on the combo box
  * before its TuoLineEdit exists is handed to every TuoLineEdit installed later, and so is the trap-Return
- * setting. A new combo box is not editable and is in TuoCompletion::ModeDropdownList.
+ * setting. A new combo box is not editable and is in TuoCompletion::ModeDropdownList, or in
+ * TuoCompletion::ModeNone when the action "lineedit_text_completion" is not authorised (as a TuoLineEdit).
  */
 class TUOCOMPLETION_EXPORT TuoComboBox : public QComboBox, public TuoCompletionBase
 {
@@ -74,6 +75,13 @@ public:
     virtual void setAutoCompletion(bool autocomplete);
     /// Whether the completion mode is TuoCompletion::ModeAutomatic.
     bool autoCompletion() const;
+
+    /**
+     * Sets the completion mode, that of the line edit while there is one (see
+     * TuoLineEdit::setCompletionMode()). When "lineedit_text_completion" is not authorised the mode
+     * becomes TuoCompletion::ModeNone.
+     */
+    void setCompletionMode(TuoCompletion::CompletionMode mode) override;
 
     /**
      * Makes the line edit consume Return and Enter (see TuoLineEdit::setTrapReturnKey()). The setting is

@@ -63,7 +63,7 @@ void TuoLineEditPrivate::setUp()
             QString(), TuoConfig::OpenFlags(TuoConfig::ReadAll), QStandardPaths::GenericConfigLocation);
         TuoConfigGroup group(config, QStringLiteral("General"));
         config.reset();
-        backspacePerformsCompletion = group.readEntry("Backspace performs completion", false).toBool();
+        backspacePerformsCompletion = group.readBoolEntry("Backspace performs completion", false);
         backspacePerformsCompletionRead = true;
     }
 
@@ -78,6 +78,10 @@ void TuoLineEditPrivate::setUp()
     q->setContextMenuPolicy(Qt::DefaultContextMenu);
     TuoCursor::setAutoHideCursor(q, true, true);
 
+    // Not only in setCompletionMode(): a line edit whose mode is never set must not complete either.
+    if (!TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {
+        q->TuoCompletionBase::setCompletionMode(TuoCompletion::ModeNone);
+    }
     autoSuggest = isAutoSuggestMode(q->completionMode());
 
     QObject::connect(q, &QLineEdit::selectionChanged, q, [this] {

@@ -30,7 +30,8 @@ class TuoLineEditPrivate;
  * edit. A new line edit is in TuoCompletion::ModeDropdownList, does not trap Return and accepts URL drops.
  *
  * Password fields (any echo mode but QLineEdit::Normal) and users not authorised for the action
- * "lineedit_text_completion" never complete: every requested mode becomes TuoCompletion::ModeNone.
+ * "lineedit_text_completion" never complete: every requested mode becomes TuoCompletion::ModeNone, and
+ * a line edit created while the action is not authorised starts in it.
  */
 class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionBase
 {
@@ -161,7 +162,8 @@ public:
 Q_SIGNALS:
     /// An entry of the popup was activated; @p text is its text.
     void completionBoxActivated(const QString &text);
-    /// Return or Enter was pressed (whether or not it was trapped); @p text is the displayed text.
+    /// Return or Enter was pressed (whether or not it was trapped), in every completion mode, None
+    /// included; @p text is the displayed text. Not emitted in password fields.
     void returnKeyPressed(const QString &text);
     /// A completion of @p text was requested; emitted when signals are emitted (emitSignals()).
     void completion(const QString &text);

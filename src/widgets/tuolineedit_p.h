@@ -37,6 +37,7 @@ public:
     bool suggestionSelected() const;
     void defaultKeyHandling(QKeyEvent *e);
     bool claimsShortcut(QKeyEvent *e) const;
+    bool handleReturnKey(QKeyEvent *e);
 
     // Squeezed display.
     void squeeze();
