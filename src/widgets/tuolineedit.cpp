@@ -103,6 +103,7 @@ void TuoLineEditPrivate::setUp()
             userText = text;
         }
     });
+    setUpUndo();
 }
 
 void TuoLineEditPrivate::syncUserText(const QString &text)
@@ -249,12 +250,16 @@ void TuoLineEdit::setCompletedText(const QString &text, bool marked)
     if (!d->autoSuggest) {
         return;
     }
+    // A composing input method owns the text until it commits.
+    if (d->composing) {
+        return;
+    }
     const QString current = this->text();
     if (text == current) {
         setUserSelection(true);
         return;
     }
-    setText(text);
+    d->replaceTextUndoably(text);
     if (marked) {
         setSelection(text.length(), current.length() - text.length());
     }
@@ -410,7 +415,7 @@ void TuoLineEdit::setCompletionBox(TuoCompletionBox *box)
         if (s.isEmpty()) {
             return;
         }
-        setText(s);
+        d_func()->showRowText(s);
         setModified(true);
         end(false);
     });
@@ -478,7 +483,7 @@ void TuoLineEdit::userCancelled(const QString &cancelText)
     Q_D(TuoLineEdit);
     if (completionMode() != TuoCompletion::ModeDropdownListAutomatic) {
         const bool modified = isModified();
-        setText(cancelText);
+        d->replaceTextUndoably(cancelText);
         setModified(modified);
         return;
     }
@@ -494,7 +499,7 @@ void TuoLineEdit::userCancelled(const QString &cancelText)
     const int start = selectionStart();
     const QString shortened = text().remove(selectionStart(), selectedText().length());
     const bool modified = isModified();
-    setText(shortened);
+    d->replaceTextUndoably(shortened);
     setModified(modified);
     setCursorPosition(start);
     d->autoSuggest = true;
