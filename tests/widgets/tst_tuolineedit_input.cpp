@@ -130,22 +130,26 @@ private Q_SLOTS:
 };
 
 namespace {
-void addModeRows(const char *suffix = "")
+const struct
 {
-    const struct
-    {
-        const char *name;
-        TuoCompletion::CompletionMode mode;
-    } modes[] = {
-        { "manual", TuoCompletion::ModeManual },
-        { "automatic", TuoCompletion::ModeAutomatic },
-        { "short automatic", TuoCompletion::ModeShortAutomatic },
-        { "dropdown", TuoCompletion::ModeDropdownList },
-        { "dropdown automatic", TuoCompletion::ModeDropdownListAutomatic },
-    };
+    const char *name;
+    TuoCompletion::CompletionMode mode;
+} modes[] = {
+    { "manual", TuoCompletion::ModeManual },
+    { "automatic", TuoCompletion::ModeAutomatic },
+    { "short automatic", TuoCompletion::ModeShortAutomatic },
+    { "dropdown", TuoCompletion::ModeDropdownList },
+    { "dropdown automatic", TuoCompletion::ModeDropdownListAutomatic },
+};
+
+// Every completion mode, in a line edit of its own and in a combo box.
+void addModeRows()
+{
+    QTest::addColumn<TuoCompletion::CompletionMode>("mode");
+    QTest::addColumn<bool>("combo");
     for (const auto &m : modes) {
         for (const bool combo : { false, true }) {
-            QTest::addRow("%s%s%s", m.name, combo ? " in combo" : "", suffix) << m.mode << combo;
+            QTest::addRow("%s%s", m.name, combo ? " in combo" : "") << m.mode << combo;
         }
     }
 }
@@ -171,17 +175,6 @@ void TestTuoLineEditInput::commitCompletesAsTyping_data()
         { ": over a suggestion", "a", "", "pr" },
         { ": replacing a preedit", "", "\u00b4", "\u00e9" },
         { ": replacing a preedit after typing", "ap", "r", "ri" },
-    };
-    const struct
-    {
-        const char *name;
-        TuoCompletion::CompletionMode mode;
-    } modes[] = {
-        { "manual", TuoCompletion::ModeManual },
-        { "automatic", TuoCompletion::ModeAutomatic },
-        { "short automatic", TuoCompletion::ModeShortAutomatic },
-        { "dropdown", TuoCompletion::ModeDropdownList },
-        { "dropdown automatic", TuoCompletion::ModeDropdownListAutomatic },
     };
     for (const auto &m : modes) {
         for (const bool combo : { false, true }) {
@@ -233,8 +226,6 @@ void TestTuoLineEditInput::commitCompletesAsTyping()
 
 void TestTuoLineEditInput::preeditCompletesNothing_data()
 {
-    QTest::addColumn<TuoCompletion::CompletionMode>("mode");
-    QTest::addColumn<bool>("combo");
     addModeRows();
 }
 
@@ -279,8 +270,6 @@ void TestTuoLineEditInput::suggestionWaitsForComposition()
 
 void TestTuoLineEditInput::undoWalksBackThroughTyping_data()
 {
-    QTest::addColumn<TuoCompletion::CompletionMode>("mode");
-    QTest::addColumn<bool>("combo");
     addModeRows();
 }
 
