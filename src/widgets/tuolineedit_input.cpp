@@ -80,7 +80,8 @@ void TuoLineEditPrivate::replaceTextUndoably(const QString &text)
 {
     Q_Q(TuoLineEdit);
     // Where the base would refuse or reshape an edit, the completion keeps the plain replacement.
-    if (q->isReadOnly() || q->echoMode() != QLineEdit::Normal || q->validator() || !q->inputMask().isEmpty()) {
+    if (q->isReadOnly() || q->echoMode() != QLineEdit::Normal || q->validator()
+        || !q->inputMask().isEmpty()) {
         q->setText(text);
         return;
     }

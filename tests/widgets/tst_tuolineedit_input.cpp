@@ -104,8 +104,9 @@ struct Field
         for (const QList<QVariant> &args : std::as_const(*completions)) {
             completed.append(args.at(0).toString());
         }
-        return { edit->text(), edit->selectedText(), QString::number(edit->cursorPosition()), edit->userText(),
-            rows.join(QLatin1Char('|')), editedTexts.join(QLatin1Char('|')), completed.join(QLatin1Char('|')) };
+        return { edit->text(), edit->selectedText(), QString::number(edit->cursorPosition()),
+            edit->userText(), rows.join(QLatin1Char('|')), editedTexts.join(QLatin1Char('|')),
+            completed.join(QLatin1Char('|')) };
     }
 };
 
