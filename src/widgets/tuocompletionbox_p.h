@@ -6,6 +6,7 @@
 #include "tuocompletionbox.h"
 
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -13,6 +14,7 @@
 #include <utility>
 
 class QAbstractItemDelegate;
+class QHelpEvent;
 class QWidget;
 class TuoCompletionBoxPrivate;
 
@@ -58,6 +60,12 @@ public:
     // Created on first use; the delegate it replaced is kept to be put back.
     TuoCompletionBoxHighlightDelegate *highlightDelegate = nullptr;
     QPointer<QAbstractItemDelegate> replacedDelegate;
+
+    // Following the owner (font, palette, direction, position) while shown.
+    void followOwnerLooks();
+    void followOwnerPosition();
+    bool showRowToolTip(QHelpEvent *event);
+    QPoint ownerGlobalPosition;
 
     TuoCompletionBox *const q_ptr;
 };
