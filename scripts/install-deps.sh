@@ -5,7 +5,7 @@
 # Usage: scripts/install-deps.sh [extra packages...]
 set -e
 packages="build-essential cmake pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  libgl-dev xvfb xauth wamerican fonts-dejavu-core libbenchmark-dev $*"
+  libgl-dev xvfb xauth wamerican fonts-dejavu-core libbenchmark-dev dbus at-spi2-core $*"
 missing=""
 for p in $packages; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -5,6 +5,7 @@
 #include "tuolineedit.h"
 #include "tuolineedit_p.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -45,6 +46,8 @@ TuoCompletionBox::TuoCompletionBox(QWidget *parent)
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    d_ptr->setUpAccessibility();
 
     connect(this, &QListWidget::itemDoubleClicked, this, &TuoCompletionBox::slotActivated);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
@@ -282,6 +285,7 @@ void TuoCompletionBox::setVisible(bool visible)
     Q_D(TuoCompletionBox);
     if (visible) {
         d->shownAbove = false;
+        d->retranslateAccessibility();
         if (d->ownerWidget) {
             d->followOwnerLooks();
             resizeAndReposition();
@@ -742,4 +746,53 @@ bool TuoCompletionBox::viewportEvent(QEvent *event)
         return true;
     }
     return QListWidget::viewportEvent(event);
+}
+
+// Accessibility
+
+void TuoCompletionBoxPrivate::setUpAccessibility()
+{
+    Q_Q(TuoCompletionBox);
+    retranslateAccessibility();
+    // The selection model's signal, not the list's: the owner moves the current row with the list's
+    // signals blocked.
+    QObject::connect(q->selectionModel(), &QItemSelectionModel::currentChanged, q,
+        [this](const QModelIndex &current) { reportCurrentRow(current); });
+}
+
+void TuoCompletionBoxPrivate::retranslateAccessibility()
+{
+    Q_Q(TuoCompletionBox);
+    const QString name = TuoCompletionBox::tr("Completions", "@info:accessible name of the completion popup");
+    const QString description = TuoCompletionBox::tr(
+        "Matches for the typed text: Up and Down choose one, Return accepts it, Escape closes the list.",
+        "@info:accessible description of the completion popup");
+    if (q->accessibleName() == ownAccessibleName) {
+        q->setAccessibleName(name);
+        ownAccessibleName = name;
+    }
+    if (q->accessibleDescription() == ownAccessibleDescription) {
+        q->setAccessibleDescription(description);
+        ownAccessibleDescription = description;
+    }
+}
+
+void TuoCompletionBoxPrivate::reportCurrentRow(const QModelIndex &current)
+{
+    Q_Q(TuoCompletionBox);
+    if (!current.isValid() || !q->isVisible() || !QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(q);
+    QAccessibleTableInterface *table = list ? list->tableInterface() : nullptr;
+    QAccessibleInterface *cell = table ? table->cellAt(current.row(), current.column()) : nullptr;
+    const int child = cell ? list->indexOfChild(cell) : -1;
+    if (child < 0) {
+        return;
+    }
+    // QListView reports the new current row as focused itself, although the keyboard focus stays in
+    // the owner; a reader also needs to hear that it is the chosen one.
+    QAccessibleEvent selection(q, QAccessible::Selection);
+    selection.setChild(child);
+    QAccessible::updateAccessibility(&selection);
 }

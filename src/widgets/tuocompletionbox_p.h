@@ -15,6 +15,7 @@
 
 class QAbstractItemDelegate;
 class QHelpEvent;
+class QModelIndex;
 class QWidget;
 class TuoCompletionBoxPrivate;
 
@@ -66,6 +67,14 @@ public:
     void followOwnerPosition();
     bool showRowToolTip(QHelpEvent *event);
     QPoint ownerGlobalPosition;
+
+    // Assistive technology: the owner keeps the keyboard focus, so the popup reports itself.
+    void setUpAccessibility();
+    void retranslateAccessibility();
+    void reportCurrentRow(const QModelIndex &current);
+    // The names last set here, so that ones the application sets stay.
+    QString ownAccessibleName;
+    QString ownAccessibleDescription;
 
     TuoCompletionBox *const q_ptr;
 };
