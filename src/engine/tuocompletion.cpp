@@ -29,6 +29,21 @@ TuoCompletionPrivate::~TuoCompletionPrivate()
     root = nullptr;
 }
 
+void TuoCompletionPrivate::notifyItemsChanged()
+{
+    Q_Q(TuoCompletion);
+    if (itemBatchDepth > 0)
+        itemsChangedInBatch = true;
+    else
+        Q_EMIT q->itemsChanged();
+}
+
+void TuoCompletionPrivate::endItemBatch()
+{
+    if (--itemBatchDepth == 0 && std::exchange(itemsChangedInBatch, false))
+        notifyItemsChanged();
+}
+
 void TuoCompletionPrivate::resetRotation()
 {
     rotationList.clear();
@@ -731,6 +746,7 @@ void TuoCompletion::insertItems(const QStringList &items)
     const qsizetype needed = d->texts.size() + items.size();
     if (needed > d->texts.capacity())
         d->texts.reserve(std::max(needed, 2 * d->texts.capacity()));
+    ++d->itemBatchDepth;
     if (d->order == Weighted) {
         for (const QString &string : items)
             d->insertWeightedItem(string);
@@ -738,12 +754,16 @@ void TuoCompletion::insertItems(const QStringList &items)
         for (const QString &string : items)
             addItem(string, 0);
     }
+    d->endItemBatch();
 }
 
 void TuoCompletion::setItems(const QStringList &itemList)
 {
+    Q_D(TuoCompletion);
+    ++d->itemBatchDepth;
     clear();
     insertItems(itemList);
+    d->endItemBatch();
 }
 
 void TuoCompletion::addItem(const QString &item)
@@ -763,25 +783,32 @@ void TuoCompletion::addItem(const QString &item, uint weight)
     if (end && end->textIndex() == TuoCompTreeNode::noTextIndex)
         end->setTextIndex(d->storeText(item));
     d->forgetCollection();
+    d->notifyItemsChanged();
 }
 
 void TuoCompletion::removeItem(const QString &item)
 {
     Q_D(TuoCompletion);
     d->resetRotation();
-    d->releaseText(d->root->removePath(item));
+    const quint32 removed = d->root->removePath(item);
+    d->releaseText(removed);
     d->forgetCollection();
+    if (removed != TuoCompTreeNode::noTextIndex)
+        d->notifyItemsChanged();
 }
 
 void TuoCompletion::clear()
 {
     Q_D(TuoCompletion);
     d->resetRotation();
+    const bool hadItems = !isEmpty();
     TuoCompTreeNode *oldRoot = d->root;
     d->root = new TuoCompTreeNode;
     delete oldRoot;
     d->clearTexts();
     d->forgetCollection();
+    if (hadItems)
+        d->notifyItemsChanged();
 }
 
 void TuoCompletion::postProcessMatch(QString *) const

@@ -131,6 +131,7 @@ public:
         /// The same as ModeDropdownList inside the engine; widgets also complete inline.
         ModeDropdownListAutomatic
     };
+    Q_ENUM(CompletionMode)
 
     /// The order of match lists.
     enum CompOrder {
@@ -257,6 +258,12 @@ Q_SIGNALS:
     void matches(const QStringList &matchlist);
     /// Emitted by makeCompletion() when more than one item fits.
     void multipleMatches();
+    /**
+     * Emitted after the items changed: once per addItem(), insertItems(), setItems(), removeItem()
+     * or clear() call that added or removed an item. A slow or remote source that adds items
+     * later lets a shown popup refresh from this.
+     */
+    void itemsChanged();
 
 protected:
     /// Lets subclasses edit a single match before it is emitted and returned; the default does nothing.

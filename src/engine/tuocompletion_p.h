@@ -71,6 +71,9 @@ public:
     void rememberCollection(const QString &string, const TuoCompletionMatchesWrapper &raw) const;
     void rememberOrdered(const QStringList &ordered) const;
     void forgetCollection() const { collection.reset(); }
+    // itemsChanged() once per public call: calls that add many items batch their notifications.
+    void notifyItemsChanged();
+    void endItemBatch();
 
     TuoCompletionSorter sorterFunction;
     TuoCompletionMatchesWrapper rotationList;
@@ -78,6 +81,8 @@ public:
     TuoCompletion::CompletionMode completionMode = TuoCompletion::ModeDropdownList;
     QSharedPointer<TuoZoneAllocator> allocatorRef;
     QString lastRequest;
+    int itemBatchDepth = 0;
+    bool itemsChangedInBatch = false;
     QString lastMatch;
     QString deliveredMatch;
     TuoCompTreeNode *root;

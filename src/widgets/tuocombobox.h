@@ -42,6 +42,10 @@ class TUOCOMPLETION_EXPORT TuoComboBox : public QComboBox, public TuoCompletionB
     Q_PROPERTY(bool trapReturnKey READ trapReturnKey WRITE setTrapReturnKey)
     /// Redeclared so that setting the property by name (Designer, QUiLoader) installs a TuoLineEdit.
     Q_PROPERTY(bool editable READ isEditable WRITE setEditable)
+    /// The completion mode, that of the line edit while there is one (see setCompletionMode());
+    /// completionModeChanged() reports only the user's choices in the context menu.
+    Q_PROPERTY(TuoCompletion::CompletionMode completionMode READ completionMode WRITE setCompletionMode NOTIFY
+            completionModeChanged)
 
 public:
     /// Creates a combo box that is not editable.

@@ -42,6 +42,10 @@ class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionB
     Q_PROPERTY(bool squeezedTextEnabled READ isSqueezedTextEnabled WRITE setSqueezedTextEnabled)
     /// Whether the popup draws the matched part of each row in bold (see setHighlightMatches()).
     Q_PROPERTY(bool highlightMatches READ highlightMatches WRITE setHighlightMatches)
+    /// The completion mode (see setCompletionMode()); completionModeChanged() reports only the user's
+    /// choices in the context menu.
+    Q_PROPERTY(TuoCompletion::CompletionMode completionMode READ completionMode WRITE setCompletionMode NOTIFY
+            completionModeChanged)
 
 public:
     /// Creates a line edit showing @p text. The initial text does not count as typed by the user.
@@ -100,7 +104,9 @@ public:
 
     /**
      * Returns the context menu that contextMenuEvent() shows: the base menu with a "Clear" entry and the
-     * "Text Completion" submenu. The caller owns the menu.
+     * "Text Completion" submenu. The caller owns the menu. The submenu's mode entries are named after
+     * their mode, in any language: "completion-mode-" and the mode's enum key without "Mode", in lower
+     * case ("completion-mode-automatic", "completion-mode-dropdownlistautomatic").
      */
     QMenu *createStandardContextMenu();
 

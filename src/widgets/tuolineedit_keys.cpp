@@ -19,6 +19,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaEnum>
 
 #include <utility>
 
@@ -497,6 +498,11 @@ QMenu *TuoLineEdit::createStandardContextMenu()
     };
     for (const auto &entry : entries) {
         entry.action->setCheckable(true);
+        // Named, so that code can find an entry in any language.
+        entry.action->setObjectName(QLatin1String("completion-mode-")
+            + QString::fromLatin1(QMetaEnum::fromType<TuoCompletion::CompletionMode>().valueToKey(entry.mode))
+                  .mid(4)
+                  .toLower());
     }
     const TuoCompletion::CompletionMode mode = completionMode();
     for (const auto &entry : entries) {
