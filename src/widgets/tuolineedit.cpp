@@ -107,6 +107,7 @@ void TuoLineEditPrivate::setUp()
             userText = text;
         }
     });
+    setUpUndo();
 }
 
 void TuoLineEditPrivate::syncUserText(const QString &text)
@@ -260,12 +261,16 @@ void TuoLineEdit::setCompletedText(const QString &text, bool marked)
     if (!d->autoSuggest) {
         return;
     }
+    // A composing input method owns the text until it commits.
+    if (d->composing) {
+        return;
+    }
     const QString current = this->text();
     if (text == current) {
         setUserSelection(true);
         return;
     }
-    setText(text);
+    d->replaceTextUndoably(text);
     if (marked) {
         setSelection(text.length(), current.length() - text.length());
     }
@@ -421,7 +426,7 @@ void TuoLineEdit::setCompletionBox(TuoCompletionBox *box)
         if (s.isEmpty()) {
             return;
         }
-        setText(s);
+        d_func()->showRowText(s);
         setModified(true);
         end(false);
     });
@@ -489,7 +494,7 @@ void TuoLineEdit::userCancelled(const QString &cancelText)
     Q_D(TuoLineEdit);
     if (completionMode() != TuoCompletion::ModeDropdownListAutomatic) {
         const bool modified = isModified();
-        setText(cancelText);
+        d->replaceTextUndoably(cancelText);
         setModified(modified);
         return;
     }
@@ -505,7 +510,7 @@ void TuoLineEdit::userCancelled(const QString &cancelText)
     const int start = selectionStart();
     const QString shortened = text().remove(selectionStart(), selectedText().length());
     const bool modified = isModified();
-    setText(shortened);
+    d->replaceTextUndoably(shortened);
     setModified(modified);
     setCursorPosition(start);
     d->autoSuggest = true;

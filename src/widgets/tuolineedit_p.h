@@ -17,6 +17,7 @@
 #include <QString>
 
 class QAction;
+class QInputMethodEvent;
 class QKeyEvent;
 class TuoCompletionBox;
 class TuoLineEditUrlDropEventFilter;
@@ -50,6 +51,14 @@ public:
     void scheduleItemsRefresh();
     void refreshForChangedItems();
     void noteRequest(const QString &text, bool answered);
+    // Input methods and undo.
+    void setUpUndo();
+    bool completesInputMethod(const QInputMethodEvent *e) const;
+    void inputMethodCommit(QInputMethodEvent *e);
+    // Shows text as setText() does, as an undoable edit.
+    void replaceTextUndoably(const QString &text);
+    void showRowText(const QString &text);
+    void undoOrRedo(bool redo);
 
     static bool isAutoSuggestMode(TuoCompletion::CompletionMode mode);
 
@@ -91,6 +100,10 @@ public:
     // Set while substring completion fills the popup, so that it highlights matches anywhere.
     bool substringRequest = false;
     bool itemsRefreshPending = false;
+    // An input method is composing text: no suggestion may replace it.
+    bool composing = false;
+    // The text the last popup row put in, while its undo step is the latest one.
+    QString rowStepText;
     // -1 until setHighlightMatches(), so that a popup handed in keeps its own setting until then.
     signed char highlightMatches = -1;
 
