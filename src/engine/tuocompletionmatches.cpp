@@ -194,11 +194,9 @@ void TuoCompletionMatchesWrapper::appendWeighted(const QList<QString> &table,
     }
     // What list() gives: a stable sort by ascending weight, read backwards. So the heaviest come
     // first, and among equal weights the later entry before the earlier one.
-    if (count == 0 || low == high) {
-        for (std::size_t k = 0; k < count; ++k)
-            placeOf[k] = quint32(count - 1 - k);
-    } else if (quint64(qint64(high) - qint64(low)) < 4 * quint64(count) + 1024) {
-        std::vector<quint32> starts(std::size_t(qint64(high) - qint64(low)) + 2, 0);
+    const quint64 range = quint64(qint64(high) - qint64(low));
+    if (count != 0 && low != high && range <= 4 * quint64(count)) {
+        std::vector<quint32> starts(std::size_t(range) + 2, 0);
         for (const int w : weight)
             ++starts[std::size_t(qint64(high) - w) + 1];
         for (std::size_t b = 1; b < starts.size(); ++b)
@@ -208,13 +206,21 @@ void TuoCompletionMatchesWrapper::appendWeighted(const QList<QString> &table,
     } else {
         for (std::size_t k = 0; k < count; ++k)
             placeOf[k] = quint32(count - 1 - k);
-        std::stable_sort(placeOf.begin(), placeOf.end(),
-            [&weight](quint32 a, quint32 b) { return weight[a] > weight[b]; });
+        if (low != high) {
+            std::stable_sort(placeOf.begin(), placeOf.end(),
+                [&weight](quint32 a, quint32 b) { return weight[a] > weight[b]; });
+        }
     }
-    QStringList ordered;
-    ordered.reserve(qsizetype(count));
-    for (const quint32 place : placeOf)
-        ordered.append(table.at(position(place)));
+    std::vector<quint32> &rows = scratchRows;
+    rows.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
+        rows[k] = position(placeOf[k]);
+    const QString *data = table.constData();
+    QStringList ordered(
+        TableIterator { data, rows.data() }, TableIterator { data, rows.data() + rows.size() });
+    // A long list once must not keep its buffer for good.
+    if (rows.capacity() > 65536 && count < rows.capacity() / 8)
+        rows = std::vector<quint32>();
     texts = std::move(ordered);
     pendingEntries = std::move(pending);
     needsRebuild = false;

@@ -84,6 +84,8 @@ private:
         std::vector<int> weights;
     };
     mutable std::shared_ptr<const PendingEntries> pendingEntries;
+    // The table rows of an ordered list while appendWeighted builds it; kept for the next call.
+    std::vector<quint32> scratchRows;
 
     mutable QStringList texts;
     mutable std::unique_ptr<QList<TuoCompletionMatchEntry>> weightedEntries;
