@@ -3,7 +3,9 @@
 #include "tuocompletionbox.h"
 #include "tuocompletionbox_p.h"
 #include "tuolineedit.h"
+#include "tuolineedit_p.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -15,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextLayout>
+#include <QToolTip>
 
 namespace {
 // The X11 window-manager type of a combo-box popup, read by the xcb platform plugin.
@@ -43,6 +46,8 @@ TuoCompletionBox::TuoCompletionBox(QWidget *parent)
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    d_ptr->setUpAccessibility();
 
     connect(this, &QListWidget::itemDoubleClicked, this, &TuoCompletionBox::slotActivated);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
@@ -102,6 +107,15 @@ bool TuoCompletionBox::eventFilter(QObject *object, QEvent *event)
     QWidget *owner = d->ownerWidget;
     const QEvent::Type type = event->type();
 
+    if (owner && isVisible() && !widget->isWindow() && (widget == owner || widget->isAncestorOf(owner))) {
+        if (type == QEvent::Move) {
+            d->followOwnerPosition();
+        } else if (widget == owner
+            && (type == QEvent::FontChange || type == QEvent::PaletteChange
+                || type == QEvent::LayoutDirectionChange)) {
+            d->followOwnerLooks();
+        }
+    }
     if (owner && widget == owner && (type == QEvent::Move || type == QEvent::Resize)) {
         resizeAndReposition();
         return false;
@@ -271,8 +285,11 @@ void TuoCompletionBox::setVisible(bool visible)
     Q_D(TuoCompletionBox);
     if (visible) {
         d->shownAbove = false;
+        d->retranslateAccessibility();
         if (d->ownerWidget) {
+            d->followOwnerLooks();
             resizeAndReposition();
+            d->ownerGlobalPosition = d->ownerWidget->mapToGlobal(QPoint(0, 0));
             qApp->installEventFilter(this);
         }
         // Let pending layout and geometry work finish before the window maps, so that it first
@@ -661,4 +678,121 @@ TuoCompletionBox::HighlightMode TuoCompletionBox::highlightMode() const
 {
     Q_D(const TuoCompletionBox);
     return d->highlightMode;
+}
+
+// Following the owner
+
+void TuoCompletionBoxPrivate::followOwnerLooks()
+{
+    Q_Q(TuoCompletionBox);
+    if (!ownerWidget) {
+        return;
+    }
+    // A separate window inherits neither font nor palette from its parent.
+    if (q->font() != ownerWidget->font()) {
+        q->setFont(ownerWidget->font());
+    }
+    QPalette palette = ownerWidget->palette();
+    // A line edit dims its highlight while it shows a suggestion; the current row keeps the normal one.
+    if (auto *lineEdit = qobject_cast<TuoLineEdit *>(ownerWidget)) {
+        const TuoLineEditPrivate *edit = TuoLineEditPrivate::get(lineEdit);
+        palette.setBrush(QPalette::All, QPalette::Highlight, edit->normalHighlightColor);
+        palette.setBrush(QPalette::All, QPalette::HighlightedText, edit->normalHighlightedTextColor);
+    }
+    if (q->palette() != palette) {
+        q->setPalette(palette);
+    }
+    q->setLayoutDirection(ownerWidget->layoutDirection());
+}
+
+void TuoCompletionBoxPrivate::followOwnerPosition()
+{
+    Q_Q(TuoCompletionBox);
+    // Moved by as much as the owner, so that it keeps the side it was placed on.
+    const QPoint now = ownerWidget->mapToGlobal(QPoint(0, 0));
+    const QPoint delta = now - ownerGlobalPosition;
+    ownerGlobalPosition = now;
+    if (!delta.isNull()) {
+        q->move(q->pos() + delta);
+    }
+}
+
+bool TuoCompletionBoxPrivate::showRowToolTip(QHelpEvent *event)
+{
+    Q_Q(TuoCompletionBox);
+    const QModelIndex index = q->indexAt(event->pos());
+    // A tool tip the row has of its own is the base's to show.
+    if (!index.isValid() || index.data(Qt::ToolTipRole).isValid()) {
+        return false;
+    }
+    QStyleOptionViewItem option;
+    q->initViewItemOption(&option);
+    option.rect = q->visualRect(index);
+    const QRect visible = option.rect.intersected(q->viewport()->rect());
+    QAbstractItemDelegate *delegate = q->itemDelegateForIndex(index);
+    if (!delegate || delegate->sizeHint(option, index).width() <= visible.width()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), q->viewport(), visible);
+    return true;
+}
+
+bool TuoCompletionBox::viewportEvent(QEvent *event)
+{
+    Q_D(TuoCompletionBox);
+    if (event->type() == QEvent::ToolTip && d->showRowToolTip(static_cast<QHelpEvent *>(event))) {
+        return true;
+    }
+    return QListWidget::viewportEvent(event);
+}
+
+// Accessibility
+
+void TuoCompletionBoxPrivate::setUpAccessibility()
+{
+    Q_Q(TuoCompletionBox);
+    retranslateAccessibility();
+    // The selection model's signal, not the list's: the owner moves the current row with the list's
+    // signals blocked.
+    QObject::connect(q->selectionModel(), &QItemSelectionModel::currentChanged, q,
+        [this](const QModelIndex &current) { reportCurrentRow(current); });
+}
+
+void TuoCompletionBoxPrivate::retranslateAccessibility()
+{
+    Q_Q(TuoCompletionBox);
+    const QString name = TuoCompletionBox::tr("Completions", "@info:accessible name of the completion popup");
+    const QString description = TuoCompletionBox::tr(
+        "Matches for the typed text: Up and Down choose one, Return accepts it, Escape closes the list.",
+        "@info:accessible description of the completion popup");
+    if (q->accessibleName() == ownAccessibleName) {
+        q->setAccessibleName(name);
+        ownAccessibleName = name;
+    }
+    if (q->accessibleDescription() == ownAccessibleDescription) {
+        q->setAccessibleDescription(description);
+        ownAccessibleDescription = description;
+    }
+}
+
+void TuoCompletionBoxPrivate::reportCurrentRow(const QModelIndex &current)
+{
+    Q_Q(TuoCompletionBox);
+    if (!current.isValid() || !q->isVisible() || !QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(q);
+    QAccessibleTableInterface *table = list ? list->tableInterface() : nullptr;
+    QAccessibleInterface *cell = table ? table->cellAt(current.row(), current.column()) : nullptr;
+    const int child = cell ? list->indexOfChild(cell) : -1;
+    if (child < 0) {
+        return;
+    }
+    // QListView reports the new current row as focused itself, although the keyboard focus stays in
+    // the owner; a reader also needs to hear that it is the chosen one.
+    QAccessibleEvent selection(q, QAccessible::Selection);
+    selection.setChild(child);
+    QAccessible::updateAccessibility(&selection);
 }

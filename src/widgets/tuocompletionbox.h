@@ -187,6 +187,9 @@ protected:
      */
     virtual QPoint globalPositionHint() const;
 
+    /// Shows a row's full text as its tool tip where the row is too narrow for it.
+    bool viewportEvent(QEvent *event) override;
+
 protected Q_SLOTS:
     /// Hides the popup and emits textActivated() with the text of @p item (nothing for null).
     virtual void slotActivated(QListWidgetItem *item);

@@ -6,6 +6,7 @@
 #include "tuocompletionbox.h"
 
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -13,6 +14,8 @@
 #include <utility>
 
 class QAbstractItemDelegate;
+class QHelpEvent;
+class QModelIndex;
 class QWidget;
 class TuoCompletionBoxPrivate;
 
@@ -58,6 +61,20 @@ public:
     // Created on first use; the delegate it replaced is kept to be put back.
     TuoCompletionBoxHighlightDelegate *highlightDelegate = nullptr;
     QPointer<QAbstractItemDelegate> replacedDelegate;
+
+    // Following the owner (font, palette, direction, position) while shown.
+    void followOwnerLooks();
+    void followOwnerPosition();
+    bool showRowToolTip(QHelpEvent *event);
+    QPoint ownerGlobalPosition;
+
+    // Assistive technology: the owner keeps the keyboard focus, so the popup reports itself.
+    void setUpAccessibility();
+    void retranslateAccessibility();
+    void reportCurrentRow(const QModelIndex &current);
+    // The names last set here, so that ones the application sets stay.
+    QString ownAccessibleName;
+    QString ownAccessibleDescription;
 
     TuoCompletionBox *const q_ptr;
 };

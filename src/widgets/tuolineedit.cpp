@@ -107,6 +107,7 @@ void TuoLineEditPrivate::setUp()
             userText = text;
         }
     });
+    setUpUndo();
 }
 
 void TuoLineEditPrivate::syncUserText(const QString &text)
@@ -143,6 +144,7 @@ TuoLineEdit::~TuoLineEdit()
     // The popup, the completion object and the base line edit outlive the private state; none of their
     // signals may reach this half-destroyed object any more.
     QObject::disconnect(d->matchesConnection);
+    QObject::disconnect(d->itemsChangedConnection);
     if (d->completionBox) {
         d->completionBox->disconnect(this);
     }
@@ -155,10 +157,15 @@ void TuoLineEdit::setCompletionObject(TuoCompletion *comp, bool handle)
     // Always drop the old connection: one made while signals were handled must not outlive a later
     // switch to setHandleSignals(false) and feed a replaced object's matches into the popup.
     QObject::disconnect(d->matchesConnection);
+    QObject::disconnect(d->itemsChangedConnection);
     d->matchesConnection = QMetaObject::Connection();
+    d->itemsChangedConnection = QMetaObject::Connection();
+    d->unansweredRequest = QString();
     if (comp && handle) {
         d->matchesConnection = connect(comp, &TuoCompletion::matches, this,
             [this](const QStringList &list) { setCompletedItems(list, true); });
+        d->itemsChangedConnection
+            = connect(comp, &TuoCompletion::itemsChanged, this, [d] { d->scheduleItemsRefresh(); });
     }
     TuoCompletionBase::setCompletionObject(comp, handle);
 }
@@ -217,6 +224,7 @@ void TuoLineEdit::makeCompletion(const QString &text)
     const QString match = comp->makeCompletion(text);
 
     if (mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic) {
+        d->noteRequest(text, !match.isEmpty());
         if (match.isEmpty()) {
             if (d->completionBox) {
                 d->completionBox->hide();
@@ -253,12 +261,16 @@ void TuoLineEdit::setCompletedText(const QString &text, bool marked)
     if (!d->autoSuggest) {
         return;
     }
+    // A composing input method owns the text until it commits.
+    if (d->composing) {
+        return;
+    }
     const QString current = this->text();
     if (text == current) {
         setUserSelection(true);
         return;
     }
-    setText(text);
+    d->replaceTextUndoably(text);
     if (marked) {
         setSelection(text.length(), current.length() - text.length());
     }
@@ -414,7 +426,7 @@ void TuoLineEdit::setCompletionBox(TuoCompletionBox *box)
         if (s.isEmpty()) {
             return;
         }
-        setText(s);
+        d_func()->showRowText(s);
         setModified(true);
         end(false);
     });
@@ -482,7 +494,7 @@ void TuoLineEdit::userCancelled(const QString &cancelText)
     Q_D(TuoLineEdit);
     if (completionMode() != TuoCompletion::ModeDropdownListAutomatic) {
         const bool modified = isModified();
-        setText(cancelText);
+        d->replaceTextUndoably(cancelText);
         setModified(modified);
         return;
     }
@@ -498,7 +510,7 @@ void TuoLineEdit::userCancelled(const QString &cancelText)
     const int start = selectionStart();
     const QString shortened = text().remove(selectionStart(), selectedText().length());
     const bool modified = isModified();
-    setText(shortened);
+    d->replaceTextUndoably(shortened);
     setModified(modified);
     setCursorPosition(start);
     d->autoSuggest = true;

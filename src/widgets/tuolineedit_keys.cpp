@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaEnum>
@@ -93,15 +94,11 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
         return;
     }
     if (TuoStandardShortcut::undo().contains(k)) {
-        if (!isReadOnly()) {
-            undo();
-        }
+        d->undoOrRedo(false);
         return;
     }
     if (TuoStandardShortcut::redo().contains(k)) {
-        if (!isReadOnly()) {
-            redo();
-        }
+        d->undoOrRedo(true);
         return;
     }
     if (TuoStandardShortcut::deleteWordBack().contains(k)) {
@@ -175,7 +172,7 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
                 deselect();
                 QLineEdit::keyPressEvent(e);
                 const int pos = cursorPosition();
-                setText(txt);
+                d->replaceTextUndoably(txt);
                 setSelection(txt.length(), pos - txt.length());
                 if (pos > start && key == Qt::Key_Right) {
                     d->syncUserText(text());
@@ -434,6 +431,15 @@ bool TuoLineEdit::event(QEvent *e)
             });
         }
         break;
+    case QEvent::InputMethod: {
+        auto *imEvent = static_cast<QInputMethodEvent *>(e);
+        if (d->completesInputMethod(imEvent)) {
+            d->inputMethodCommit(imEvent);
+            return true;
+        }
+        d->composing = !imEvent->preeditString().isEmpty();
+        break;
+    }
     case QEvent::ShortcutOverride:
         if (d->claimsShortcut(static_cast<QKeyEvent *>(e))) {
             e->accept();

@@ -17,6 +17,7 @@
 #include <QString>
 
 class QAction;
+class QInputMethodEvent;
 class QKeyEvent;
 class TuoCompletionBox;
 class TuoLineEditUrlDropEventFilter;
@@ -45,6 +46,20 @@ public:
 
     void applyMenuMode(QAction *action);
 
+    // Items that arrive after the user typed: a shown popup, or a request that found nothing, is
+    // answered again once per event-loop pass.
+    void scheduleItemsRefresh();
+    void refreshForChangedItems();
+    void noteRequest(const QString &text, bool answered);
+    // Input methods and undo.
+    void setUpUndo();
+    bool completesInputMethod(const QInputMethodEvent *e) const;
+    void inputMethodCommit(QInputMethodEvent *e);
+    // Shows text as setText() does, as an undoable edit.
+    void replaceTextUndoably(const QString &text);
+    void showRowText(const QString &text);
+    void undoOrRedo(bool redo);
+
     static bool isAutoSuggestMode(TuoCompletion::CompletionMode mode);
 
     // The keys of a binding, falling back to the standard shortcut when the binding is empty.
@@ -58,6 +73,8 @@ public:
     QString fullText;
     QString userText;
     QMetaObject::Connection matchesConnection;
+    QMetaObject::Connection itemsChangedConnection;
+    QString unansweredRequest;
     // Guarded: a popup handed in from outside may be destroyed before the line edit.
     QPointer<TuoCompletionBox> completionBox;
     TuoLineEditUrlDropEventFilter *urlDropFilter = nullptr;
@@ -82,6 +99,11 @@ public:
     bool tripleClickPending : 1;
     // Set while substring completion fills the popup, so that it highlights matches anywhere.
     bool substringRequest = false;
+    bool itemsRefreshPending = false;
+    // An input method is composing text: no suggestion may replace it.
+    bool composing = false;
+    // The text the last popup row put in, while its undo step is the latest one.
+    QString rowStepText;
     // -1 until setHighlightMatches(), so that a popup handed in keeps its own setting until then.
     signed char highlightMatches = -1;
 
