@@ -35,9 +35,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TuoConfig::OpenFlags)
     then (ReadSystemFiles) the same name in the location's other directories, then (ReadGlobals)
     "tuoglobals" in the same way. Each file is parsed from its bytes when the handle is opened, so
     a changed file is seen by the next handle. A missing or unreadable file, one that is not a
-    regular file (a FIFO, a device) or not valid UTF-8, reads as empty; nothing is ever written. No QSettings
-   object is involved, so an application that reads or writes the same files through QSettings, before or
-   after, neither sees nor changes what is read here.
+    regular file (a FIFO, a device) or one that is not valid UTF-8 reads as empty; nothing is ever
+    written. No QSettings object is involved, so an application that reads or writes the same files
+    through QSettings, before or after, neither sees nor changes what is read here.
 
     A file holds `[Group]` headers and `key=value` lines, UTF-8. Keys and values are trimmed; a
     value is the rest of the line taken literally (no comments after it, no escapes, no lists),
