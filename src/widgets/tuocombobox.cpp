@@ -121,6 +121,7 @@ void TuoComboBox::setLineEdit(QLineEdit *edit)
     connect(tuoEdit, &TuoLineEdit::completionBoxActivated, this, &QComboBox::textActivated);
 
     tuoEdit->setTrapReturnKey(d->trapReturnKey);
+    d->applyPopupSettings(tuoEdit);
 }
 
 bool TuoComboBox::contains(const QString &text) const

@@ -9,6 +9,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <optional>
+
 class TuoLineEdit;
 
 // Polymorphic so that subclasses of the combo box can extend it (see TuoHistoryComboBoxPrivate).
@@ -26,6 +28,14 @@ public:
     // forwarding operation reaches a line edit that is gone.
     TuoLineEdit *completionLineEdit = nullptr;
     bool trapReturnKey = false;
+    // Completion popup settings (tuocombobox_popup.cpp); unset ones keep the line edit's own.
+    void applyPopupSettings(TuoLineEdit *edit) const;
+    std::optional<TuoLineEdit::PopupMatching> popupMatching;
+    std::optional<int> maxVisibleItems;
+    std::optional<bool> wrapAround;
+    std::optional<int> minimumCompletionLength;
+    std::optional<bool> showAllItemsOnFocus;
+    std::optional<bool> widenPopupToContents;
     QPointer<QMenu> contextMenu;
     QMetaObject::Connection lineEditDestroyedConnection;
 

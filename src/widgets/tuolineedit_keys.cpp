@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 
 #include <utility>
 
@@ -288,6 +289,8 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
                     d->autoSuggest = true;
                 }
                 e->accept();
+            } else if (txt.isEmpty() && d->showAllItemsOnFocus && deleting) {
+                d->showAllItems();
             } else if (txt.isEmpty() && d->completionBox && d->completionBox->isVisible()) {
                 d->completionBox->hide();
             }
@@ -423,6 +426,12 @@ bool TuoLineEdit::event(QEvent *e)
                     }
                 }
             });
+        }
+        break;
+    case QEvent::FocusIn:
+        if (d->showAllItemsOnFocus && static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason) {
+            // After the base line edit has taken the focus, which the popup's watch relies on.
+            QTimer::singleShot(0, this, [d] { d->showAllItems(); });
         }
         break;
     case QEvent::ShortcutOverride:
