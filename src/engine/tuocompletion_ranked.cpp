@@ -27,9 +27,10 @@ std::vector<TuoRankedItem> tuoRankedItemsInOrder(const TuoCompletionPrivate *d)
         items.push_back(TuoRankedItem { d->texts.at(end->textIndex()), end->weight() });
     });
     if (d->order == TuoCompletion::Weighted) {
-        // The order a weighted match list reads in: stably by ascending weight, then backwards.
+        // The order a weighted match list reads in: stably by ascending weight, then backwards;
+        // its entries hold the weight as an int.
         std::stable_sort(items.begin(), items.end(),
-            [](const TuoRankedItem &a, const TuoRankedItem &b) { return a.weight < b.weight; });
+            [](const TuoRankedItem &a, const TuoRankedItem &b) { return int(a.weight) < int(b.weight); });
         std::reverse(items.begin(), items.end());
     }
     return items;

@@ -109,6 +109,10 @@ void tst_TuoCompletionRanked::ranking_data()
         << QStringList { QStringLiteral("xab:1"), QStringLiteral("yab:9"), QStringLiteral("ab:2") }
         << QStringLiteral("ab")
         << QStringList { QStringLiteral("ab"), QStringLiteral("yab"), QStringLiteral("xab") };
+    QTest::newRow("substring: weights past 2^31 order as weighted lists read")
+        << false << TuoCompletion::Weighted
+        << QStringList { QStringLiteral("xab:3000000000"), QStringLiteral("yab:1") } << QStringLiteral("ab")
+        << QStringList { QStringLiteral("yab"), QStringLiteral("xab") };
     QTest::newRow("substring: folded case, not lower case")
         << false << TuoCompletion::Insertion
         << QStringList { QStringLiteral("STRASSE"), QStringLiteral("\u1E9E") } << QStringLiteral("\u00DF")
