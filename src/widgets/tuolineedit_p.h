@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class QAction;
 class QInputMethodEvent;
 class QKeyEvent;
@@ -106,6 +108,22 @@ public:
     QString rowStepText;
     // -1 until setHighlightMatches(), so that a popup handed in keeps its own setting until then.
     signed char highlightMatches = -1;
+
+    // Popup matching and settings (tuolineedit_popup.cpp).
+    void applyPopupSettings(TuoCompletionBox *box) const;
+    bool belowMinimumLength(const QString &text) const;
+    // Fills the popup with the ranked matches of text; false when there are none.
+    bool showRankedMatches(TuoCompletion *comp, const QString &text);
+    void showAllItems();
+    TuoLineEdit::PopupMatching popupMatching = TuoLineEdit::Prefix;
+    int minimumCompletionLength = 0;
+    bool showAllItemsOnFocus = false;
+    // Unset until set on the line edit, so that a popup handed in keeps its own.
+    std::optional<int> maxVisibleItems;
+    std::optional<bool> wrapAround;
+    std::optional<bool> widenPopupToContents;
+    // Set while ranked matches fill the popup: their positions, row by row.
+    std::optional<QList<QList<int>>> rankedPositions;
 
     // Read once per process, by the set-up of the first line edit.
     static bool backspacePerformsCompletion;
