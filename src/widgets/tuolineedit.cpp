@@ -233,7 +233,11 @@ void TuoLineEdit::makeCompletion(const QString &text)
         d->noteRequest(text, !match.isEmpty());
         // The completion object may be gone after its signals.
         if (d->popupMatching != Prefix && (comp = compObj()) && d->showRankedMatches(comp, text)) {
+            d->noteRequest(text, true);
             return;
+        }
+        if (d->popupMatching != Prefix) {
+            d->noteRequest(text, false);
         }
         if (match.isEmpty() || d->popupMatching != Prefix) {
             if (d->completionBox) {

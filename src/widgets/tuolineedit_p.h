@@ -53,6 +53,9 @@ public:
     void scheduleItemsRefresh();
     void refreshForChangedItems();
     void noteRequest(const QString &text, bool answered);
+    // Fills the popup with the matches of text as popupMatching lists them, without an inline
+    // suggestion; false when there are none.
+    bool showPopupMatches(TuoCompletion *comp, const QString &text);
     // Input methods and undo.
     void setUpUndo();
     bool completesInputMethod(const QInputMethodEvent *e) const;
@@ -113,7 +116,7 @@ public:
     void applyPopupSettings(TuoCompletionBox *box) const;
     bool belowMinimumLength(const QString &text) const;
     // Fills the popup with the ranked matches of text; false when there are none.
-    bool showRankedMatches(TuoCompletion *comp, const QString &text);
+    bool showRankedMatches(TuoCompletion *comp, const QString &text, bool suggest = true);
     void showAllItems();
     TuoLineEdit::PopupMatching popupMatching = TuoLineEdit::Prefix;
     int minimumCompletionLength = 0;
