@@ -150,6 +150,7 @@ void TuoComboBox::setLineEdit(QLineEdit *edit)
     tuoEdit->installEventFilter(new TuoComboBoxReturnRedirect(this, tuoEdit));
 
     tuoEdit->setTrapReturnKey(d->trapReturnKey);
+    d->applyPopupSettings(tuoEdit);
 }
 
 bool TuoComboBox::contains(const QString &text) const

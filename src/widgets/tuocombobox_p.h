@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
 class TuoLineEdit;
 
 // QComboBox hands its keys on to its line edit, and a line edit lets an untrapped Return travel on to
@@ -41,6 +43,14 @@ public:
     // forwarding operation reaches a line edit that is gone.
     TuoLineEdit *completionLineEdit = nullptr;
     bool trapReturnKey = false;
+    // Completion popup settings (tuocombobox_popup.cpp); unset ones keep the line edit's own.
+    void applyPopupSettings(TuoLineEdit *edit) const;
+    std::optional<TuoLineEdit::PopupMatching> popupMatching;
+    std::optional<int> maxVisibleItems;
+    std::optional<bool> wrapAround;
+    std::optional<int> minimumCompletionLength;
+    std::optional<bool> showAllItemsOnFocus;
+    std::optional<bool> widenPopupToContents;
     QPointer<QMenu> contextMenu;
     QMetaObject::Connection lineEditDestroyedConnection;
 

@@ -220,12 +220,26 @@ void TuoLineEdit::makeCompletion(const QString &text)
     if (!comp || mode == TuoCompletion::ModeNone) {
         return;
     }
+    if (d->belowMinimumLength(text)) {
+        if (d->completionBox && d->completionBox->isVisible()) {
+            d->completionBox->hide();
+        }
+        return;
+    }
 
     const QString match = comp->makeCompletion(text);
 
     if (mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic) {
         d->noteRequest(text, !match.isEmpty());
-        if (match.isEmpty()) {
+        // The completion object may be gone after its signals.
+        if (d->popupMatching != Prefix && (comp = compObj()) && d->showRankedMatches(comp, text)) {
+            d->noteRequest(text, true);
+            return;
+        }
+        if (d->popupMatching != Prefix) {
+            d->noteRequest(text, false);
+        }
+        if (match.isEmpty() || d->popupMatching != Prefix) {
             if (d->completionBox) {
                 d->completionBox->hide();
                 d->completionBox->clear();
@@ -419,6 +433,7 @@ void TuoLineEdit::setCompletionBox(TuoCompletionBox *box)
     if (d->highlightMatches != -1) {
         box->setHighlightMatches(d->highlightMatches == 1);
     }
+    d->applyPopupSettings(box);
     if (!handleSignals()) {
         return;
     }
@@ -451,7 +466,9 @@ void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
     TuoCompletionBox *box = completionBox(true);
     // Substring completion asked with the whole current text, not with the text typed before the
     // user moved through the rows.
-    if (d->substringRequest) {
+    if (d->rankedPositions) {
+        box->setHighlightPositions(*d->rankedPositions);
+    } else if (d->substringRequest) {
         box->setHighlightText(text(), TuoCompletionBox::HighlightSubstring);
     } else {
         box->setHighlightText(txt, TuoCompletionBox::HighlightPrefix);
@@ -480,7 +497,8 @@ void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
         box->popup();
     }
 
-    if (d->autoSuggest && autoSuggest) {
+    // Inline completion stays a prefix completion, whatever the popup lists.
+    if (d->autoSuggest && autoSuggest && (!d->rankedPositions || items.first().startsWith(txt))) {
         const QString &first = items.first();
         const int index = first.indexOf(txt, 0, Qt::CaseSensitive);
         const QString s = index < 0 ? first : first.mid(index);

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaEnum>
+#include <QTimer>
 
 #include <utility>
 
@@ -273,6 +274,8 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
                     d->autoSuggest = true;
                 }
                 e->accept();
+            } else if (txt.isEmpty() && d->showAllItemsOnFocus && deleting) {
+                d->showAllItems();
             } else if (txt.isEmpty() && d->completionBox && d->completionBox->isVisible()) {
                 d->completionBox->hide();
             }
@@ -440,6 +443,12 @@ bool TuoLineEdit::event(QEvent *e)
         d->composing = !imEvent->preeditString().isEmpty();
         break;
     }
+    case QEvent::FocusIn:
+        if (d->showAllItemsOnFocus && static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason) {
+            // After the base line edit has taken the focus, which the popup's watch relies on.
+            QTimer::singleShot(0, this, [d] { d->showAllItems(); });
+        }
+        break;
     case QEvent::ShortcutOverride:
         if (d->claimsShortcut(static_cast<QKeyEvent *>(e))) {
             e->accept();

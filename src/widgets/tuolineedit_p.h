@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class QAction;
 class QInputMethodEvent;
 class QKeyEvent;
@@ -51,6 +53,9 @@ public:
     void scheduleItemsRefresh();
     void refreshForChangedItems();
     void noteRequest(const QString &text, bool answered);
+    // Fills the popup with the matches of text as popupMatching lists them, without an inline
+    // suggestion; false when there are none.
+    bool showPopupMatches(TuoCompletion *comp, const QString &text);
     // Input methods and undo.
     void setUpUndo();
     bool completesInputMethod(const QInputMethodEvent *e) const;
@@ -106,6 +111,22 @@ public:
     QString rowStepText;
     // -1 until setHighlightMatches(), so that a popup handed in keeps its own setting until then.
     signed char highlightMatches = -1;
+
+    // Popup matching and settings (tuolineedit_popup.cpp).
+    void applyPopupSettings(TuoCompletionBox *box) const;
+    bool belowMinimumLength(const QString &text) const;
+    // Fills the popup with the ranked matches of text; false when there are none.
+    bool showRankedMatches(TuoCompletion *comp, const QString &text, bool suggest = true);
+    void showAllItems();
+    TuoLineEdit::PopupMatching popupMatching = TuoLineEdit::Prefix;
+    int minimumCompletionLength = 0;
+    bool showAllItemsOnFocus = false;
+    // Unset until set on the line edit, so that a popup handed in keeps its own.
+    std::optional<int> maxVisibleItems;
+    std::optional<bool> wrapAround;
+    std::optional<bool> widenPopupToContents;
+    // Set while ranked matches fill the popup: their positions, row by row.
+    std::optional<QList<QList<int>>> rankedPositions;
 
     // Read once per process, by the set-up of the first line edit.
     static bool backspacePerformsCompletion;

@@ -37,13 +37,14 @@ void TuoLineEditPrivate::refreshForChangedItems()
     }
     // Never an inline suggestion: the user may be typing on, and the text stays theirs.
     if (completionBox && completionBox->isVisible()) {
-        // The popup remembers what it was filled for: the typed prefix, or a substring request.
+        // The popup remembers what it was filled for: the typed text, or a substring request.
         const QString query = completionBox->highlightText();
         const TuoCompletionBox::HighlightMode highlight = completionBox->highlightMode();
-        const QStringList list = highlight == TuoCompletionBox::HighlightSubstring
-            ? comp->substringCompletion(query)
-            : comp->allMatches(query);
-        q->setCompletedItems(list, false);
+        if (highlight == TuoCompletionBox::HighlightSubstring) {
+            q->setCompletedItems(comp->substringCompletion(query), false);
+        } else if (!showPopupMatches(comp, query)) {
+            q->setCompletedItems(QStringList(), false);
+        }
         if (completionBox && completionBox->isVisible()) {
             completionBox->setHighlightText(query, highlight);
         }
@@ -52,9 +53,21 @@ void TuoLineEditPrivate::refreshForChangedItems()
     if (unansweredRequest.isEmpty() || !q->hasFocus() || q->text() != unansweredRequest) {
         return;
     }
-    const QStringList list = comp->allMatches(unansweredRequest);
-    if (!list.isEmpty()) {
+    if (showPopupMatches(comp, unansweredRequest)) {
         unansweredRequest = QString();
-        q->setCompletedItems(list, false);
     }
+}
+
+bool TuoLineEditPrivate::showPopupMatches(TuoCompletion *comp, const QString &text)
+{
+    Q_Q(TuoLineEdit);
+    if (popupMatching != TuoLineEdit::Prefix) {
+        return showRankedMatches(comp, text, false);
+    }
+    const QStringList list = comp->allMatches(text);
+    if (list.isEmpty()) {
+        return false;
+    }
+    q->setCompletedItems(list, false);
+    return true;
 }

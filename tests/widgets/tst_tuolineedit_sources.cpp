@@ -64,6 +64,8 @@ private Q_SLOTS:
     void unansweredRequestIsAnsweredLater();
     void nothingHappensWithoutPopupOrRequest();
     void substringPopupStaysASubstringList();
+    void rankedPopupRefreshes_data();
+    void rankedPopupRefreshes();
     void pathCompletionInALineEdit();
     void pathCompletionInAComboBox();
 };
@@ -220,6 +222,50 @@ void tst_TuoLineEditSources::substringPopupStaysASubstringList()
     QTRY_COMPARE(box->items().size(), 3);
     QVERIFY(box->items().contains(QStringLiteral("hippo")));
     QCOMPARE(box->highlightMode(), TuoCompletionBox::HighlightSubstring);
+}
+
+void tst_TuoLineEditSources::rankedPopupRefreshes_data()
+{
+    QTest::addColumn<int>("matching");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("arrives");
+    QTest::newRow("fuzzy") << int(TuoLineEdit::Fuzzy) << QStringLiteral("fb") << strings({ "foo_bar" })
+                           << QStringLiteral("fab");
+    QTest::newRow("substring") << int(TuoLineEdit::Substring) << QStringLiteral("ar")
+                               << strings({ "foo_bar" }) << QStringLiteral("arc");
+}
+
+void tst_TuoLineEditSources::rankedPopupRefreshes()
+{
+    QFETCH(int, matching);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, before);
+    QFETCH(QString, arrives);
+    TuoLineEdit edit;
+    edit.setPopupMatching(TuoLineEdit::PopupMatching(matching));
+    edit.completionObject()->setItems(before);
+    showAndFocus(&edit);
+    QTest::keyClicks(&edit, typed);
+    TuoCompletionBox *box = edit.completionBox(false);
+    QTRY_VERIFY(box && box->isVisible());
+    QCOMPARE(box->items(), before);
+    edit.completionObject()->addItem(arrives);
+    QTRY_COMPARE(box->items().size(), before.size() + 1);
+    QVERIFY(box->items().contains(arrives));
+    QCOMPARE(edit.text(), typed);
+
+    // A request in that matching which found nothing is answered when a match arrives.
+    TuoLineEdit late;
+    late.setPopupMatching(TuoLineEdit::PopupMatching(matching));
+    late.completionObject()->addItem(QStringLiteral("zzz"));
+    showAndFocus(&late);
+    QTest::keyClicks(&late, typed);
+    QVERIFY(!late.completionBox(false) || !late.completionBox(false)->isVisible());
+    late.completionObject()->insertItems(before);
+    QTRY_VERIFY(late.completionBox(false) && late.completionBox(false)->isVisible());
+    QCOMPARE(late.completionBox(false)->items(), before);
+    QCOMPARE(late.text(), typed);
 }
 
 void tst_TuoLineEditSources::pathCompletionInALineEdit()
