@@ -62,6 +62,8 @@ public:
     void inputMethodCommit(QInputMethodEvent *e);
     // Shows text as setText() does, as an undoable edit.
     void replaceTextUndoably(const QString &text);
+    // Replaces the range from start to end by text in the same way; the cursor ends behind text.
+    void replaceRangeUndoably(int start, int end, const QString &text);
     void showRowText(const QString &text);
     void undoOrRedo(bool redo);
 
