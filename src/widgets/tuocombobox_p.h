@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <optional>
 
@@ -51,6 +52,9 @@ public:
     std::optional<int> minimumCompletionLength;
     std::optional<bool> showAllItemsOnFocus;
     std::optional<bool> widenPopupToContents;
+    // Completion of one entry of a list (tuocombobox_list.cpp); unset keeps the line edit's own.
+    void applyListSeparators(TuoLineEdit *edit) const;
+    std::optional<QStringList> listSeparators;
     QPointer<QMenu> contextMenu;
     QMetaObject::Connection lineEditDestroyedConnection;
 

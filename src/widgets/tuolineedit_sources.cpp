@@ -50,7 +50,7 @@ void TuoLineEditPrivate::refreshForChangedItems()
         }
         return;
     }
-    if (unansweredRequest.isEmpty() || !q->hasFocus() || q->text() != unansweredRequest) {
+    if (unansweredRequest.isEmpty() || !q->hasFocus() || completionText() != unansweredRequest) {
         return;
     }
     if (showPopupMatches(comp, unansweredRequest)) {
