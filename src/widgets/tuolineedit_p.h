@@ -60,13 +60,6 @@ public:
     // Guarded: a popup handed in from outside may be destroyed before the line edit.
     QPointer<TuoCompletionBox> completionBox;
     TuoLineEditUrlDropEventFilter *urlDropFilter = nullptr;
-    QAction *noneAction = nullptr;
-    QAction *manualAction = nullptr;
-    QAction *automaticAction = nullptr;
-    QAction *dropdownListAction = nullptr;
-    QAction *shortAutomaticAction = nullptr;
-    QAction *dropdownListAutomaticAction = nullptr;
-    QAction *defaultModeAction = nullptr;
     TuoLineEdit *const q_ptr; // the owner
     int squeezeTailStart = 0;
     int squeezeHeadLength = 0;

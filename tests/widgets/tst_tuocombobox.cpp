@@ -3,6 +3,7 @@
 #include <tuocombobox.h>
 #include <tuocompletion.h>
 #include <tuocompletionbox.h>
+#include <tuohistorycombobox.h>
 #include <tuolineedit.h>
 
 #include <QAbstractItemView>
@@ -19,6 +20,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include "widgettesthelpers.h"
 
@@ -116,6 +119,8 @@ private Q_SLOTS:
     void returnKeyIsForwarded();
     void contextMenuIsRecorded();
     void setEditableFalseClosesContextMenu();
+    void menusLeaveNothingBehind_data();
+    void menusLeaveNothingBehind();
 
     void trapReturnKeyWarning_data();
     void trapReturnKeyWarning();
@@ -456,6 +461,36 @@ void TestTuoComboBox::setEditableFalseClosesContextMenu()
     QVERIFY(wasVisible);
     QVERIFY(timer.elapsed() < 4000);
     QVERIFY(!combo.isEditable());
+}
+
+void TestTuoComboBox::menusLeaveNothingBehind_data()
+{
+    QTest::addColumn<bool>("history");
+    QTest::newRow("combo box") << false;
+    QTest::newRow("history combo box") << true;
+}
+
+void TestTuoComboBox::menusLeaveNothingBehind()
+{
+    QFETCH(bool, history);
+    std::unique_ptr<TuoComboBox> combo(history ? new TuoHistoryComboBox : new TuoComboBox(true));
+    QVERIFY(combo->completionObject());
+    combo->addItem(QStringLiteral("apple"));
+    combo->setEditText(QStringLiteral("app"));
+    showAndFocus(combo.get());
+    const qsizetype children = combo->findChildren<QObject *>().size();
+    for (int i = 0; i < 3; ++i) {
+        QStringList texts;
+        TestHelpers::withContextMenu(combo.get(), [&texts](QMenu *menu) {
+            const QList<QAction *> actions = menu->actions();
+            for (const QAction *action : actions) {
+                texts.append(action->text());
+            }
+        });
+        QVERIFY(texts.contains(QStringLiteral("Text Completion")));
+        QCOMPARE(texts.contains(QStringLiteral("Clear &History")), history);
+    }
+    QCOMPARE(combo->findChildren<QObject *>().size(), children);
 }
 
 void TestTuoComboBox::trapReturnKeyWarning_data()

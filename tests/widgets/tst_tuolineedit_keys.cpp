@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include "widgettesthelpers.h"
+
 namespace {
 
 // The line edit's parent: records the keys that travel on from the line edit.
@@ -108,6 +110,7 @@ private Q_SLOTS:
     void menuClearEntry();
     void menuLeavingDropdownHidesPopup();
     void contextMenuEventAnnouncesMenu();
+    void menusLeaveNothingBehind();
 
     void typingRealWordsIntoDropdown();
 
@@ -706,7 +709,7 @@ void TestTuoLineEditKeys::menuEntries()
     QCOMPARE(clear->text(), QStringLiteral("C&lear"));
     QVERIFY(clear->isEnabled());
     QCOMPARE(clear->shortcuts(), QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine));
-    QCOMPARE(clear->parent(), le);
+    QCOMPARE(clear->parent(), menu.get());
     QCOMPARE(actions.at(8)->isSeparator(), baseActions.at(7)->isSeparator());
     QCOMPARE(actions.at(8)->text(), baseActions.at(7)->text());
 
@@ -906,6 +909,31 @@ void TestTuoLineEditKeys::contextMenuEventAnnouncesMenu()
     QVERIFY(announced);
     QVERIFY(!visibleWhenAnnounced);
     QVERIFY(shownWithExtra);
+}
+
+void TestTuoLineEditKeys::menusLeaveNothingBehind()
+{
+    showWindow();
+    le->setText(QStringLiteral("abc"));
+    const qsizetype children = le->findChildren<QObject *>().size();
+    for (int i = 0; i < 3; ++i) {
+        bool complete = false;
+        TestHelpers::withContextMenu(le, [&complete](QMenu *menu) {
+            complete = findAction(menu, QStringLiteral("C&lear")) && completionSubMenu(menu);
+        });
+        QVERIFY(complete);
+    }
+    QCOMPARE(le->findChildren<QObject *>().size(), children);
+
+    // Choosing from a shown menu still works with the entries owned by the menu.
+    TestHelpers::withContextMenu(le, [](QMenu *menu) {
+        QMenu *sub = completionSubMenu(menu);
+        QAction *automatic = findAction(sub, QStringLiteral("Automatic"));
+        QVERIFY(automatic);
+        automatic->trigger();
+    });
+    QCOMPARE(le->completionMode(), TuoCompletion::ModeAutomatic);
+    QCOMPARE(le->findChildren<QObject *>().size(), children);
 }
 
 void TestTuoLineEditKeys::typingRealWordsIntoDropdown()

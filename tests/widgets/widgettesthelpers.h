@@ -6,9 +6,16 @@
 
 #include <tuocompletion.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace TestHelpers {
 
@@ -34,6 +41,34 @@ inline QStringList completionTexts(TuoCompletion *completion)
         texts.append(item.left(item.lastIndexOf(QLatin1Char(':'))));
     texts.sort();
     return texts;
+}
+
+// Opens target's context menu with a context-menu event and runs whileShown from inside the menu's own
+// event loop once the menu is up; then closes the menu if it is still there. Gives up after a few
+// seconds, so that a failing test does not hang in the menu.
+inline void withContextMenu(QWidget *target, const std::function<void(QMenu *)> &whileShown)
+{
+    auto *poll = new QTimer(qApp);
+    int tries = 0;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &tries, whileShown]() {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if ((!menu || !menu->isVisible()) && ++tries < 500) {
+            return;
+        }
+        poll->stop();
+        const QPointer<QMenu> guard = menu;
+        if (menu) {
+            whileShown(menu);
+        }
+        if (guard) {
+            guard->close();
+        }
+    });
+    poll->start(10);
+    const QPoint pos = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+    QApplication::sendEvent(target, &event);
+    delete poll;
 }
 
 } // namespace TestHelpers
