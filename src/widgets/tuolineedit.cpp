@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -143,6 +144,12 @@ TuoLineEdit::~TuoLineEdit()
         d->completionBox->disconnect(this);
     }
     disconnect(this, nullptr, this, nullptr);
+    if (QMenu *menu = d->shownContextMenu) {
+        // Destroyed from inside the menu (an entry's handler): the menu still works on itself once
+        // that handler returns, so it outlives us until contextMenuEvent() deletes it.
+        menu->setParent(nullptr, menu->windowFlags());
+        menu->hide();
+    }
 }
 
 void TuoLineEdit::setCompletionObject(TuoCompletion *comp, bool handle)

@@ -525,8 +525,18 @@ void TuoLineEdit::contextMenuEvent(QContextMenuEvent *e)
     if (contextMenuPolicy() != Qt::DefaultContextMenu) {
         return;
     }
-    QMenu *menu = createStandardContextMenu();
+    Q_D(TuoLineEdit);
+    // We may be destroyed while the menu is shown (from a timer, or by one of its entries): nothing of
+    // ours is touched after exec() unless we are still there, and the menu is deleted here either way.
+    const QPointer<TuoLineEdit> self = this;
+    const QPointer<QMenu> menu = createStandardContextMenu();
     Q_EMIT aboutToShowContextMenu(menu);
-    menu->exec(e->globalPos());
-    delete menu;
+    if (menu && self) {
+        d->shownContextMenu = menu;
+        menu->exec(e->globalPos());
+        if (self) {
+            d->shownContextMenu = nullptr;
+        }
+    }
+    delete menu.data();
 }

@@ -121,6 +121,8 @@ private Q_SLOTS:
     void setEditableFalseClosesContextMenu();
     void menusLeaveNothingBehind_data();
     void menusLeaveNothingBehind();
+    void destroyedWhileMenuIsShown_data();
+    void destroyedWhileMenuIsShown();
 
     void trapReturnKeyWarning_data();
     void trapReturnKeyWarning();
@@ -491,6 +493,28 @@ void TestTuoComboBox::menusLeaveNothingBehind()
         QCOMPARE(texts.contains(QStringLiteral("Clear &History")), history);
     }
     QCOMPARE(combo->findChildren<QObject *>().size(), children);
+}
+
+void TestTuoComboBox::destroyedWhileMenuIsShown_data()
+{
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<QString>("how");
+    for (const bool history : { false, true }) {
+        const char *kind = history ? "history combo box" : "combo box";
+        QTest::addRow("%s, deleted from a timer", kind) << history << QStringLiteral("delete");
+        QTest::addRow("%s, deleteLater from a timer", kind) << history << QStringLiteral("deleteLater");
+        QTest::addRow("%s, deleted by a menu entry", kind) << history << QStringLiteral("entry");
+    }
+}
+
+void TestTuoComboBox::destroyedWhileMenuIsShown()
+{
+    QFETCH(bool, history);
+    QFETCH(QString, how);
+    TuoComboBox *combo = history ? new TuoHistoryComboBox : new TuoComboBox(true);
+    combo->addItem(QStringLiteral("apple"));
+    showAndFocus(combo);
+    TestHelpers::destroyWhileMenuIsShown(combo, how);
 }
 
 void TestTuoComboBox::trapReturnKeyWarning_data()

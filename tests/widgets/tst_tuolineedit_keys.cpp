@@ -111,6 +111,8 @@ private Q_SLOTS:
     void menuLeavingDropdownHidesPopup();
     void contextMenuEventAnnouncesMenu();
     void menusLeaveNothingBehind();
+    void destroyedWhileMenuIsShown_data();
+    void destroyedWhileMenuIsShown();
 
     void typingRealWordsIntoDropdown();
 
@@ -934,6 +936,23 @@ void TestTuoLineEditKeys::menusLeaveNothingBehind()
     });
     QCOMPARE(le->completionMode(), TuoCompletion::ModeAutomatic);
     QCOMPARE(le->findChildren<QObject *>().size(), children);
+}
+
+void TestTuoLineEditKeys::destroyedWhileMenuIsShown_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("deleted from a timer") << QStringLiteral("delete");
+    QTest::newRow("deleteLater from a timer") << QStringLiteral("deleteLater");
+    QTest::newRow("deleted by a menu entry") << QStringLiteral("entry");
+}
+
+void TestTuoLineEditKeys::destroyedWhileMenuIsShown()
+{
+    QFETCH(QString, how);
+    auto *edit = new TuoLineEdit;
+    edit->setText(QStringLiteral("abc"));
+    TestHelpers::showAndFocus(edit);
+    TestHelpers::destroyWhileMenuIsShown(edit, how);
 }
 
 void TestTuoLineEditKeys::typingRealWordsIntoDropdown()

@@ -6,6 +6,7 @@
 
 #include <tuocompletion.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -69,6 +70,28 @@ inline void withContextMenu(QWidget *target, const std::function<void(QMenu *)> 
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
     QApplication::sendEvent(target, &event);
     delete poll;
+}
+
+// Opens widget's context menu and destroys widget while the menu is shown: "delete" from a timer,
+// "deleteLater" from a timer, or "entry" (a menu entry's handler deletes it). Verifies that it is gone.
+inline void destroyWhileMenuIsShown(QWidget *widget, const QString &how)
+{
+    const QPointer<QWidget> guard = widget;
+    withContextMenu(widget, [widget, &guard, how](QMenu *menu) {
+        if (how == QLatin1String("delete")) {
+            delete widget;
+        } else if (how == QLatin1String("deleteLater")) {
+            widget->deleteLater();
+            QTRY_VERIFY(!guard); // still inside the menu's event loop
+        } else {
+            QAction *entry = menu->addAction(QStringLiteral("Close window"));
+            QObject::connect(entry, &QAction::triggered, menu, [widget] { delete widget; });
+            menu->setActiveAction(entry);
+            // A press only: the menu is gone before a release could reach it.
+            QTest::keyPress(menu, Qt::Key_Return);
+        }
+    });
+    QTRY_VERIFY(!guard);
 }
 
 } // namespace TestHelpers
