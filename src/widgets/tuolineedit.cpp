@@ -634,24 +634,39 @@ void TuoLineEditPrivate::squeeze()
         int n = int(qint64(length) * (available - dotsWidth) / textWidth / 2);
         QString s;
         if (n >= 0) {
+            // A binary search on the kept length from the estimate: stepping one character at a time
+            // costs a measurement of the whole candidate per step, seconds for a long text whose ends
+            // are wider than its average.
             s = build(n);
-            int w = widthOf(s);
+            const int w = widthOf(s);
             if (w < available) {
-                int prev;
-                do {
-                    prev = n;
-                    ++n;
-                    s = build(n);
-                    w = widthOf(s);
-                } while (!(prev >= length / 2 || w >= available));
-                n = prev;
-                s = build(prev);
+                int fitting = n;
+                int high = qMax(n, length / 2);
+                while (fitting < high) {
+                    const int mid = fitting + (high - fitting + 1) / 2;
+                    if (widthOf(build(mid)) < available) {
+                        fitting = mid;
+                    } else {
+                        high = mid - 1;
+                    }
+                }
+                n = fitting;
+                s = build(n);
             } else if (w > available) {
-                do {
-                    --n;
-                    s = build(n);
-                    w = widthOf(s);
-                } while (!(w <= available || n < 5));
+                int low = 5;
+                int fitting = 4;
+                int high = n - 1;
+                while (low <= high) {
+                    const int mid = low + (high - low) / 2;
+                    if (widthOf(build(mid)) <= available) {
+                        fitting = mid;
+                        low = mid + 1;
+                    } else {
+                        high = mid - 1;
+                    }
+                }
+                n = fitting;
+                s = build(n);
             }
         }
         if (n <= 4) {
