@@ -527,6 +527,10 @@ bool TuoLineEdit::highlightMatches() const
 void TuoLineEdit::setSqueezedTextEnabled(bool enable)
 {
     Q_D(TuoLineEdit);
+    // Already read-only: the text shown is the full text from now on, squeezed at the next resize.
+    if (enable && !d->squeezedTextEnabled && isReadOnly() && d->fullText.isEmpty()) {
+        d->fullText = text();
+    }
     d->squeezedTextEnabled = enable;
 }
 

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void squeezeFollowsResizeAndReadOnly();
     void squeezedTextOnEditableField();
     void squeezeLongTextWithWideEnds();
+    void squeezingEnabledOnReadOnlyField();
     void unsqueezedSetTextDropsOldFullText();
 
     void tripleClickSelectsAll();
@@ -876,6 +877,23 @@ void TestTuoLineEdit::squeezeLongTextWithWideEnds()
     QVERIFY(textWidth(*le, shown) <= available);
     QVERIFY(textWidth(*le, full.left(head + 1) + QStringLiteral("...") + full.right(head + 1)) > available);
     QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+}
+
+void TestTuoLineEdit::squeezingEnabledOnReadOnlyField()
+{
+    showWindow();
+    le->resize(400, 30);
+    le->setText(alphabet);
+    le->setReadOnly(true);
+    le->setSqueezedTextEnabled(true);
+    QCOMPARE(le->originalText(), alphabet);
+    QCOMPARE(le->text(), alphabet); // squeezed from the next resize on
+    const QString display = QStringLiteral("abcdef...uvwxyz");
+    le->resize(widthFitting(*le, display), 30);
+    QTRY_COMPARE(le->text(), display);
+    QCOMPARE(le->originalText(), alphabet);
+    le->setReadOnly(false);
+    QCOMPARE(le->text(), alphabet);
 }
 
 void TestTuoLineEdit::unsqueezedSetTextDropsOldFullText()
