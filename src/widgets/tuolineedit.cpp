@@ -262,8 +262,15 @@ void TuoLineEdit::setCompletedText(const QString &text, bool marked)
         return;
     }
     setText(text);
+    // The base line edit cuts a text longer than maxLength(): what it kept decides the suggestion.
+    const QString shown = this->text();
+    if (shown.length() < text.length() && shown.length() <= current.length()) {
+        setText(current);
+        setUserSelection(true);
+        return;
+    }
     if (marked) {
-        setSelection(text.length(), current.length() - text.length());
+        setSelection(shown.length(), current.length() - shown.length());
     }
     setUserSelection(false);
 }

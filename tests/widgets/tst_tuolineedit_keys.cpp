@@ -79,6 +79,8 @@ private Q_SLOTS:
     void cleanup();
 
     void typingCompletesInline();
+    void suggestionCutByMaxLength_data();
+    void suggestionCutByMaxLength();
     void backspaceAndDelete_data();
     void backspaceAndDelete();
     void backspaceConfiguration_data();
@@ -186,6 +188,38 @@ void TestTuoLineEditKeys::typingCompletesInline()
 
 // The cases below run in this process (nothing configured) and again in child processes with
 // "Backspace performs completion" configured; see backspaceConfiguration().
+void TestTuoLineEditKeys::suggestionCutByMaxLength_data()
+{
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("the part that fits") << 3 << QStringLiteral("app") << QStringLiteral("pp");
+    QTest::newRow("no room for a suggestion") << 1 << QStringLiteral("a") << QString();
+}
+
+void TestTuoLineEditKeys::suggestionCutByMaxLength()
+{
+    QFETCH(int, maxLength);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+
+    showWindow();
+    comp->setItems({ QStringLiteral("apple") });
+    le->setCompletionMode(TuoCompletion::ModeAutomatic);
+    le->setMaxLength(maxLength);
+    QTest::keyClick(le, Qt::Key_A);
+    QCOMPARE(le->text(), text);
+    QCOMPARE(le->selectedText(), selected);
+    QCOMPARE(le->cursorPosition(), 1);
+    QCOMPARE(looksLikeSuggestion(*le), !selected.isEmpty());
+    QCOMPARE(le->userText(), QStringLiteral("a"));
+
+    // Typing on replaces the suggestion as usual.
+    QTest::keyClick(le, Qt::Key_X);
+    QCOMPARE(le->text(), maxLength > 1 ? QStringLiteral("ax") : QStringLiteral("a"));
+}
+
 void TestTuoLineEditKeys::backspaceAndDelete_data()
 {
     QTest::addColumn<TuoCompletion::CompletionMode>("mode");
