@@ -365,7 +365,7 @@ void TuoCompletionBox::up()
     const int row = currentRow();
     if (row > 0) {
         setCurrentRow(row - 1);
-    } else if (rows >= 2) {
+    } else if (rows >= 1) {
         setCurrentRow(rows - 1);
     }
 }
