@@ -357,9 +357,22 @@ void TuoHistoryComboBox::wheelEvent(QWheelEvent *e)
         QCoreApplication::sendEvent(itemView->viewport(), e);
         return;
     }
-    if (e->angleDelta().y() > 0) {
+    const int delta = e->angleDelta().y();
+    if (delta == 0) {
+        // Scroll begin and end, or a sideways scroll: not a turn of ours.
+        e->ignore();
+        return;
+    }
+    if ((delta > 0) != (d->wheelDelta > 0)) {
+        d->wheelDelta = 0;
+    }
+    d->wheelDelta += delta;
+    for (; d->wheelDelta >= QWheelEvent::DefaultDeltasPerStep;
+         d->wheelDelta -= QWheelEvent::DefaultDeltasPerStep) {
         d->rotateUp();
-    } else {
+    }
+    for (; d->wheelDelta <= -QWheelEvent::DefaultDeltasPerStep;
+         d->wheelDelta += QWheelEvent::DefaultDeltasPerStep) {
         d->rotateDown();
     }
     e->accept();

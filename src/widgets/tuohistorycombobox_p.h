@@ -32,6 +32,8 @@ public:
     QString typedText;
     int rotationIndex = -1;
     bool rotatedPastEnd = false;
+    // Wheel turn not yet spent on a step: touchpads deliver a notch in small parts.
+    int wheelDelta = 0;
     std::function<QIcon(const QString &)> iconProvider;
 };
 
