@@ -219,7 +219,7 @@ void TuoHistoryComboBox::insertItems(const QStringList &items)
 {
     Q_D(TuoHistoryComboBox);
     for (const QString &item : items) {
-        if (!item.isEmpty()) {
+        if (!item.isEmpty() && !item.contains(QChar(0))) {
             insertItem(count(), d->iconFor(item), item);
         }
     }
@@ -233,7 +233,8 @@ bool TuoHistoryComboBox::useCompletion() const
 void TuoHistoryComboBox::addToHistory(const QString &item)
 {
     Q_D(TuoHistoryComboBox);
-    if (item.isEmpty() || (count() > 0 && itemText(0) == item)) {
+    // The completion object refuses a text with U+0000; so does the history, or the two would differ.
+    if (item.isEmpty() || item.contains(QChar(0)) || (count() > 0 && itemText(0) == item)) {
         return;
     }
 

@@ -219,6 +219,8 @@ void TestTuoHistoryComboBox::addToHistory_data()
     QTest::newRow("spaces are a text") << QStringList { a } << false << 0 << QStringLiteral("  ")
                                        << QStringList { QStringLiteral("  "), a } << 1;
     QTest::newRow("first entry") << QStringList() << false << -1 << a << QStringList { a } << 0;
+    QTest::newRow("text with U+0000")
+        << QStringList { a, b } << false << 0 << (a + QChar(0) + b) << QStringList { a, b } << 0;
 }
 
 void TestTuoHistoryComboBox::addToHistory()
