@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSettings>
 #include <QWheelEvent>
@@ -40,6 +41,24 @@ void TuoHistoryComboBoxPrivate::init(bool useCompletion)
         q->setDuplicatesEnabled(false);
     }
 
+    // Rows removed behind our back (QComboBox::setMaxCount() trimming the list, removeItem(), also
+    // through the base class) take their texts out of the completion object too.
+    QObject::connect(q->model(), &QAbstractItemModel::rowsAboutToBeRemoved, q,
+        [this](const QModelIndex &parent, int first, int last) {
+            Q_Q(TuoHistoryComboBox);
+            if (editingHistory || parent.isValid()) {
+                return;
+            }
+            for (int row = first; row <= last; ++row) {
+                removedTexts.append(q->itemText(row));
+            }
+        });
+    QObject::connect(q->model(), &QAbstractItemModel::rowsRemoved, q, [this]() {
+        const QStringList texts = std::exchange(removedTexts, QStringList());
+        for (const QString &text : texts) {
+            dropFromCompletion(text);
+        }
+    });
     QObject::connect(
         q, &TuoComboBox::aboutToShowContextMenu, q, [this](QMenu *menu) { addClearHistoryAction(menu); });
     QObject::connect(q, &QComboBox::activated, q, &TuoHistoryComboBox::reset);
@@ -182,6 +201,8 @@ void TuoHistoryComboBox::setHistoryItems(const QStringList &items)
 
 void TuoHistoryComboBox::setHistoryItems(const QStringList &items, bool setCompletionList)
 {
+    Q_D(TuoHistoryComboBox);
+    const QScopedValueRollback<bool> editing(d->editingHistory, true);
     QStringList texts = items;
     clear();
 
@@ -233,6 +254,7 @@ bool TuoHistoryComboBox::useCompletion() const
 void TuoHistoryComboBox::addToHistory(const QString &item)
 {
     Q_D(TuoHistoryComboBox);
+    const QScopedValueRollback<bool> editing(d->editingHistory, true);
     // The completion object refuses a text with U+0000; so does the history, or the two would differ.
     if (item.isEmpty() || item.contains(QChar(0)) || (count() > 0 && itemText(0) == item)) {
         return;
@@ -289,6 +311,8 @@ void TuoHistoryComboBox::addToHistory(const QString &item)
 
 bool TuoHistoryComboBox::removeFromHistory(const QString &item)
 {
+    Q_D(TuoHistoryComboBox);
+    const QScopedValueRollback<bool> editing(d->editingHistory, true);
     if (item.isEmpty()) {
         return false;
     }
@@ -314,6 +338,8 @@ bool TuoHistoryComboBox::removeFromHistory(const QString &item)
 
 void TuoHistoryComboBox::clearHistory()
 {
+    Q_D(TuoHistoryComboBox);
+    const QScopedValueRollback<bool> editing(d->editingHistory, true);
     const QString text = currentText();
     clear();
     if (TuoCompletion *completion = compObj()) {

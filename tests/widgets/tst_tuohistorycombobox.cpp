@@ -120,6 +120,8 @@ private Q_SLOTS:
     void fullHistoryDropsOldest_data();
     void fullHistoryDropsOldest();
     void zeroMaximumHoldsNothing();
+    void loweringMaxCount_data();
+    void loweringMaxCount();
     void setHistoryItems_data();
     void setHistoryItems();
     void insertItemsWithIconProvider();
@@ -300,6 +302,42 @@ void TestTuoHistoryComboBox::zeroMaximumHoldsNothing()
     combo.setHistoryItems({ QStringLiteral("a"), QStringLiteral("b") }, true);
     QCOMPARE(combo.count(), 0);
     QVERIFY(combo.compObj()->isEmpty());
+}
+
+void TestTuoHistoryComboBox::loweringMaxCount_data()
+{
+    QTest::addColumn<bool>("throughBase");
+    QTest::addColumn<bool>("duplicates");
+    QTest::newRow("history combo box") << false << false;
+    QTest::newRow("through QComboBox") << true << false;
+    QTest::newRow("a dropped text still held") << false << true;
+}
+
+void TestTuoHistoryComboBox::loweringMaxCount()
+{
+    QFETCH(bool, throughBase);
+    QFETCH(bool, duplicates);
+
+    TuoHistoryComboBox combo;
+    combo.setDuplicatesEnabled(duplicates);
+    const QStringList added = duplicates
+        ? QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a") }
+        : numbered(QStringLiteral("e"), 0, 5);
+    for (const QString &text : added) {
+        combo.addToHistory(text);
+    }
+    if (throughBase) {
+        static_cast<QComboBox &>(combo).setMaxCount(2);
+    } else {
+        combo.setMaxCount(2);
+    }
+    QCOMPARE(combo.count(), 2);
+    QCOMPARE(completionTexts(combo.compObj()), sortedUnique(combo.historyItems()));
+
+    // Adding after the trim keeps both in step.
+    combo.addToHistory(QStringLiteral("new"));
+    QCOMPARE(combo.count(), 2);
+    QCOMPARE(completionTexts(combo.compObj()), sortedUnique(combo.historyItems()));
 }
 
 void TestTuoHistoryComboBox::setHistoryItems_data()
