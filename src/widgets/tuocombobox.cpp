@@ -54,6 +54,16 @@ void TuoComboBox::setEditable(bool editable)
     if (d->contextMenu) {
         d->contextMenu->close();
     }
+    // A completion object the application handed in stays with the combo box for the next line edit;
+    // one the line edit created goes with it.
+    TuoLineEdit *const oldEdit = d->completionLineEdit;
+    const QPointer<TuoCompletion> handedIn
+        = oldEdit && !oldEdit->isCompletionObjectAutoDeleted() ? oldEdit->compObj() : nullptr;
+    const bool handedInHandlesSignals = oldEdit && oldEdit->handleSignals();
+    if (handedIn) {
+        // Borrowed, so the old line edit lets go without deleting it.
+        oldEdit->setCompletionObject(nullptr, false);
+    }
     QComboBox::setEditable(false);
     // The base class only schedules the line edit's deletion; from now on it is not ours to use. Its
     // destroyed handler goes too: the deletion may come while we are being destroyed ourselves.
@@ -63,6 +73,9 @@ void TuoComboBox::setEditable(bool editable)
             setDelegate(nullptr);
         }
         d->completionLineEdit = nullptr;
+    }
+    if (handedIn && handedIn != compObj()) {
+        TuoCompletionBase::setCompletionObject(handedIn, handedInHandlesSignals);
     }
 }
 

@@ -108,6 +108,8 @@ private Q_SLOTS:
     void setEditableInstallsTuoLineEdit();
     void delegateAnswersAfterSetEditable();
     void completionObjectIsHandedToLineEdit();
+    void editableToggleKeepsCompletionObject_data();
+    void editableToggleKeepsCompletionObject();
 
     void setLineEdit_data();
     void setLineEdit();
@@ -242,6 +244,51 @@ void TestTuoComboBox::completionObjectIsHandedToLineEdit()
 
     combo.reset();
     QVERIFY(!completion);
+}
+
+void TestTuoComboBox::editableToggleKeepsCompletionObject_data()
+{
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<int>("toggles");
+    QTest::newRow("handed in, one toggle") << QStringLiteral("handed in") << 1;
+    QTest::newRow("handed in, three toggles") << QStringLiteral("handed in") << 3;
+    QTest::newRow("the combo box's own") << QStringLiteral("combo box") << 2;
+    QTest::newRow("the line edit's own goes with it") << QStringLiteral("line edit") << 1;
+}
+
+void TestTuoComboBox::editableToggleKeepsCompletionObject()
+{
+    QFETCH(QString, origin);
+    QFETCH(int, toggles);
+
+    TuoCompletion handed;
+    ComboBox combo(origin != QLatin1String("combo box"));
+    QPointer<TuoCompletion> completion;
+    if (origin == QLatin1String("handed in")) {
+        combo.setCompletionObject(&handed);
+        completion = &handed;
+    } else {
+        completion = combo.completionObject();
+        combo.setEditable(true);
+    }
+    completion->setItems({ QStringLiteral("apple"), QStringLiteral("apricot") });
+    const bool kept = origin != QLatin1String("line edit");
+    for (int i = 0; i < toggles; ++i) {
+        combo.setEditable(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        combo.setEditable(true);
+    }
+    QCOMPARE(bool(completion), kept);
+    QCOMPARE(combo.compObj(), kept ? completion.data() : nullptr);
+    if (!kept) {
+        return;
+    }
+    showAndFocus(&combo, combo.lineEdit());
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("ap"));
+    TuoCompletionBox *box = combo.completionBox(false);
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->items(), (QStringList { QStringLiteral("apple"), QStringLiteral("apricot") }));
 }
 
 void TestTuoComboBox::setLineEdit_data()
