@@ -14,6 +14,14 @@
 
 TuoComboBoxPrivate::~TuoComboBoxPrivate() = default;
 
+void TuoComboBoxPrivate::disconnectLineEdits()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(lineEditDestroyedConnections)) {
+        QObject::disconnect(connection);
+    }
+    lineEditDestroyedConnections.clear();
+}
+
 TuoComboBox::TuoComboBox(QWidget *parent)
     : TuoComboBox(*new TuoComboBoxPrivate, parent)
 { }
@@ -35,8 +43,8 @@ TuoComboBox::TuoComboBox(TuoComboBoxPrivate &dd, QWidget *parent)
 TuoComboBox::~TuoComboBox()
 {
     Q_D(TuoComboBox);
-    // The base class deletes the line edit after our private data is gone.
-    disconnect(d->lineEditDestroyedConnection);
+    // The base class deletes the line edits after our private data is gone.
+    d->disconnectLineEdits();
 }
 
 void TuoComboBox::setEditable(bool editable)
@@ -67,7 +75,7 @@ void TuoComboBox::setEditable(bool editable)
     QComboBox::setEditable(false);
     // The base class only schedules the line edit's deletion; from now on it is not ours to use. Its
     // destroyed handler goes too: the deletion may come while we are being destroyed ourselves.
-    disconnect(d->lineEditDestroyedConnection);
+    d->disconnectLineEdits();
     if (d->completionLineEdit) {
         if (delegate() == static_cast<TuoCompletionBase *>(d->completionLineEdit)) {
             setDelegate(nullptr);
@@ -109,7 +117,8 @@ void TuoComboBox::setLineEdit(QLineEdit *edit)
     TuoLineEdit *const tuoEdit = d->completionLineEdit;
     // Taken while the line edit is alive: by the time destroyed() arrives only the address is left.
     TuoCompletionBase *const editBase = tuoEdit;
-    d->lineEditDestroyedConnection = connect(edit, &QObject::destroyed, this, [this, tuoEdit, editBase]() {
+    d->lineEditDestroyedConnections.removeIf([](const QMetaObject::Connection &c) { return !c; });
+    d->lineEditDestroyedConnections += connect(edit, &QObject::destroyed, this, [this, tuoEdit, editBase]() {
         Q_D(TuoComboBox);
         if (delegate() == editBase) {
             setDelegate(nullptr);

@@ -137,6 +137,7 @@ private Q_SLOTS:
 
     void lineEditGone_data();
     void lineEditGone();
+    void destroyedBeforeDroppedLineEditIsDeleted_data();
     void destroyedBeforeDroppedLineEditIsDeleted();
 
     void contains();
@@ -780,13 +781,26 @@ void TestTuoComboBox::lineEditGone()
     combo.reset();
 }
 
+void TestTuoComboBox::destroyedBeforeDroppedLineEditIsDeleted_data()
+{
+    QTest::addColumn<bool>("throughBase");
+    QTest::newRow("TuoComboBox::setEditable") << false;
+    QTest::newRow("QComboBox::setEditable") << true;
+}
+
 void TestTuoComboBox::destroyedBeforeDroppedLineEditIsDeleted()
 {
+    QFETCH(bool, throughBase);
     // setEditable(false) leaves the line edit to a deferred deletion; a combo box destroyed before
-    // that takes it along, and nothing of the combo box may run for it any more.
+    // that takes it along, and nothing of the combo box may run for it any more. Generic code holding
+    // a QComboBox pointer reaches only the base class's setEditable().
     auto combo = std::make_unique<ComboBox>(true);
     QPointer<QLineEdit> dropped = combo->lineEdit();
-    combo->setEditable(false);
+    if (throughBase) {
+        static_cast<QComboBox *>(combo.get())->setEditable(false);
+    } else {
+        combo->setEditable(false);
+    }
     combo->setEditable(true);
     QVERIFY(dropped);
     combo.reset();
