@@ -31,6 +31,9 @@ class TuoComboBoxPrivate;
  * The line edit is owned by the combo box (as by QComboBox). A completion object set on the combo box
  * before its TuoLineEdit exists is handed to every TuoLineEdit installed later, and so is the trap-Return
  * setting. A new combo box is not editable and is in TuoCompletion::ModeDropdownList.
+ *
+ * Example:
+ * @snippet snippets.cpp combobox
  */
 class TUOCOMPLETION_EXPORT TuoComboBox : public QComboBox, public TuoCompletionBase
 {

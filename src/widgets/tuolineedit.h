@@ -31,6 +31,9 @@ class TuoLineEditPrivate;
  *
  * Password fields (any echo mode but QLineEdit::Normal) and users not authorised for the action
  * "lineedit_text_completion" never complete: every requested mode becomes TuoCompletion::ModeNone.
+ *
+ * Example:
+ * @snippet snippets.cpp lineedit
  */
 class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionBase
 {
