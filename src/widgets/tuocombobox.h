@@ -33,6 +33,9 @@ class TuoComboBoxPrivate;
  * before its TuoLineEdit exists is handed to every TuoLineEdit installed later, and so is the trap-Return
  * setting. A new combo box is not editable and is in TuoCompletion::ModeDropdownList, or in
  * TuoCompletion::ModeNone when the action "lineedit_text_completion" is not authorised (as a TuoLineEdit).
+ *
+ * Example:
+ * @snippet snippets.cpp combobox
  */
 class TUOCOMPLETION_EXPORT TuoComboBox : public QComboBox, public TuoCompletionBase
 {

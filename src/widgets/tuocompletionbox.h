@@ -30,6 +30,9 @@ class TuoCompletionBoxPrivate;
  *
  * Without an owner the popup can still be filled and shown, but it neither positions itself nor watches
  * any events. As a child of its owner it is destroyed with it.
+ *
+ * Example:
+ * @snippet snippets.cpp box
  */
 class TUOCOMPLETION_EXPORT TuoCompletionBox : public QListWidget
 {

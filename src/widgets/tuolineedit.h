@@ -32,6 +32,9 @@ class TuoLineEditPrivate;
  * Password fields (any echo mode but QLineEdit::Normal) and users not authorised for the action
  * "lineedit_text_completion" never complete: every requested mode becomes TuoCompletion::ModeNone, and
  * a line edit created while the action is not authorised starts in it.
+ *
+ * Example:
+ * @snippet snippets.cpp lineedit
  */
 class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionBase
 {
