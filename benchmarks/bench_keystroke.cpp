@@ -125,7 +125,7 @@ QStringList fillToMillion(Make &&make)
 QStringList millionPhrases()
 {
     const QStringList &words = bench::words();
-    return fillToMillion([&words](std::mt19937 &random) {
+    return fillToMillion([&words](std::mt19937 &random) -> QString {
         std::uniform_int_distribution<qsizetype> pick(0, words.size() - 1);
         const QString &first = words.at(pick(random));
         return first + QLatin1Char(' ') + words.at(pick(random));
@@ -156,7 +156,7 @@ QStringList millionPaths()
     if (directories.isEmpty() || extensions.isEmpty())
         return {};
     const QStringList &words = bench::words();
-    return fillToMillion([&](std::mt19937 &random) {
+    return fillToMillion([&](std::mt19937 &random) -> QString {
         std::uniform_int_distribution<qsizetype> pickDirectory(0, directories.size() - 1);
         std::uniform_int_distribution<qsizetype> pickWord(0, words.size() - 1);
         std::uniform_int_distribution<qsizetype> pickExtension(0, extensions.size() - 1);
