@@ -8,8 +8,11 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTextStream>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <cstring>
@@ -89,8 +92,24 @@ int main(int argc, char **argv)
     PrivateXServer xserver;
     const Launch launch = chooseLaunch(argc, argv, &xserver);
 
+#ifdef GALLERY_CATALOG_DIR
+    // Run from the build tree, where the library's catalogs are not installed yet: the library looks
+    // for them in the data directories, read when the application object is created.
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS",
+        QByteArray(GALLERY_CATALOG_DIR) + ':'
+            + (dataDirs.isEmpty() ? "/usr/local/share:/usr/share" : dataDirs));
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("gallery"));
+    // The library installs its own catalogs; Qt's entries in the same menus (Undo, Copy, Select All...)
+    // speak the user's language only when the application installs Qt's catalogs too (Debian's
+    // qt6-translations-l10n).
+    auto *qtCatalog = new QTranslator(&app);
+    if (qtCatalog->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qtCatalog);
+    }
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Shows every completion widget of TuoCompletion completing real words.\n"

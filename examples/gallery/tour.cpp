@@ -63,6 +63,27 @@ QMenu *activeMenu()
 {
     return qobject_cast<QMenu *>(QApplication::activePopupWidget());
 }
+
+// By name, not by its text: the tour runs in every language the library speaks.
+bool isAutomaticEntry(const QAction *action)
+{
+    return action && action->objectName() == QLatin1String("completion-mode-automatic");
+}
+
+// The entries' texts without their mnemonics and shortcuts, for the manifest.
+QJsonArray entryTexts(const QMenu *menu)
+{
+    QJsonArray texts;
+    const QList<QAction *> actions = menu ? menu->actions() : QList<QAction *>();
+    for (const QAction *action : actions) {
+        if (!action->isSeparator()) {
+            QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+            text.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+            texts.append(text.replace(QLatin1Char('\x01'), QLatin1Char('&')));
+        }
+    }
+    return texts;
+}
 } // namespace
 
 GalleryTour::GalleryTour(GalleryWindow *window, const QString &directory, QObject *parent)
@@ -379,8 +400,7 @@ void GalleryTour::addPickerSteps()
             key(Qt::Key_Right);
             for (int i = 0; i < 10; ++i) {
                 QMenu *sub = activeMenu();
-                if (!sub || sub == menu
-                    || (sub->activeAction() && sub->activeAction()->text() == QLatin1String("Automatic"))) {
+                if (!sub || sub == menu || isAutomaticEntry(sub->activeAction())) {
                     break;
                 }
                 key(Qt::Key_Down);
@@ -388,8 +408,7 @@ void GalleryTour::addPickerSteps()
         },
         [menuAt] {
             QMenu *sub = activeMenu();
-            return sub && sub != menuAt->data() && sub->activeAction()
-                && sub->activeAction()->text() == QLatin1String("Automatic");
+            return sub && sub != menuAt->data() && isAutomaticEntry(sub->activeAction());
         },
         [] {
             return QStringLiteral("Up and Right open \"Text Completion\": the six modes, the current one "
@@ -712,12 +731,20 @@ void GalleryTour::capture(bool reached)
     for (const QRect &rect : std::as_const(popups)) {
         rects.append(QJsonArray({ rect.x(), rect.y(), rect.width(), rect.height() }));
     }
+    // What the open menus say, so that the tour test can tell whether they speak one language.
+    QJsonArray menus;
+    for (const QPointer<QWidget> &window : std::as_const(m_shownWindows)) {
+        if (auto *menu = qobject_cast<QMenu *>(window.data()); menu && menu->isVisible()) {
+            menus.append(entryTexts(menu));
+        }
+    }
     m_manifestSteps.append(QJsonObject({
         { QStringLiteral("file"), file },
         { QStringLiteral("description"), description },
         { QStringLiteral("expectation"), current.expectation },
         { QStringLiteral("reached"), reached },
         { QStringLiteral("popups"), rects },
+        { QStringLiteral("menus"), menus },
     }));
     QTimer::singleShot(0, this, &GalleryTour::runNextStep);
 }

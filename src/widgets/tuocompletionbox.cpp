@@ -3,7 +3,9 @@
 #include "tuocompletionbox.h"
 #include "tuocompletionbox_p.h"
 #include "tuolineedit.h"
+#include "tuolineedit_p.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -15,13 +17,13 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextLayout>
+#include <QToolTip>
 
 #include <algorithm>
 
 namespace {
 // The X11 window-manager type of a combo-box popup, read by the xcb platform plugin.
 constexpr int xcbComboWindowType = 4096;
-constexpr int maximumVisibleRows = 15;
 constexpr int removalChunk = 128;
 // Longer lists become rows a batch at a time. Up to the threshold every text is a row at once, so
 // that every list a user would scroll through by hand behaves as in any QListWidget.
@@ -50,6 +52,8 @@ TuoCompletionBox::TuoCompletionBox(QWidget *parent)
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    d_ptr->setUpAccessibility();
 
     connect(this, &QListWidget::itemDoubleClicked, this, &TuoCompletionBox::slotActivated);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
@@ -114,6 +118,15 @@ bool TuoCompletionBox::eventFilter(QObject *object, QEvent *event)
     QWidget *owner = d->ownerWidget;
     const QEvent::Type type = event->type();
 
+    if (owner && isVisible() && !widget->isWindow() && (widget == owner || widget->isAncestorOf(owner))) {
+        if (type == QEvent::Move) {
+            d->followOwnerPosition();
+        } else if (widget == owner
+            && (type == QEvent::FontChange || type == QEvent::PaletteChange
+                || type == QEvent::LayoutDirectionChange)) {
+            d->followOwnerLooks();
+        }
+    }
     if (owner && widget == owner && (type == QEvent::Move || type == QEvent::Resize)) {
         resizeAndReposition();
         return false;
@@ -283,8 +296,11 @@ void TuoCompletionBox::setVisible(bool visible)
     Q_D(TuoCompletionBox);
     if (visible) {
         d->shownAbove = false;
+        d->retranslateAccessibility();
         if (d->ownerWidget) {
+            d->followOwnerLooks();
             resizeAndReposition();
+            d->ownerGlobalPosition = d->ownerWidget->mapToGlobal(QPoint(0, 0));
             qApp->installEventFilter(this);
         }
         // Let pending layout and geometry work finish before the window maps, so that it first
@@ -312,9 +328,12 @@ QRect TuoCompletionBox::calculateGeometry() const
     if (rowHeight <= 0) {
         return QRect();
     }
-    const int height = qMin(count(), maximumVisibleRows) * rowHeight + 2 * frameWidth();
+    const int height = qMin(count(), d->maxVisibleItems) * rowHeight + 2 * frameWidth();
     const int minimumWidth = minimumSizeHint().width();
-    const int width = qMax(d->ownerWidget ? d->ownerWidget->width() : minimumWidth, minimumWidth);
+    int width = qMax(d->ownerWidget ? d->ownerWidget->width() : minimumWidth, minimumWidth);
+    if (d->widenToContents) {
+        width = qMax(width, d->widestShownRow());
+    }
     return QRect(0, 0, width, height);
 }
 
@@ -333,6 +352,16 @@ void TuoCompletionBox::resizeAndReposition()
         if (d->shownAbove) {
             move(oldPosition.x(), oldPosition.y() + oldHeight - height());
         }
+        if (d->widenToContents) {
+            // Grown while shown: keep the right edge on the screen too.
+            if (const QScreen *screen = d->ownerWidget->screen()) {
+                const QRect available = screen->availableGeometry();
+                const int x = qMax(available.left(), qMin(pos().x(), available.right() - width()));
+                if (x != pos().x()) {
+                    move(x, pos().y());
+                }
+            }
+        }
         return;
     }
 
@@ -346,6 +375,9 @@ void TuoCompletionBox::resizeAndReposition()
     int y = hint.y() + geometry.top();
     if (x + width() > screenRect.right()) {
         x = screenRect.right() - width();
+    }
+    if (d->widenToContents) {
+        x = qMax(x, screen->availableGeometry().left());
     }
     if (y + height() > screenRect.bottom()) {
         d->shownAbove = true;
@@ -367,7 +399,7 @@ void TuoCompletionBox::down()
     if (row < rows - 1) {
         d->createRowsThrough(row + 1);
         setCurrentRow(row + 1);
-    } else if (rows >= 1) {
+    } else if (rows >= 1 && (d->wrapAround || row < 0)) {
         setCurrentRow(0);
     }
 }
@@ -379,7 +411,7 @@ void TuoCompletionBox::up()
     const int row = currentRow();
     if (row > 0) {
         setCurrentRow(row - 1);
-    } else if (rows >= 2) {
+    } else if (rows >= 2 && (d->wrapAround || row < 0)) {
         d->createRowsThrough(rows - 1);
         setCurrentRow(rows - 1);
     }
@@ -483,7 +515,7 @@ void TuoCompletionBox::setItems(const QStringList &allItems)
         }
     }
 
-    if (isVisible() && size().height() != sizeHint().height()) {
+    if (isVisible() && d_func()->needsResize()) {
         resizeAndReposition();
     }
 }
@@ -501,7 +533,7 @@ void TuoCompletionBox::popup()
     clearSelection();
     if (!isVisible()) {
         show();
-    } else if (size().height() != sizeHint().height()) {
+    } else if (d_func()->needsResize()) {
         resizeAndReposition();
     }
 }
@@ -546,7 +578,11 @@ void TuoCompletionBoxHighlightDelegate::paint(
     // Multi-line texts keep the standard drawing: this one lays out a single line.
     if (box->highlightMatches && opt.features.testFlag(QStyleOptionViewItem::HasDisplay)
         && !text.contains(QChar::LineSeparator)) {
-        ranges = matchRanges(text, box->highlightText, box->highlightMode);
+        if (box->highlightMode == TuoCompletionBox::HighlightPositions) {
+            ranges = positionRanges(text, box->highlightPositions.value(index.row()));
+        } else {
+            ranges = matchRanges(text, box->highlightText, box->highlightMode);
+        }
     }
     if (ranges.isEmpty()) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -767,7 +803,7 @@ void TuoCompletionBoxPrivate::createRowsBeyond(int row)
 {
     Q_Q(TuoCompletionBox);
     // Paging moves a screenful at most; two keep a full page ahead of the current row.
-    if (row >= 0 && pendingCount() > 0 && row + 2 * maximumVisibleRows >= q->count()) {
+    if (row >= 0 && pendingCount() > 0 && row + 2 * maxVisibleItems >= q->count()) {
         q->fetchMore();
     }
 }
@@ -826,4 +862,228 @@ void TuoCompletionBoxPrivate::retextRows(const QStringList &texts, int rows)
         Q_EMIT model->dataChanged(
             model->index(first, 0), model->index(last, 0), { Qt::DisplayRole, Qt::EditRole });
     }
+}
+// Following the owner
+
+void TuoCompletionBoxPrivate::followOwnerLooks()
+{
+    Q_Q(TuoCompletionBox);
+    if (!ownerWidget) {
+        return;
+    }
+    // A separate window inherits neither font nor palette from its parent.
+    if (q->font() != ownerWidget->font()) {
+        q->setFont(ownerWidget->font());
+    }
+    QPalette palette = ownerWidget->palette();
+    // A line edit dims its highlight while it shows a suggestion; the current row keeps the normal one.
+    if (auto *lineEdit = qobject_cast<TuoLineEdit *>(ownerWidget)) {
+        const TuoLineEditPrivate *edit = TuoLineEditPrivate::get(lineEdit);
+        palette.setBrush(QPalette::All, QPalette::Highlight, edit->normalHighlightColor);
+        palette.setBrush(QPalette::All, QPalette::HighlightedText, edit->normalHighlightedTextColor);
+    }
+    if (q->palette() != palette) {
+        q->setPalette(palette);
+    }
+    q->setLayoutDirection(ownerWidget->layoutDirection());
+}
+
+void TuoCompletionBoxPrivate::followOwnerPosition()
+{
+    Q_Q(TuoCompletionBox);
+    // Moved by as much as the owner, so that it keeps the side it was placed on.
+    const QPoint now = ownerWidget->mapToGlobal(QPoint(0, 0));
+    const QPoint delta = now - ownerGlobalPosition;
+    ownerGlobalPosition = now;
+    if (!delta.isNull()) {
+        q->move(q->pos() + delta);
+    }
+}
+
+bool TuoCompletionBoxPrivate::showRowToolTip(QHelpEvent *event)
+{
+    Q_Q(TuoCompletionBox);
+    const QModelIndex index = q->indexAt(event->pos());
+    // A tool tip the row has of its own is the base's to show.
+    if (!index.isValid() || index.data(Qt::ToolTipRole).isValid()) {
+        return false;
+    }
+    QStyleOptionViewItem option;
+    q->initViewItemOption(&option);
+    option.rect = q->visualRect(index);
+    const QRect visible = option.rect.intersected(q->viewport()->rect());
+    QAbstractItemDelegate *delegate = q->itemDelegateForIndex(index);
+    if (!delegate || delegate->sizeHint(option, index).width() <= visible.width()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), q->viewport(), visible);
+    return true;
+}
+
+bool TuoCompletionBox::viewportEvent(QEvent *event)
+{
+    Q_D(TuoCompletionBox);
+    if (event->type() == QEvent::ToolTip && d->showRowToolTip(static_cast<QHelpEvent *>(event))) {
+        return true;
+    }
+    return QListWidget::viewportEvent(event);
+}
+
+// Accessibility
+
+void TuoCompletionBoxPrivate::setUpAccessibility()
+{
+    Q_Q(TuoCompletionBox);
+    retranslateAccessibility();
+    // The selection model's signal, not the list's: the owner moves the current row with the list's
+    // signals blocked.
+    QObject::connect(q->selectionModel(), &QItemSelectionModel::currentChanged, q,
+        [this](const QModelIndex &current) { reportCurrentRow(current); });
+}
+
+void TuoCompletionBoxPrivate::retranslateAccessibility()
+{
+    Q_Q(TuoCompletionBox);
+    const QString name = TuoCompletionBox::tr("Completions", "@info:accessible name of the completion popup");
+    const QString description = TuoCompletionBox::tr(
+        "Matches for the typed text: Up and Down choose one, Return accepts it, Escape closes the list.",
+        "@info:accessible description of the completion popup");
+    if (q->accessibleName() == ownAccessibleName) {
+        q->setAccessibleName(name);
+        ownAccessibleName = name;
+    }
+    if (q->accessibleDescription() == ownAccessibleDescription) {
+        q->setAccessibleDescription(description);
+        ownAccessibleDescription = description;
+    }
+}
+
+void TuoCompletionBoxPrivate::reportCurrentRow(const QModelIndex &current)
+{
+    Q_Q(TuoCompletionBox);
+    if (!current.isValid() || !q->isVisible() || !QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(q);
+    QAccessibleTableInterface *table = list ? list->tableInterface() : nullptr;
+    QAccessibleInterface *cell = table ? table->cellAt(current.row(), current.column()) : nullptr;
+    const int child = cell ? list->indexOfChild(cell) : -1;
+    if (child < 0) {
+        return;
+    }
+    // QListView reports the new current row as focused itself, although the keyboard focus stays in
+    // the owner; a reader also needs to hear that it is the chosen one.
+    QAccessibleEvent selection(q, QAccessible::Selection);
+    selection.setChild(child);
+    QAccessible::updateAccessibility(&selection);
+}
+
+// Popup settings
+
+int TuoCompletionBoxPrivate::widestShownRow() const
+{
+    Q_Q(const TuoCompletionBox);
+    const int rows = q->count();
+    const QModelIndex top = q->indexAt(QPoint(0, 0));
+    const int first = top.isValid() ? top.row() : 0;
+    const int last = qMin(rows, first + maxVisibleItems);
+    QFont bold = q->font();
+    bold.setWeight(QFont::Bold);
+    const QFontMetrics boldMetrics(bold);
+    const QStyle *style = q->style();
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, q) + 1);
+    int widest = 0;
+    for (int row = first; row < last; ++row) {
+        const QModelIndex index = q->model()->index(row, 0);
+        int width = q->sizeHintForIndex(index).width();
+        if (highlightMatches) {
+            // Bold parts are wider than the delegate's plain measure.
+            width = qMax(width, boldMetrics.horizontalAdvance(index.data().toString()) + margin);
+        }
+        widest = qMax(widest, width);
+    }
+    widest += 2 * q->frameWidth();
+    if (rows > maxVisibleItems) {
+        widest += style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, q);
+    }
+    const QScreen *screen = ownerWidget ? ownerWidget->screen() : q->screen();
+    return screen ? qMin(widest, screen->availableGeometry().width()) : widest;
+}
+
+bool TuoCompletionBoxPrivate::needsResize() const
+{
+    Q_Q(const TuoCompletionBox);
+    const QSize hint = q->sizeHint();
+    return q->size().height() != hint.height() || (widenToContents && q->size().width() != hint.width());
+}
+
+QList<std::pair<int, int>> TuoCompletionBoxHighlightDelegate::positionRanges(
+    const QString &text, const QList<int> &positions)
+{
+    QList<std::pair<int, int>> ranges;
+    for (const int position : positions) {
+        if (position < 0 || position >= text.size()) {
+            continue;
+        }
+        if (!ranges.isEmpty() && ranges.last().first + ranges.last().second == position) {
+            ++ranges.last().second;
+        } else {
+            ranges.append({ position, 1 });
+        }
+    }
+    return ranges;
+}
+
+void TuoCompletionBox::setHighlightPositions(const QList<QList<int>> &positions)
+{
+    Q_D(TuoCompletionBox);
+    d->highlightPositions = positions;
+    d->highlightMode = HighlightPositions;
+    if (d->highlightMatches) {
+        viewport()->update();
+    }
+}
+
+void TuoCompletionBox::setMaxVisibleItems(int count)
+{
+    Q_D(TuoCompletionBox);
+    d->maxVisibleItems = qMax(1, count);
+    if (isVisible()) {
+        resizeAndReposition();
+    }
+}
+
+int TuoCompletionBox::maxVisibleItems() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->maxVisibleItems;
+}
+
+void TuoCompletionBox::setWrapAround(bool enable)
+{
+    Q_D(TuoCompletionBox);
+    d->wrapAround = enable;
+}
+
+bool TuoCompletionBox::wrapAround() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->wrapAround;
+}
+
+void TuoCompletionBox::setWidenToContents(bool enable)
+{
+    Q_D(TuoCompletionBox);
+    d->widenToContents = enable;
+    if (isVisible()) {
+        resizeAndReposition();
+    }
+}
+
+bool TuoCompletionBox::widenToContents() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->widenToContents;
 }

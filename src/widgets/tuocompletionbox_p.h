@@ -6,6 +6,7 @@
 #include "tuocompletionbox.h"
 
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -13,6 +14,8 @@
 #include <utility>
 
 class QAbstractItemDelegate;
+class QHelpEvent;
+class QModelIndex;
 class QWidget;
 class TuoCompletionBoxPrivate;
 
@@ -27,6 +30,8 @@ public:
     // The (start, length) ranges of @p text that match @p typed under @p mode, in text order.
     static QList<std::pair<int, int>> matchRanges(
         const QString &text, const QString &typed, TuoCompletionBox::HighlightMode mode);
+    // The (start, length) runs of ascending positions, those beyond text's end left out.
+    static QList<std::pair<int, int>> positionRanges(const QString &text, const QList<int> &positions);
 
     void paint(
         QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -45,6 +50,10 @@ public:
         , q_ptr(q)
     { }
 
+    // With widenToContents: the width the shown rows need, at most the owner's screen's.
+    int widestShownRow() const;
+    bool needsResize() const;
+
     // The owner is our Qt parent, so it outlives us: a plain pointer is enough.
     QWidget *ownerWidget;
     QString cancelledText;
@@ -55,6 +64,10 @@ public:
     QString highlightText;
     TuoCompletionBox::HighlightMode highlightMode = TuoCompletionBox::HighlightPrefix;
     bool highlightMatches = false;
+    bool wrapAround = true;
+    bool widenToContents = false;
+    int maxVisibleItems = 15;
+    QList<QList<int>> highlightPositions;
     // Created on first use; the delegate it replaced is kept to be put back.
     TuoCompletionBoxHighlightDelegate *highlightDelegate = nullptr;
     QPointer<QAbstractItemDelegate> replacedDelegate;
@@ -78,6 +91,19 @@ public:
     int firstRowHeight() const;
     // Gives the first @p rows rows the texts of @p texts, announcing the changed ones as one range.
     void retextRows(const QStringList &texts, int rows);
+    // Following the owner (font, palette, direction, position) while shown.
+    void followOwnerLooks();
+    void followOwnerPosition();
+    bool showRowToolTip(QHelpEvent *event);
+    QPoint ownerGlobalPosition;
+
+    // Assistive technology: the owner keeps the keyboard focus, so the popup reports itself.
+    void setUpAccessibility();
+    void retranslateAccessibility();
+    void reportCurrentRow(const QModelIndex &current);
+    // The names last set here, so that ones the application sets stay.
+    QString ownAccessibleName;
+    QString ownAccessibleDescription;
 
     TuoCompletionBox *const q_ptr;
 };
