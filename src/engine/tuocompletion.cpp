@@ -49,6 +49,31 @@ void TuoCompletionPrivate::insertWeightedItem(const QString &string)
     q->addItem(string.left(colon), ok ? weight : 0);
 }
 
+void TuoCompletionPrivate::insertBatch(const QStringList &items)
+{
+    // Sorting by code units costs about what sorting the strings does; building from sorted texts then
+    // follows one path down and never scans siblings, and lays the nodes out in walk order.
+    std::vector<quint32> sortedIndexes;
+    sortedIndexes.reserve(std::size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (TuoCompTreeNode::isValidItem(items.at(i)))
+            sortedIndexes.push_back(quint32(i));
+    }
+    std::sort(sortedIndexes.begin(), sortedIndexes.end(), [&items](quint32 a, quint32 b) {
+        const int c = QtPrivate::compareStrings(items.at(a), items.at(b));
+        return c < 0 || (c == 0 && a < b);
+    });
+    std::vector<TuoCompTreeNode *> endOf(std::size_t(items.size()), nullptr);
+    root->insertSortedBatch(items, sortedIndexes, 1, order == TuoCompletion::Sorted, endOf);
+    // Texts are filed in the order one-by-one insertion would file them.
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (TuoCompTreeNode *end = endOf[std::size_t(i)])
+            end->setTextIndex(storeText(items.at(i)));
+    }
+    forgetWalkIndex();
+    forgetCollection();
+}
+
 QString TuoCompletionPrivate::completePrefix(const QString &string)
 {
     QString completion;
@@ -849,6 +874,8 @@ void TuoCompletion::insertItems(const QStringList &items)
     if (d->order == Weighted) {
         for (const QString &string : items)
             d->insertWeightedItem(string);
+    } else if (d->root->childCount() == 0 && items.size() >= 2) {
+        d->insertBatch(items);
     } else {
         for (const QString &string : items)
             addItem(string, 0);
