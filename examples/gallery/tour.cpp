@@ -100,6 +100,7 @@ GalleryTour::GalleryTour(GalleryWindow *window, const QString &directory, QObjec
     addHistorySteps();
     addEmailSteps();
     addExtrasSteps();
+    addInputSteps();
     addFinalSteps();
 }
 
