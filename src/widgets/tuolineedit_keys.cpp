@@ -432,6 +432,10 @@ bool TuoLineEdit::event(QEvent *e)
         d->composing = !imEvent->preeditString().isEmpty();
         break;
     }
+    case QEvent::FocusOut:
+        // Not every platform's input method commits or cancels a composition it leaves behind.
+        d->composing = false;
+        break;
     case QEvent::ShortcutOverride:
         if (d->claimsShortcut(static_cast<QKeyEvent *>(e))) {
             e->accept();

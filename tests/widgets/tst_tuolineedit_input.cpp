@@ -123,6 +123,7 @@ private Q_SLOTS:
     void preeditCompletesNothing_data();
     void preeditCompletesNothing();
     void suggestionWaitsForComposition();
+    void compositionLeftBehindEndsWithFocus();
 
     // Undo
     void undoWalksBackThroughTyping_data();
@@ -267,6 +268,26 @@ void TestTuoLineEditInput::suggestionWaitsForComposition()
     field.commit(QStringLiteral("p"));
     QCOMPARE(field.edit->text(), QStringLiteral("apple"));
     QCOMPARE(field.edit->selectedText(), QStringLiteral("ple"));
+}
+
+// Without an input method that commits on focus changes (as here), a composition is left behind.
+void TestTuoLineEditInput::compositionLeftBehindEndsWithFocus()
+{
+    Field field(TuoCompletion::ModeAutomatic, false);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    auto *other = new QLineEdit(field.window.get());
+    other->setGeometry(10, 50, 100, 30);
+    other->show();
+    field.preedit(QStringLiteral("x"));
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    field.edit->setFocus();
+    QTRY_VERIFY(field.edit->hasFocus());
+    field.edit->clear();
+    field.type(QStringLiteral("a"));
+    QCOMPARE(field.edit->text(), QStringLiteral("apple"));
 }
 
 void TestTuoLineEditInput::undoWalksBackThroughTyping_data()
