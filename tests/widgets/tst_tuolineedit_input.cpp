@@ -74,10 +74,10 @@ struct Field
         QCoreApplication::sendEvent(target(), &e);
     }
 
-    void commit(const QString &text)
+    void commit(const QString &text, int replaceFrom = 0, int replaceLength = 0)
     {
         QInputMethodEvent e;
-        e.setCommitString(text);
+        e.setCommitString(text, replaceFrom, replaceLength);
         QCoreApplication::sendEvent(target(), &e);
     }
 
@@ -120,6 +120,8 @@ private Q_SLOTS:
     // Input methods
     void commitCompletesAsTyping_data();
     void commitCompletesAsTyping();
+    void commitWithReplacement_data();
+    void commitWithReplacement();
     void preeditCompletesNothing_data();
     void preeditCompletesNothing();
     void suggestionWaitsForComposition();
@@ -224,6 +226,36 @@ void TestTuoLineEditInput::commitCompletesAsTyping()
     input.clearSignals();
     input.commit(committed);
     QCOMPARE(input.state(), typed);
+}
+
+void TestTuoLineEditInput::commitWithReplacement_data()
+{
+    addModeRows();
+}
+
+// Input methods that correct a word (Android's among them) replace text before the cursor with the commit.
+void TestTuoLineEditInput::commitWithReplacement()
+{
+    QFETCH(TuoCompletion::CompletionMode, mode);
+    QFETCH(bool, combo);
+    QStringList typed;
+    {
+        Field keys(mode, combo);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        keys.type(QStringLiteral("apr"));
+        typed = keys.state().mid(0, 5);
+    }
+    Field input(mode, combo);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    input.type(QStringLiteral("bx"));
+    QCOMPARE(input.edit->text().left(2), QStringLiteral("bx"));
+    input.edit->setCursorPosition(2);
+    input.commit(QStringLiteral("apr"), -2, 2);
+    QCOMPARE(input.state().mid(0, 5), typed);
 }
 
 void TestTuoLineEditInput::preeditCompletesNothing_data()
