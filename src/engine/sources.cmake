@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 set(TUO_PUBLIC_HEADERS tuocompletion.h)
 set(TUO_SOURCES tuocompletion_p.h tuocompletion.cpp
+    tuocompletion_ranked_p.h tuocompletion_ranked.cpp
     tuocompletionmatcheswrapper_p.h tuocompletionmatches.cpp
     tuocomptreenode_p.h tuocomptreenode.cpp
     tuozoneallocator_p.h tuozoneallocator.cpp)

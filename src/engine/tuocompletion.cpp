@@ -181,21 +181,47 @@ void TuoCompletionPrivate::collectMatches(
     if (ignoreCase) {
         visitCaseless(root, string, visit);
     } else {
+        // The nodes of the typed text: the first one with a next sibling, from the deepest up, is
+        // where the walk would go on after the matches.
+        QVarLengthArray<const TuoCompTreeNode *, 32> path;
         const TuoCompTreeNode *node = root;
         for (const QChar unit : string) {
             node = node->findChild(unit);
             if (!node)
                 return;
+            path.push_back(node);
         }
         while (node->childCount() == 1)
             node = node->firstChild();
-        if (node->childCount() == 0) {
-            visit(node);
-        } else {
-            branched = true;
-            walkEndNodes(node, visit);
+        branched = node->childCount() != 0;
+        if (matches.count() == 0 && ensureWalkIndex()) {
+            const auto firstEnd = [](const TuoCompTreeNode *n) {
+                // An end node is always a first child, and every branch ends in one.
+                while (!n->isEndNode())
+                    n = n->firstChild();
+                return n;
+            };
+            const quint32 first = walkPosition(firstEnd(node));
+            // In Sorted order the table may hold freed slots, which have no position.
+            auto last
+                = quint32(order == TuoCompletion::Sorted ? walkTexts.size() : std::size_t(texts.size()));
+            for (qsizetype k = path.size(); k-- > 0;) {
+                if (const TuoCompTreeNode *after = path.at(k)->next()) {
+                    last = walkPosition(firstEnd(after));
+                    break;
+                }
+            }
+            appendWalkRange(first, last, matches);
+            if (branched)
+                multiple = true;
+            return;
         }
+        if (!branched)
+            visit(node);
+        else
+            walkEndNodes(node, visit);
     }
+    walkedSinceChange += qsizetype(inBits != 0 ? inBits : indexes.size()) + matches.count();
     if (inBits != 0) {
         scratch.takeBits(indexes, inBits);
         matches.appendTexts(texts, indexes);
@@ -208,6 +234,69 @@ void TuoCompletionPrivate::collectMatches(
         multiple = matches.count() > 1;
     else if (branched)
         multiple = true;
+}
+
+bool TuoCompletionPrivate::ensureWalkIndex() const
+{
+    if (walkIndexed)
+        return true;
+    const qsizetype itemCount = texts.size() - qsizetype(freeTextSlots.size());
+    if (itemCount == 0 || walkedSinceChange < itemCount)
+        return false;
+    walkTexts.clear();
+    walkPositions.clear();
+    walkWeights.clear();
+    if (order == TuoCompletion::Sorted) {
+        walkTexts.reserve(std::size_t(itemCount));
+        walkPositions.assign(std::size_t(texts.size()), TuoCompTreeNode::noTextIndex);
+        walkEndNodes(root, [this](const TuoCompTreeNode *end) {
+            walkPositions[end->textIndex()] = quint32(walkTexts.size());
+            walkTexts.push_back(end->textIndex());
+        });
+    } else {
+        const bool weighted = order == TuoCompletion::Weighted;
+        if (weighted)
+            walkWeights.reserve(std::size_t(itemCount));
+        QList<QString> table;
+        table.reserve(itemCount);
+        // The tree belongs to this object; renumbering its end nodes changes no answer.
+        walkEndNodes(root, [&](const TuoCompTreeNode *end) {
+            table.append(std::move(texts[end->textIndex()]));
+            const_cast<TuoCompTreeNode *>(end)->setTextIndex(quint32(table.size() - 1));
+            if (weighted)
+                walkWeights.push_back(end->weight());
+        });
+        texts = std::move(table);
+        freeTextSlots.clear();
+        // The table is no longer in the collation's order.
+        collated = false;
+    }
+    walkIndexed = true;
+    return true;
+}
+
+void TuoCompletionPrivate::appendWalkRange(
+    quint32 first, quint32 last, TuoCompletionMatchesWrapper &matches) const
+{
+    switch (order) {
+    case TuoCompletion::Insertion:
+        matches.appendTextRange(texts, first, last);
+        break;
+    case TuoCompletion::Weighted:
+        matches.appendWeighted(texts, walkWeights, first, nullptr, last - first);
+        break;
+    case TuoCompletion::Sorted: {
+        std::vector<quint32> &indexes = scratch.indexes;
+        indexes.assign(walkTexts.cbegin() + first, walkTexts.cbegin() + last);
+        if (isDefaultSorter(sorterFunction)) {
+            appendSorted(indexes, matches);
+        } else {
+            matches.appendTexts(texts, indexes);
+            scratch.trim(indexes.size());
+        }
+        break;
+    }
+    }
 }
 
 void TuoCompletionPrivate::appendSorted(
@@ -369,6 +458,13 @@ bool TuoCompletionPrivate::collateTexts(const QLocale &locale, std::vector<quint
     });
     for (quint32 &index : indexes)
         index = rank[index];
+    if (walkIndexed && order == TuoCompletion::Sorted) {
+        walkPositions.assign(sorted.size(), TuoCompTreeNode::noTextIndex);
+        for (std::size_t position = 0; position < walkTexts.size(); ++position) {
+            walkTexts[position] = rank[walkTexts[position]];
+            walkPositions[walkTexts[position]] = quint32(position);
+        }
+    }
     texts = std::move(table);
     freeTextSlots.clear();
     collated = true;
@@ -385,6 +481,7 @@ quint32 TuoCompletionPrivate::storeText(const QString &text)
     collated = false;
     collationFailed = false;
     sortedSinceChange = 0;
+    forgetWalkIndex();
     const qsizetype capacity = text.capacity();
     const QString stored = capacity >= text.size() && capacity <= 2 * text.size() + 16
         ? text
@@ -405,12 +502,14 @@ void TuoCompletionPrivate::releaseText(quint32 index)
         return;
     texts[index] = QString();
     freeTextSlots.push_back(index);
+    forgetWalkIndex();
 }
 
 void TuoCompletionPrivate::clearTexts()
 {
     texts.clear();
     freeTextSlots.clear();
+    forgetWalkIndex();
     collated = false;
     collationFailed = false;
     sortedSinceChange = 0;
@@ -505,6 +604,7 @@ void TuoCompletion::setOrder(CompOrder order)
     Q_D(TuoCompletion);
     d->order = order;
     d->rotationList.setOrder(order);
+    d->forgetWalkIndex();
     d->forgetCollection();
 }
 
@@ -623,6 +723,21 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
             });
             d->appendSorted(indexes, matches);
         }
+        list = matches.list();
+    } else if (d->order != Sorted && d->walkIndexForScan()) {
+        // The table is in walk order: scanning it reads the texts in memory order and finds the
+        // matches in the order a walk would.
+        std::vector<quint32> &positions = d->scratch.indexes;
+        positions.clear();
+        for (qsizetype i = 0; i < d->texts.size(); ++i) {
+            if (string.isEmpty() || d->texts.at(i).contains(string, Qt::CaseInsensitive))
+                positions.push_back(quint32(i));
+        }
+        if (d->order == Weighted)
+            matches.appendWeighted(d->texts, d->walkWeights, 0, positions.data(), positions.size());
+        else
+            matches.appendTexts(d->texts, positions);
+        d->scratch.trim(positions.size());
         list = matches.list();
     } else if (string.isEmpty()) {
         collectStoredItemsBelow(d->root, d->texts, matches, false);
@@ -782,6 +897,8 @@ void TuoCompletion::addItem(const QString &item, uint weight)
     TuoCompTreeNode *end = d->root->insertPath(item, increment, d->order == Sorted);
     if (end && end->textIndex() == TuoCompTreeNode::noTextIndex)
         end->setTextIndex(d->storeText(item));
+    // Weights have changed even where no item is new.
+    d->forgetWalkIndex();
     d->forgetCollection();
     d->notifyItemsChanged();
 }

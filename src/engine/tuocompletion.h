@@ -89,6 +89,31 @@ private:
 };
 
 /**
+ * @brief One match of a ranked query (TuoCompletion::substringMatches(), TuoCompletion::fuzzyMatches()).
+ */
+struct TuoCompletionRankedMatch
+{
+    /// The matching item.
+    QString text;
+    /**
+     * The UTF-16 indexes in text of the matched characters, ascending: both units of a surrogate
+     * pair, and the combining marks that follow a matched character, so that highlighting them
+     * draws whole characters. Empty for an empty typed text.
+     */
+    QList<int> positions;
+    /// The rank (substring: 2, 1 or 0) or the fuzzy score; higher is better.
+    int score = 0;
+
+    /// True when text, positions and score are all equal.
+    bool operator==(const TuoCompletionRankedMatch &other) const
+    {
+        return score == other.score && text == other.text && positions == other.positions;
+    }
+    /// True when text, positions or score differ.
+    bool operator!=(const TuoCompletionRankedMatch &other) const { return !(*this == other); }
+};
+
+/**
  * @brief Keeps a set of strings and completes typed text from them.
  *
  * A completion object holds items, each with a weight, and answers for a typed string the completion
@@ -211,6 +236,52 @@ public:
      * says, in the current order. An empty string returns all items.
      */
     QStringList substringCompletion(const QString &string) const;
+
+    /**
+     * Returns the items that contain @p text, best first, with the positions of the occurrence that
+     * ranks them. Items that start with @p text come first (score 2), then those where @p text
+     * starts a word (score 1), then the others (score 0); within each group the items keep the
+     * object's order (the order of allMatches() and substringCompletion()).
+     *
+     * A word starts after a space, '-', '_', '.', '/', ':' or '@', and at a lower-case letter
+     * followed by an upper-case one ("fooBar": "Bar"). Characters are Unicode code points (a
+     * surrogate pair is one character); there is no normalisation, so a precomposed letter and the
+     * same letter with a combining mark differ. Smart case: the comparison ignores case, each
+     * character compared as QChar::toCaseFolded(), unless @p text holds an upper-case letter, in which
+     * case it is exact. ignoreCase() plays no part.
+     *
+     * An empty @p text returns every item in the object's order, without positions; a text holding
+     * the code unit 0 returns nothing. With @p limit 0 or more, at most that many matches are
+     * returned, the best ones. postProcessMatches() is not called. The result depends only on the
+     * items, the order and @p text: the same call gives the same list, whatever the machine's threads.
+     *
+     * Asking again with a text that extends the last one only looks at the last one's matches; the
+     * per-item data this keeps is rebuilt after any change of the items, the order or the sorter.
+     */
+    QList<TuoCompletionRankedMatch> substringMatches(const QString &text, int limit = -1) const;
+
+    /**
+     * Returns the items that contain the characters of @p text in order (not necessarily together),
+     * best first, with the positions of the placement that gives the best score. Characters, word
+     * starts, smart case, the empty text, the code unit 0, @p limit and determinism are as for
+     * substringMatches().
+     *
+     * The score of a placement is the sum of
+     * - 16 for each matched character, and 8 more when it starts a word (the item's first character
+     *   starts one);
+     * - 8 when the first character of @p text is matched at the item's start;
+     * - 8 for each matched character right after the previous matched one;
+     * - minus (2 + g) for each gap of g unmatched characters between two matched ones;
+     * - minus the number of unmatched characters before the first match, at most 8.
+     *
+     * An item's score is that of its best placement (where several give it, the one that ends
+     * first, then the one with the nearest previous match at each step: that is where the
+     * positions come from). Higher scores come first; equal scores go by the heavier weight (in
+     * Weighted order only), then the shorter item (in UTF-16 units), then the object's order.
+     * Example: "stdr" scores 93 in "stderr" (16 + 8 + 8, 16 + 8, 16 + 8, 16 - 3), "fb" 51 in
+     * "foo_bar" and 45 in "fab".
+     */
+    QList<TuoCompletionRankedMatch> fuzzyMatches(const QString &text, int limit = -1) const;
 
     /**
      * Sets the function that puts lists into Sorted order. It must only reorder the list it is given.

@@ -22,7 +22,6 @@
 namespace {
 // The X11 window-manager type of a combo-box popup, read by the xcb platform plugin.
 constexpr int xcbComboWindowType = 4096;
-constexpr int maximumVisibleRows = 15;
 constexpr int removalChunk = 128;
 } // namespace
 
@@ -318,9 +317,12 @@ QRect TuoCompletionBox::calculateGeometry() const
     }
     // Uniform row sizes: the first row stands for all of them.
     const int rowHeight = first.height();
-    const int height = qMin(count(), maximumVisibleRows) * rowHeight + 2 * frameWidth();
+    const int height = qMin(count(), d->maxVisibleItems) * rowHeight + 2 * frameWidth();
     const int minimumWidth = minimumSizeHint().width();
-    const int width = qMax(d->ownerWidget ? d->ownerWidget->width() : minimumWidth, minimumWidth);
+    int width = qMax(d->ownerWidget ? d->ownerWidget->width() : minimumWidth, minimumWidth);
+    if (d->widenToContents) {
+        width = qMax(width, d->widestShownRow());
+    }
     return QRect(0, 0, width, height);
 }
 
@@ -339,6 +341,16 @@ void TuoCompletionBox::resizeAndReposition()
         if (d->shownAbove) {
             move(oldPosition.x(), oldPosition.y() + oldHeight - height());
         }
+        if (d->widenToContents) {
+            // Grown while shown: keep the right edge on the screen too.
+            if (const QScreen *screen = d->ownerWidget->screen()) {
+                const QRect available = screen->availableGeometry();
+                const int x = qMax(available.left(), qMin(pos().x(), available.right() - width()));
+                if (x != pos().x()) {
+                    move(x, pos().y());
+                }
+            }
+        }
         return;
     }
 
@@ -352,6 +364,9 @@ void TuoCompletionBox::resizeAndReposition()
     int y = hint.y() + geometry.top();
     if (x + width() > screenRect.right()) {
         x = screenRect.right() - width();
+    }
+    if (d->widenToContents) {
+        x = qMax(x, screen->availableGeometry().left());
     }
     if (y + height() > screenRect.bottom()) {
         d->shownAbove = true;
@@ -367,22 +382,24 @@ QSize TuoCompletionBox::sizeHint() const
 
 void TuoCompletionBox::down()
 {
+    Q_D(TuoCompletionBox);
     const int rows = count();
     const int row = currentRow();
     if (row < rows - 1) {
         setCurrentRow(row + 1);
-    } else if (rows >= 1) {
+    } else if (rows >= 1 && (d->wrapAround || row < 0)) {
         setCurrentRow(0);
     }
 }
 
 void TuoCompletionBox::up()
 {
+    Q_D(TuoCompletionBox);
     const int rows = count();
     const int row = currentRow();
     if (row > 0) {
         setCurrentRow(row - 1);
-    } else if (rows >= 2) {
+    } else if (rows >= 2 && (d->wrapAround || row < 0)) {
         setCurrentRow(rows - 1);
     }
 }
@@ -485,7 +502,7 @@ void TuoCompletionBox::setItems(const QStringList &items)
         }
     }
 
-    if (isVisible() && size().height() != sizeHint().height()) {
+    if (isVisible() && d_func()->needsResize()) {
         resizeAndReposition();
     }
 }
@@ -503,7 +520,7 @@ void TuoCompletionBox::popup()
     clearSelection();
     if (!isVisible()) {
         show();
-    } else if (size().height() != sizeHint().height()) {
+    } else if (d_func()->needsResize()) {
         resizeAndReposition();
     }
 }
@@ -548,7 +565,11 @@ void TuoCompletionBoxHighlightDelegate::paint(
     // Multi-line texts keep the standard drawing: this one lays out a single line.
     if (box->highlightMatches && opt.features.testFlag(QStyleOptionViewItem::HasDisplay)
         && !text.contains(QChar::LineSeparator)) {
-        ranges = matchRanges(text, box->highlightText, box->highlightMode);
+        if (box->highlightMode == TuoCompletionBox::HighlightPositions) {
+            ranges = positionRanges(text, box->highlightPositions.value(index.row()));
+        } else {
+            ranges = matchRanges(text, box->highlightText, box->highlightMode);
+        }
     }
     if (ranges.isEmpty()) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -795,4 +816,112 @@ void TuoCompletionBoxPrivate::reportCurrentRow(const QModelIndex &current)
     QAccessibleEvent selection(q, QAccessible::Selection);
     selection.setChild(child);
     QAccessible::updateAccessibility(&selection);
+}
+
+// Popup settings
+
+int TuoCompletionBoxPrivate::widestShownRow() const
+{
+    Q_Q(const TuoCompletionBox);
+    const int rows = q->count();
+    const QModelIndex top = q->indexAt(QPoint(0, 0));
+    const int first = top.isValid() ? top.row() : 0;
+    const int last = qMin(rows, first + maxVisibleItems);
+    QFont bold = q->font();
+    bold.setWeight(QFont::Bold);
+    const QFontMetrics boldMetrics(bold);
+    const QStyle *style = q->style();
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, q) + 1);
+    int widest = 0;
+    for (int row = first; row < last; ++row) {
+        const QModelIndex index = q->model()->index(row, 0);
+        int width = q->sizeHintForIndex(index).width();
+        if (highlightMatches) {
+            // Bold parts are wider than the delegate's plain measure.
+            width = qMax(width, boldMetrics.horizontalAdvance(index.data().toString()) + margin);
+        }
+        widest = qMax(widest, width);
+    }
+    widest += 2 * q->frameWidth();
+    if (rows > maxVisibleItems) {
+        widest += style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, q);
+    }
+    const QScreen *screen = ownerWidget ? ownerWidget->screen() : q->screen();
+    return screen ? qMin(widest, screen->availableGeometry().width()) : widest;
+}
+
+bool TuoCompletionBoxPrivate::needsResize() const
+{
+    Q_Q(const TuoCompletionBox);
+    const QSize hint = q->sizeHint();
+    return q->size().height() != hint.height() || (widenToContents && q->size().width() != hint.width());
+}
+
+QList<std::pair<int, int>> TuoCompletionBoxHighlightDelegate::positionRanges(
+    const QString &text, const QList<int> &positions)
+{
+    QList<std::pair<int, int>> ranges;
+    for (const int position : positions) {
+        if (position < 0 || position >= text.size()) {
+            continue;
+        }
+        if (!ranges.isEmpty() && ranges.last().first + ranges.last().second == position) {
+            ++ranges.last().second;
+        } else {
+            ranges.append({ position, 1 });
+        }
+    }
+    return ranges;
+}
+
+void TuoCompletionBox::setHighlightPositions(const QList<QList<int>> &positions)
+{
+    Q_D(TuoCompletionBox);
+    d->highlightPositions = positions;
+    d->highlightMode = HighlightPositions;
+    if (d->highlightMatches) {
+        viewport()->update();
+    }
+}
+
+void TuoCompletionBox::setMaxVisibleItems(int count)
+{
+    Q_D(TuoCompletionBox);
+    d->maxVisibleItems = qMax(1, count);
+    if (isVisible()) {
+        resizeAndReposition();
+    }
+}
+
+int TuoCompletionBox::maxVisibleItems() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->maxVisibleItems;
+}
+
+void TuoCompletionBox::setWrapAround(bool enable)
+{
+    Q_D(TuoCompletionBox);
+    d->wrapAround = enable;
+}
+
+bool TuoCompletionBox::wrapAround() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->wrapAround;
+}
+
+void TuoCompletionBox::setWidenToContents(bool enable)
+{
+    Q_D(TuoCompletionBox);
+    d->widenToContents = enable;
+    if (isVisible()) {
+        resizeAndReposition();
+    }
+}
+
+bool TuoCompletionBox::widenToContents() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->widenToContents;
 }

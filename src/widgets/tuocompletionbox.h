@@ -17,8 +17,8 @@ class TuoCompletionBoxPrivate;
  *
  * TuoCompletionBox is a QListWidget turned into a frameless top-level window that belongs to one widget,
  * its owner: the @p parent given to the constructor. It places itself just below the owner, or above it
- * when the screen has no room below, and is as wide as the owner (at least its own minimum width) and
- * high enough for at most 15 rows.
+ * when the screen has no room below, and is as wide as the owner (at least its own minimum width, or
+ * as its widest shown row with widenToContents()) and high enough for at most maxVisibleItems() rows.
  *
  * While it is shown the keyboard focus stays in the owner: the popup watches the application's events,
  * takes the navigation keys (Up, Down, Page Up, Page Down, Tab, Backtab, Ctrl+Home, Ctrl+End, Escape,
@@ -41,6 +41,12 @@ class TUOCOMPLETION_EXPORT TuoCompletionBox : public QListWidget
     Q_PROPERTY(bool activateOnSelect READ activateOnSelect WRITE setActivateOnSelect)
     /// Whether the part of each row that matches highlightText() is drawn in bold; default false.
     Q_PROPERTY(bool highlightMatches READ highlightMatches WRITE setHighlightMatches)
+    /// The most rows shown without scrolling; default 15.
+    Q_PROPERTY(int maxVisibleItems READ maxVisibleItems WRITE setMaxVisibleItems)
+    /// Whether Down on the last row goes to the first and Up on the first to the last; default true.
+    Q_PROPERTY(bool wrapAround READ wrapAround WRITE setWrapAround)
+    /// Whether the popup widens to its widest shown row, up to the screen's width; default false.
+    Q_PROPERTY(bool widenToContents READ widenToContents WRITE setWidenToContents)
 
 public:
     /// Where highlightText() is looked for in a row (see setHighlightText()).
@@ -49,6 +55,8 @@ public:
         HighlightPrefix,
         /// Wherever it occurs: the typed text of a substring completion.
         HighlightSubstring,
+        /// The characters given row by row with setHighlightPositions(): a ranked query's matches.
+        HighlightPositions,
     };
     Q_ENUM(HighlightMode)
 
@@ -84,10 +92,22 @@ public:
     /// Where highlightText() is looked for (see setHighlightText()).
     HighlightMode highlightMode() const;
 
+    /// The most rows shown without scrolling (see setMaxVisibleItems()).
+    int maxVisibleItems() const;
+
+    /// Whether Up and Down wrap around at the ends of the list (see setWrapAround()).
+    bool wrapAround() const;
+
+    /// Whether the popup widens to its widest shown row (see setWidenToContents()).
+    bool widenToContents() const;
+
     /**
      * The popup's size as a rectangle at (0, 0): as wide as the owner (without one, as the minimum size
      * hint) but never narrower than the minimum size hint, and as high as the first row times the row
-     * count, at most 15 rows, plus the frame. An empty rectangle when there are no rows.
+     * count, at most maxVisibleItems() rows, plus the frame. With widenToContents(), at least as wide
+     * as the widest of the rows shown (the scroll position's first maxVisibleItems() rows, measured in
+     * bold when highlightMatches() is on) plus frame and scroll bar, but never wider than the
+     * available width of the owner's screen. An empty rectangle when there are no rows.
      */
     QRect calculateGeometry() const;
 
@@ -147,9 +167,38 @@ public Q_SLOTS:
      */
     void setHighlightText(const QString &text, TuoCompletionBox::HighlightMode mode = HighlightPrefix);
 
-    /// Makes the next row current, wrapping from the last row to the first; with no current row, row 0.
+    /**
+     * Highlights given characters instead of a text: row @e i draws the UTF-16 positions
+     * @p positions[i] of its text in bold (rows beyond the list draw none). Sets highlightMode() to
+     * HighlightPositions until the next setHighlightText(). TuoLineEdit sets it when it fills the
+     * popup with ranked matches (TuoLineEdit::popupMatching()).
+     */
+    void setHighlightPositions(const QList<QList<int>> &positions);
+
+    /// Sets the most rows shown without scrolling; values below 1 count as 1. Default 15.
+    void setMaxVisibleItems(int count);
+
+    /**
+     * With @p enable false, down() on the last row and up() on the first row leave the current row
+     * where it is; with true (the default) they wrap around to the other end.
+     */
+    void setWrapAround(bool enable);
+
+    /**
+     * With @p enable true, the popup grows wider than its owner when a shown row needs it, up to
+     * the available width of the owner's screen (see calculateGeometry()). Default false.
+     */
+    void setWidenToContents(bool enable);
+
+    /**
+     * Makes the next row current, wrapping from the last row to the first (unless wrapAround() is
+     * false); with no current row, row 0.
+     */
     void down();
-    /// Makes the previous row current, wrapping from the first (or no) row to the last one.
+    /**
+     * Makes the previous row current, wrapping from the first row to the last one (unless
+     * wrapAround() is false); with no current row, the last one.
+     */
     void up();
     /// Moves the current row one page down.
     void pageDown();

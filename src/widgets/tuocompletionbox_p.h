@@ -30,6 +30,8 @@ public:
     // The (start, length) ranges of @p text that match @p typed under @p mode, in text order.
     static QList<std::pair<int, int>> matchRanges(
         const QString &text, const QString &typed, TuoCompletionBox::HighlightMode mode);
+    // The (start, length) runs of ascending positions, those beyond text's end left out.
+    static QList<std::pair<int, int>> positionRanges(const QString &text, const QList<int> &positions);
 
     void paint(
         QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -48,6 +50,10 @@ public:
         , q_ptr(q)
     { }
 
+    // With widenToContents: the width the shown rows need, at most the owner's screen's.
+    int widestShownRow() const;
+    bool needsResize() const;
+
     // The owner is our Qt parent, so it outlives us: a plain pointer is enough.
     QWidget *ownerWidget;
     QString cancelledText;
@@ -58,6 +64,10 @@ public:
     QString highlightText;
     TuoCompletionBox::HighlightMode highlightMode = TuoCompletionBox::HighlightPrefix;
     bool highlightMatches = false;
+    bool wrapAround = true;
+    bool widenToContents = false;
+    int maxVisibleItems = 15;
+    QList<QList<int>> highlightPositions;
     // Created on first use; the delegate it replaced is kept to be put back.
     TuoCompletionBoxHighlightDelegate *highlightDelegate = nullptr;
     QPointer<QAbstractItemDelegate> replacedDelegate;

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaEnum>
+#include <QTimer>
 
 #include <utility>
 
@@ -138,30 +139,17 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
         return;
     }
 
-    // Stage 2: no completion for password fields or with completion off.
-    if (echoMode() != QLineEdit::Normal || completionMode() == TuoCompletion::ModeNone) {
-        d->defaultKeyHandling(e);
+    // Stage 3, Return and Enter, ahead of the gate: an application's "act on Return" must go on
+    // working when the user switches completion off. Password fields report no text.
+    const bool normalEcho = echoMode() == QLineEdit::Normal;
+    if (normalEcho && (key == Qt::Key_Return || key == Qt::Key_Enter) && d->handleReturnKey(e)) {
         return;
     }
 
-    // Stage 3: Return and Enter.
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        const bool popupShown = d->completionBox && d->completionBox->isVisible();
-        const bool consumed = popupShown
-            || (d->trapReturnKey && (modifiers == Qt::NoModifier || modifiers == Qt::KeypadModifier));
-        if (consumed) {
-            Q_EMIT returnPressed();
-            e->accept();
-        }
-        Q_EMIT returnKeyPressed(displayText());
-        if (popupShown && d->completionBox) {
-            d->completionBox->hide();
-            deselect();
-            setCursorPosition(text().length());
-        }
-        if (consumed) {
-            return;
-        }
+    // Stage 2: no completion for password fields or with completion off.
+    if (!normalEcho || completionMode() == TuoCompletion::ModeNone) {
+        d->defaultKeyHandling(e);
+        return;
     }
 
     // Stage 4: preparation.
@@ -286,6 +274,8 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
                     d->autoSuggest = true;
                 }
                 e->accept();
+            } else if (txt.isEmpty() && d->showAllItemsOnFocus && deleting) {
+                d->showAllItems();
             } else if (txt.isEmpty() && d->completionBox && d->completionBox->isVisible()) {
                 d->completionBox->hide();
             }
@@ -343,6 +333,27 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
     }
 
     d->defaultKeyHandling(e);
+}
+
+// True when the key was consumed; otherwise it goes on to the rest of the handling and the base.
+bool TuoLineEditPrivate::handleReturnKey(QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    const Qt::KeyboardModifiers modifiers = e->modifiers();
+    const bool popupShown = completionBox && completionBox->isVisible();
+    const bool consumed
+        = popupShown || (trapReturnKey && (modifiers == Qt::NoModifier || modifiers == Qt::KeypadModifier));
+    if (consumed) {
+        Q_EMIT q->returnPressed();
+        e->accept();
+    }
+    Q_EMIT q->returnKeyPressed(q->displayText());
+    if (popupShown && completionBox) {
+        completionBox->hide();
+        q->deselect();
+        q->setCursorPosition(q->text().length());
+    }
+    return consumed;
 }
 
 bool TuoLineEditPrivate::claimsShortcut(QKeyEvent *e) const
@@ -435,6 +446,12 @@ bool TuoLineEdit::event(QEvent *e)
     case QEvent::FocusOut:
         // Not every platform's input method commits or cancels a composition it leaves behind.
         d->composing = false;
+        break;
+    case QEvent::FocusIn:
+        if (d->showAllItemsOnFocus && static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason) {
+            // After the base line edit has taken the focus, which the popup's watch relies on.
+            QTimer::singleShot(0, this, [d] { d->showAllItems(); });
+        }
         break;
     case QEvent::ShortcutOverride:
         if (d->claimsShortcut(static_cast<QKeyEvent *>(e))) {
