@@ -447,6 +447,10 @@ bool TuoLineEdit::event(QEvent *e)
         d->composing = !imEvent->preeditString().isEmpty();
         break;
     }
+    case QEvent::FocusOut:
+        // Not every platform's input method commits or cancels a composition it leaves behind.
+        d->composing = false;
+        break;
     case QEvent::FocusIn:
         if (d->showAllItemsOnFocus && static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason) {
             // After the base line edit has taken the focus, which the popup's watch relies on.
