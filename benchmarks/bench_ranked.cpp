@@ -188,7 +188,8 @@ void typeWord(Contender &c, const QString &word)
 
 qsizetype containsCount(const QStringList &items, const QString &text, Qt::CaseSensitivity cs)
 {
-    return std::count_if(items.cbegin(), items.cend(), [&](const QString &s) { return s.contains(text, cs); });
+    return std::count_if(
+        items.cbegin(), items.cend(), [&](const QString &s) { return s.contains(text, cs); });
 }
 
 struct FzfResult
@@ -254,7 +255,8 @@ int main(int argc, char **argv)
         std::vector<Contender> contenders;
         for (const auto matching : { TuoLineEdit::Fuzzy, TuoLineEdit::Substring }) {
             Contender c;
-            c.name = matching == TuoLineEdit::Fuzzy ? QStringLiteral("tuo_fuzzy") : QStringLiteral("tuo_substring");
+            c.name = matching == TuoLineEdit::Fuzzy ? QStringLiteral("tuo_fuzzy")
+                                                    : QStringLiteral("tuo_substring");
             auto *edit = new TuoLineEdit;
             edit->setCompletionMode(TuoCompletion::ModeDropdownList);
             edit->setPopupMatching(matching);
@@ -273,7 +275,8 @@ int main(int argc, char **argv)
             // A plain count, outside the measured time; the engine's unlimited answer is checked
             // against references in the tests.
             c.expectedRows = [comp, matching](const QString &text) {
-                const auto all = matching == TuoLineEdit::Fuzzy ? comp->fuzzyMatches(text) : comp->substringMatches(text);
+                const auto all = matching == TuoLineEdit::Fuzzy ? comp->fuzzyMatches(text)
+                                                                : comp->substringMatches(text);
                 return int(std::min<qsizetype>(all.size(), TuoLineEdit::rankedPopupLimit));
             };
             contenders.push_back(std::move(c));
@@ -320,11 +323,14 @@ int main(int argc, char **argv)
             o[QStringLiteral("row_mismatches")] = c.rowMismatches;
             // Only the keys of the words every contender typed, for a like-for-like ratio.
             std::vector<double> common(c.latenciesUs.begin(),
-                c.latenciesUs.begin() + std::min<qsizetype>(qsizetype(c.latenciesUs.size()), completerLimit * typedLength));
+                c.latenciesUs.begin()
+                    + std::min<qsizetype>(qsizetype(c.latenciesUs.size()), completerLimit * typedLength));
             o[QStringLiteral("common")] = stats(common);
-            std::fprintf(stderr, "%-20s words %3d  p50 %9.0f us  p99 %9.0f us  max %9.0f us  row mismatches %d\n",
+            std::fprintf(stderr,
+                "%-20s words %3d  p50 %9.0f us  p99 %9.0f us  max %9.0f us  row mismatches %d\n",
                 qPrintable(c.name), c.wordsTyped, o[QStringLiteral("p50_us")].toDouble(),
-                o[QStringLiteral("p99_us")].toDouble(), o[QStringLiteral("max_us")].toDouble(), c.rowMismatches);
+                o[QStringLiteral("p99_us")].toDouble(), o[QStringLiteral("max_us")].toDouble(),
+                c.rowMismatches);
             keystrokes.append(o);
         }
         set[QStringLiteral("keystrokes")] = keystrokes;
@@ -349,8 +355,9 @@ int main(int argc, char **argv)
         set[QStringLiteral("substring_counts_compared")] = compared;
         set[QStringLiteral("substring_counts_equal")] = equal;
         set[QStringLiteral("substring_counts_upper_skipped")] = skippedUpper;
-        std::fprintf(stderr, "substring vs contains: %d/%d texts give equal counts (%d with capitals not compared)\n",
-            equal, compared, skippedUpper);
+        std::fprintf(stderr,
+            "substring vs contains: %d/%d texts give equal counts (%d with capitals not compared)\n", equal,
+            compared, skippedUpper);
         contenders.clear();
 
         // Part 2: per query, against fzf --filter.
@@ -430,9 +437,11 @@ int main(int argc, char **argv)
         perQuery[QStringLiteral("fzf_failed")] = fzfFailed;
         perQuery[QStringLiteral("differing")] = differing;
         set[QStringLiteral("per_query")] = perQuery;
-        std::fprintf(stderr, "fuzzy per query: ours p50 %.0f us p99 %.0f us; fzf --filter p50 %.0f us p99 %.0f us; sets equal %d/%d\n",
-            percentile(oursUs, 50), percentile(oursUs, 99), percentile(fzfUs, 50), percentile(fzfUs, 99), setsEqual,
-            setsCompared);
+        std::fprintf(stderr,
+            "fuzzy per query: ours p50 %.0f us p99 %.0f us; fzf --filter p50 %.0f us p99 %.0f us; sets equal "
+            "%d/%d\n",
+            percentile(oursUs, 50), percentile(oursUs, 99), percentile(fzfUs, 50), percentile(fzfUs, 99),
+            setsEqual, setsCompared);
         sets.append(set);
     };
     measure(QStringLiteral("words"), bench::words(), wordCount);
