@@ -60,6 +60,7 @@ public:
     TuoLineEdit *pickerField() const { return m_picker; }
     QLabel *pickerModeLabel() const { return m_pickerMode; }
     TuoLineEdit *weightedField() const { return m_weighted; }
+    TuoLineEdit *sortedField() const { return m_sorted; }
     TuoLineEdit *squeezedField() const { return m_squeezed; }
     TuoComboBox *urlCombo() const { return m_urls; }
     TuoHistoryComboBox *historyCombo() const { return m_history; }
@@ -67,6 +68,7 @@ public:
     QLabel *emailStateLabel() const { return m_emailState; }
     TuoLineEdit *highlightedField() const { return m_highlighted; }
     TuoLineEdit *modelField() const { return m_modelField; }
+    TuoLineEdit *pathField() const { return m_path; }
     QStandardItemModel *itemModel() const { return m_itemModel; }
     QPlainTextEdit *logView() const { return m_log; }
     QStringList logLines() const { return m_logLines; }
@@ -82,6 +84,7 @@ private:
     QFormLayout *addSection(QBoxLayout *column, const QString &title, const QString &note = QString());
     void addModeSection(QBoxLayout *column);
     void addWeightedSection(QBoxLayout *column);
+    void addSortedSection(QBoxLayout *column);
     void addSqueezedSection(QBoxLayout *column);
     void addComboSection(QBoxLayout *column);
     void addEmailSection(QBoxLayout *column);
@@ -89,6 +92,7 @@ private:
     void addHighlightSection(QBoxLayout *column);
     void addHistoryStorageSection(QBoxLayout *column);
     void addModelSection(QBoxLayout *column);
+    void addPathSection(QBoxLayout *column); // in sources.cpp
 
     TuoLineEdit *addWordField(QFormLayout *form, const QString &name, TuoCompletion::CompletionMode mode,
         const QString &placeholder);
@@ -102,6 +106,7 @@ private:
     TuoLineEdit *m_picker = nullptr;
     QLabel *m_pickerMode = nullptr;
     TuoLineEdit *m_weighted = nullptr;
+    TuoLineEdit *m_sorted = nullptr;
     TuoLineEdit *m_squeezed = nullptr;
     TuoComboBox *m_urls = nullptr;
     TuoHistoryComboBox *m_history = nullptr;
@@ -109,6 +114,7 @@ private:
     QLabel *m_emailState = nullptr;
     TuoLineEdit *m_highlighted = nullptr;
     TuoLineEdit *m_modelField = nullptr;
+    TuoLineEdit *m_path = nullptr;
     QStandardItemModel *m_itemModel = nullptr;
     QPlainTextEdit *m_log = nullptr;
     QStringList m_logLines;
