@@ -163,7 +163,7 @@ void sortByCodeUnits(std::vector<SortEntry> &entries)
 }
 } // namespace
 
-void TuoCompletionPrivate::insertBatch(const QStringList &items)
+void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vector<quint32> *increments)
 {
     // Building from texts in code-unit order follows one path down and never scans siblings, and lays
     // the nodes out in walk order.
@@ -189,7 +189,7 @@ void TuoCompletionPrivate::insertBatch(const QStringList &items)
         sortedIndexes.push_back(entry.index);
     entries = std::vector<SortEntry>();
     std::vector<TuoCompTreeNode *> endOf(std::size_t(items.size()), nullptr);
-    root->insertSortedBatch(items, sortedIndexes, 1, order == TuoCompletion::Sorted, endOf);
+    root->insertSortedBatch(items, sortedIndexes, increments, order == TuoCompletion::Sorted, endOf);
     // Texts are filed in the order one-by-one insertion would file them.
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (TuoCompTreeNode *end = endOf[std::size_t(i)])
@@ -997,11 +997,33 @@ void TuoCompletion::insertItems(const QStringList &items)
     const qsizetype needed = d->texts.size() + items.size();
     if (needed > d->texts.capacity())
         d->texts.reserve(std::max(needed, 2 * d->texts.capacity()));
-    if (d->order == Weighted) {
+    if (d->root->childCount() == 0 && items.size() >= 2) {
+        if (d->order != Weighted) {
+            d->insertBatch(items, nullptr);
+            return;
+        }
+        // What insertWeightedItem makes of each text, all at once.
+        QStringList texts;
+        texts.reserve(items.size());
+        std::vector<quint32> increments;
+        increments.reserve(std::size_t(items.size()));
+        for (const QString &string : items) {
+            const qsizetype colon = string.lastIndexOf(QLatin1Char(':'));
+            uint weight = 0;
+            if (colon < 1) {
+                texts.append(string);
+            } else {
+                bool ok = false;
+                weight = QStringView(string).mid(colon + 1).toUInt(&ok, 10);
+                weight = ok ? weight : 0;
+                texts.append(string.left(colon));
+            }
+            increments.push_back(weight >= 2 ? weight : 1);
+        }
+        d->insertBatch(texts, &increments);
+    } else if (d->order == Weighted) {
         for (const QString &string : items)
             d->insertWeightedItem(string);
-    } else if (d->root->childCount() == 0 && items.size() >= 2) {
-        d->insertBatch(items);
     } else {
         for (const QString &string : items)
             addItem(string, 0);
