@@ -29,6 +29,21 @@ TuoCompletionPrivate::~TuoCompletionPrivate()
     root = nullptr;
 }
 
+void TuoCompletionPrivate::notifyItemsChanged()
+{
+    Q_Q(TuoCompletion);
+    if (itemBatchDepth > 0)
+        itemsChangedInBatch = true;
+    else
+        Q_EMIT q->itemsChanged();
+}
+
+void TuoCompletionPrivate::endItemBatch()
+{
+    if (--itemBatchDepth == 0 && std::exchange(itemsChangedInBatch, false))
+        notifyItemsChanged();
+}
+
 void TuoCompletionPrivate::resetRotation()
 {
     rotationList.clear();
@@ -197,6 +212,9 @@ void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vect
     }
     forgetWalkIndex();
     forgetCollection();
+    // As addItem does for every valid item.
+    if (!sortedIndexes.empty())
+        notifyItemsChanged();
 }
 
 QString TuoCompletionPrivate::completePrefix(const QString &string)
@@ -997,11 +1015,10 @@ void TuoCompletion::insertItems(const QStringList &items)
     const qsizetype needed = d->texts.size() + items.size();
     if (needed > d->texts.capacity())
         d->texts.reserve(std::max(needed, 2 * d->texts.capacity()));
-    if (d->root->childCount() == 0 && items.size() >= 2) {
-        if (d->order != Weighted) {
-            d->insertBatch(items, nullptr);
-            return;
-        }
+    ++d->itemBatchDepth;
+    if (d->root->childCount() == 0 && items.size() >= 2 && d->order != Weighted) {
+        d->insertBatch(items, nullptr);
+    } else if (d->root->childCount() == 0 && items.size() >= 2) {
         // What insertWeightedItem makes of each text, all at once.
         QStringList texts;
         texts.reserve(items.size());
@@ -1028,12 +1045,16 @@ void TuoCompletion::insertItems(const QStringList &items)
         for (const QString &string : items)
             addItem(string, 0);
     }
+    d->endItemBatch();
 }
 
 void TuoCompletion::setItems(const QStringList &itemList)
 {
+    Q_D(TuoCompletion);
+    ++d->itemBatchDepth;
     clear();
     insertItems(itemList);
+    d->endItemBatch();
 }
 
 void TuoCompletion::addItem(const QString &item)
@@ -1055,25 +1076,32 @@ void TuoCompletion::addItem(const QString &item, uint weight)
     // Weights have changed even where no item is new.
     d->forgetWalkIndex();
     d->forgetCollection();
+    d->notifyItemsChanged();
 }
 
 void TuoCompletion::removeItem(const QString &item)
 {
     Q_D(TuoCompletion);
     d->resetRotation();
-    d->releaseText(d->root->removePath(item));
+    const quint32 removed = d->root->removePath(item);
+    d->releaseText(removed);
     d->forgetCollection();
+    if (removed != TuoCompTreeNode::noTextIndex)
+        d->notifyItemsChanged();
 }
 
 void TuoCompletion::clear()
 {
     Q_D(TuoCompletion);
     d->resetRotation();
+    const bool hadItems = !isEmpty();
     TuoCompTreeNode *oldRoot = d->root;
     d->root = new TuoCompTreeNode;
     delete oldRoot;
     d->clearTexts();
     d->forgetCollection();
+    if (hadItems)
+        d->notifyItemsChanged();
 }
 
 void TuoCompletion::postProcessMatch(QString *) const

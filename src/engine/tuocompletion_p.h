@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class TuoRankedIndex;
 class TuoZoneAllocator;
 
 class TuoCompletionMatchesPrivate
@@ -99,7 +101,16 @@ public:
     // give, its ordered list), so that the same question need not walk the tree again.
     void rememberCollection(const QString &string, const TuoCompletionMatchesWrapper &raw) const;
     void rememberOrdered(const QStringList &ordered) const;
-    void forgetCollection() const { collection.reset(); }
+    // Also called on every change of the items, the order or the sorter: the ranked queries'
+    // per-item data is valid while generation stays the same.
+    void forgetCollection() const
+    {
+        collection.reset();
+        ++generation;
+    }
+    // itemsChanged() once per public call: calls that add many items batch their notifications.
+    void notifyItemsChanged();
+    void endItemBatch();
 
     TuoCompletionSorter sorterFunction;
     TuoCompletionMatchesWrapper rotationList;
@@ -107,6 +118,8 @@ public:
     TuoCompletion::CompletionMode completionMode = TuoCompletion::ModeDropdownList;
     QSharedPointer<TuoZoneAllocator> allocatorRef;
     QString lastRequest;
+    int itemBatchDepth = 0;
+    bool itemsChangedInBatch = false;
     QString lastMatch;
     QString deliveredMatch;
     TuoCompTreeNode *root;
@@ -174,6 +187,10 @@ public:
     mutable bool walkIndexed = false;
     mutable bool collated = false;
     mutable bool collationFailed = false;
+
+    mutable quint64 generation = 0;
+    // Created by the first ranked query (tuocompletion_ranked.cpp).
+    mutable std::shared_ptr<TuoRankedIndex> rankedIndex;
 };
 
 #endif
