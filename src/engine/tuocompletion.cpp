@@ -310,8 +310,10 @@ void TuoCompletionPrivate::collectMatches(
     indexes.clear();
     // With the collation made, a long list goes straight into the bit set that orders it.
     const std::size_t words = (std::size_t(texts.size()) + 63) / 64;
+    // (Not asked where the walk index will answer: making a QLocale costs as much as a short list.)
+    const bool mayWalk = ignoreCase || !walkIndexed || matches.count() != 0;
     const std::size_t bitsFrom
-        = byCollation && matches.count() == 0 && collated && collatedLocale == QLocale()
+        = mayWalk && byCollation && matches.count() == 0 && collated && collatedLocale == QLocale()
         ? std::max<std::size_t>(256, words / 4)
         : std::numeric_limits<std::size_t>::max();
     std::size_t inBits = 0;
