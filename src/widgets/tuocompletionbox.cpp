@@ -670,17 +670,84 @@ void TuoCompletionBox::setHighlightMatches(bool enable)
         return;
     }
     d->highlightMatches = enable;
-    if (enable) {
-        if (!d->highlightDelegate) {
-            d->highlightDelegate = new TuoCompletionBoxHighlightDelegate(d, this);
-        }
-        d->replacedDelegate = itemDelegate();
-        setItemDelegate(d->highlightDelegate);
-    } else if (itemDelegate() == d->highlightDelegate) {
-        // A delegate set by the application meanwhile stays; ours gives way to the one it replaced.
-        setItemDelegate(d->replacedDelegate ? d->replacedDelegate.data() : new QStyledItemDelegate(this));
-    }
+    d->updateDelegate();
     viewport()->update();
+}
+
+void TuoCompletionBoxPrivate::updateDelegate()
+{
+    Q_Q(TuoCompletionBox);
+    const bool wanted = highlightMatches || iconProvider;
+    const bool installed = highlightDelegate && q->itemDelegate() == highlightDelegate;
+    if (wanted && !installed) {
+        if (!highlightDelegate) {
+            highlightDelegate = new TuoCompletionBoxHighlightDelegate(this, q);
+        }
+        replacedDelegate = q->itemDelegate();
+        q->setItemDelegate(highlightDelegate);
+    } else if (!wanted && installed) {
+        // A delegate set by the application meanwhile stays; ours gives way to the one it replaced.
+        q->setItemDelegate(replacedDelegate ? replacedDelegate.data() : new QStyledItemDelegate(q));
+    }
+}
+
+void TuoCompletionBoxHighlightDelegate::initStyleOption(
+    QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (box->iconProvider) {
+        const QIcon icon = box->iconProvider(index.data(Qt::DisplayRole).toString());
+        if (!icon.isNull()) {
+            option->icon = icon;
+            option->features |= QStyleOptionViewItem::HasDecoration;
+            const int extent = option->widget
+                ? option->widget->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, option->widget)
+                : 16;
+            option->decorationSize = QSize(extent, extent);
+        }
+    }
+}
+
+void TuoCompletionBox::setIconProvider(IconProvider provider)
+{
+    Q_D(TuoCompletionBox);
+    d->iconProvider = std::move(provider);
+    d->updateDelegate();
+    // Rows may have grown or shrunk by the icon.
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+void TuoCompletionBox::setToolTipProvider(ToolTipProvider provider)
+{
+    Q_D(TuoCompletionBox);
+    d->toolTipProvider = std::move(provider);
+}
+
+TuoCompletionBox::IconProvider TuoCompletionBox::fileIconProvider()
+{
+    return [](const QString &text) {
+        return QApplication::style()->standardIcon(
+            text.endsWith(QLatin1Char('/')) ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    };
+}
+
+bool TuoCompletionBoxPrivate::showProvidedToolTip(QHelpEvent *event)
+{
+    Q_Q(TuoCompletionBox);
+    if (!toolTipProvider) {
+        return false;
+    }
+    const QModelIndex index = q->indexAt(event->pos());
+    if (!index.isValid()) {
+        return false;
+    }
+    const QString tip = toolTipProvider(index.data(Qt::DisplayRole).toString());
+    if (tip.isEmpty()) {
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), tip, q->viewport(), q->visualRect(index));
+    return true;
 }
 
 bool TuoCompletionBox::highlightMatches() const
@@ -925,7 +992,9 @@ bool TuoCompletionBoxPrivate::showRowToolTip(QHelpEvent *event)
 bool TuoCompletionBox::viewportEvent(QEvent *event)
 {
     Q_D(TuoCompletionBox);
-    if (event->type() == QEvent::ToolTip && d->showRowToolTip(static_cast<QHelpEvent *>(event))) {
+    if (event->type() == QEvent::ToolTip
+        && (d->showProvidedToolTip(static_cast<QHelpEvent *>(event))
+            || d->showRowToolTip(static_cast<QHelpEvent *>(event)))) {
         return true;
     }
     return QListWidget::viewportEvent(event);

@@ -5,9 +5,11 @@
 
 #include <tuocompletion_export.h>
 
+#include <QIcon>
 #include <QListWidget>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TuoCompletionBoxPrivate;
@@ -38,6 +40,9 @@ class TuoCompletionBoxPrivate;
  * pageDown()). end(), Ctrl+End and up() from the first row go to the true last text, creating the rows
  * up to it. items() and matchCount() always cover the whole list; QListWidget's own functions (count(),
  * item(), findItems(), row()) see the rows created so far, which always come first and in order.
+ *
+ * Example:
+ * @snippet snippets.cpp box
  */
 class TUOCOMPLETION_EXPORT TuoCompletionBox : public QListWidget
 {
@@ -107,6 +112,30 @@ public:
 
     /// Whether matched parts are drawn in bold (see setHighlightMatches()).
     bool highlightMatches() const;
+
+    /// Gives each row the icon an application function returns for the row's text.
+    using IconProvider = std::function<QIcon(const QString &text)>;
+    /// Gives each row a tool tip; an empty text means none.
+    using ToolTipProvider = std::function<QString(const QString &text)>;
+
+    /**
+     * Draws each row with the icon @p provider returns for its text; an empty function (the default)
+     * draws rows without icons. The provider is asked while rows are painted, so it is asked only for
+     * the rows on screen and must be quick: it should not touch the file system or the network.
+     */
+    void setIconProvider(IconProvider provider);
+    /**
+     * Shows the text @p provider returns for a row when the pointer rests on it; an empty result (or
+     * an empty function, the default) leaves the row's usual tool tip.
+     */
+    void setToolTipProvider(ToolTipProvider provider);
+
+    /**
+     * An icon provider for path completion (TuoPathCompletion): the style's folder icon for texts
+     * that end with "/", its file icon for the others. It looks at the texts only, never at the
+     * file system, so painting never waits for a slow disk.
+     */
+    static IconProvider fileIconProvider();
 
     /// The text whose occurrences highlighting draws in bold; null until set.
     QString highlightText() const;

@@ -36,6 +36,9 @@ public:
     void paint(
         QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
 private:
     const TuoCompletionBoxPrivate *box;
 };
@@ -71,6 +74,11 @@ public:
     // Created on first use; the delegate it replaced is kept to be put back.
     TuoCompletionBoxHighlightDelegate *highlightDelegate = nullptr;
     QPointer<QAbstractItemDelegate> replacedDelegate;
+    TuoCompletionBox::IconProvider iconProvider;
+    TuoCompletionBox::ToolTipProvider toolTipProvider;
+    // Our delegate draws highlights and icons: it is installed while either is wanted.
+    void updateDelegate();
+    bool showProvidedToolTip(QHelpEvent *event);
 
     // A long list's texts not made rows yet: pendingTexts from nextPending on, after the rows.
     QStringList pendingTexts;
