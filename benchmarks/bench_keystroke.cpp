@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: MIT
 // Per-key latency of typing into a completing line edit: the first four characters of 200 sampled
 // words are typed one key at a time and then deleted with four Backspaces, word by word in turn into
-// each contender: a TuoLineEdit in ModeDropdownList and QLineEdits with a QCompleter popup (sorted
-// model; plain, with uniform row sizes, and with uniform rows and 15 visible rows like the engine's
-// popup; the uniform ones also made to forget their earlier prefixes before each key), on the word
+// each contender: a TuoLineEdit in ModeDropdownList (its popup's default of 15 visible rows, and 7 like
+// QCompleter's) and QLineEdits with a QCompleter popup (sorted model; plain, with uniform row sizes,
+// and with uniform rows and 15 visible rows like the engine's popup; the uniform ones also made to
+// forget their earlier prefixes before each key), on the word
 // list and on two sets of a million items the typed words reach: the words plus two-word phrases, and
 // the words plus paths under the real directories below /usr, written relative to /usr. Prints JSON
 // (or writes it to --out=). --words-only leaves out the million items, --contender=<names> runs only
@@ -247,12 +248,18 @@ std::unique_ptr<QWidget> makeWindow(QLineEdit *edit)
     return window;
 }
 
-Contender makeTuo(const QString &data, const QStringList &items)
+// visibleRows 0: the popup's default of 15.
+Contender makeTuo(const QString &data, const QStringList &items, int visibleRows = 0)
 {
     Contender c;
-    c.run = Run { QStringLiteral("tuolineedit"), data, items.size(), {}, {}, {}, 0, 0, 0 };
+    QString name = QStringLiteral("tuolineedit");
+    if (visibleRows > 0)
+        name += QString::number(visibleRows);
+    c.run = Run { name, data, items.size(), {}, {}, {}, 0, 0, 0 };
     auto *edit = new TuoLineEdit;
     edit->setCompletionMode(TuoCompletion::ModeDropdownList);
+    if (visibleRows > 0)
+        edit->completionBox()->setMaxVisibleItems(visibleRows);
     edit->completionObject()->setItems(items);
     c.edit = edit;
     c.window = makeWindow(edit);
@@ -390,6 +397,8 @@ int main(int argc, char **argv)
         };
         if (wanted("tuolineedit"))
             contenders.push_back(makeTuo(name, items));
+        if (wanted("tuolineedit7"))
+            contenders.push_back(makeTuo(name, items, 7));
         if (wanted("qcompleter"))
             contenders.push_back(makeCompleter(name, sortedList, false));
         if (wanted("qcompleter_uniform"))

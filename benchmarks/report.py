@@ -47,6 +47,7 @@ SUBSTRING_CONTENDERS = [
 ]
 KEY_CONTENDERS = [
     ("tuolineedit", "TuoLineEdit, ModeDropdownList (15 rows)"),
+    ("tuolineedit7", "TuoLineEdit, ModeDropdownList, 7 rows"),
     ("qcompleter", "QCompleter (7 rows)"),
     ("qcompleter_uniform", "QCompleter, uniform rows (7 rows)"),
     ("qcompleter_uniform15", "QCompleter, uniform rows, 15 rows"),
@@ -186,10 +187,13 @@ class Report:
             tuo = self.key_run(tuo_name, data)
             if not tuo:
                 continue
-            for other, how in (("qcompleter_uniform15", "uniform rows, both 15 rows"),
-                               ("qcompleter_uniform", "uniform rows, each at its default (15 / 7 rows)")):
+            for mine, other, how in (("tuolineedit", "qcompleter_uniform15", "uniform rows, both 15 rows"),
+                                     ("tuolineedit7", "qcompleter_uniform", "uniform rows, both 7 rows"),
+                                     ("tuolineedit", "qcompleter_uniform",
+                                      "uniform rows, each at its default (15 / 7 rows)")):
+                tuo = self.key_run(mine, data)
                 qc = self.key_run(other, data)
-                if not qc:
+                if not tuo or not qc:
                     continue
                 for p in ("p50", "p99"):
                     ratio = tuo[p + "_us"] / qc[p + "_us"]
@@ -197,6 +201,7 @@ class Report:
                                  "%s vs %s (%s)" % (fmt_ms(tuo[p + "_us"]), fmt_ms(qc[p + "_us"]),
                                                     fmt_ratio(ratio)),
                                  "≤ 1.0×", verdict(ratio <= 1.0)))
+            tuo = self.key_run(tuo_name, data)
             if data != "words":
                 rows.append(("3. typing p99, %s" % label, fmt_ms(tuo["p99_us"]), "< 16 ms",
                              verdict(tuo["p99_us"] < 16000)))
