@@ -31,6 +31,9 @@ class TuoPathCompletionPrivate;
  *
  * The order starts as `Sorted`. Items the application adds itself are dropped with the listing when
  * the directory changes.
+ *
+ * Example:
+ * @snippet snippets.cpp path
  */
 class TUOCOMPLETION_EXPORT TuoPathCompletion : public TuoCompletion
 {
