@@ -105,6 +105,7 @@ GalleryTour::GalleryTour(GalleryWindow *window, const QString &directory, QObjec
     addHistorySteps();
     addEmailSteps();
     addExtrasSteps();
+    addInputSteps();
     addFinalSteps();
 }
 

@@ -72,6 +72,7 @@ private:
     void addHistorySteps();
     void addEmailSteps();
     void addExtrasSteps(); // in tour_extras.cpp
+    void addInputSteps(); // in tour_input.cpp
     void addFinalSteps();
 
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -203,6 +203,10 @@ void TestGalleryTour::screenshots_data()
         { "email-intermediate", 0 },
         { "email-acceptable", 0 },
         { "email-invalid", 0 },
+        { "input-method-preedit", 0 },
+        { "input-method-commit", 1 },
+        { "undo", 0 },
+        { "redo", 0 },
         { "log", 0 },
     };
     for (const auto &row : rows) {

@@ -573,6 +573,8 @@ void TuoLineEdit::setSqueezedText(const QString &text)
 void TuoLineEdit::setText(const QString &text)
 {
     Q_D(TuoLineEdit);
+    // The base commits any composing text.
+    d->composing = false;
     if (d->squeezedTextEnabled && isReadOnly()) {
         d->fullText = text;
         d->squeeze();

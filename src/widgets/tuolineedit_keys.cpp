@@ -70,6 +70,10 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
     const int key = e->key();
     const Qt::KeyboardModifiers modifiers = e->modifiers();
 
+    if (d->removeCurrentEntry(e)) {
+        return;
+    }
+
     // Stage 1: the standard editing shortcuts, in every echo and completion mode.
     if (TuoStandardShortcut::copy().contains(k)) {
         copy();
@@ -443,6 +447,10 @@ bool TuoLineEdit::event(QEvent *e)
         d->composing = !imEvent->preeditString().isEmpty();
         break;
     }
+    case QEvent::FocusOut:
+        // Not every platform's input method commits or cancels a composition it leaves behind.
+        d->composing = false;
+        break;
     case QEvent::FocusIn:
         if (d->showAllItemsOnFocus && static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason) {
             // After the base line edit has taken the focus, which the popup's watch relies on.
