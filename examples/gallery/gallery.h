@@ -68,6 +68,7 @@ public:
     QLabel *emailStateLabel() const { return m_emailState; }
     TuoLineEdit *highlightedField() const { return m_highlighted; }
     TuoLineEdit *modelField() const { return m_modelField; }
+    TuoLineEdit *pathField() const { return m_path; }
     QStandardItemModel *itemModel() const { return m_itemModel; }
     QPlainTextEdit *logView() const { return m_log; }
     QStringList logLines() const { return m_logLines; }
@@ -91,6 +92,7 @@ private:
     void addHighlightSection(QBoxLayout *column);
     void addHistoryStorageSection(QBoxLayout *column);
     void addModelSection(QBoxLayout *column);
+    void addPathSection(QBoxLayout *column); // in sources.cpp
 
     TuoLineEdit *addWordField(QFormLayout *form, const QString &name, TuoCompletion::CompletionMode mode,
         const QString &placeholder);
@@ -112,6 +114,7 @@ private:
     QLabel *m_emailState = nullptr;
     TuoLineEdit *m_highlighted = nullptr;
     TuoLineEdit *m_modelField = nullptr;
+    TuoLineEdit *m_path = nullptr;
     QStandardItemModel *m_itemModel = nullptr;
     QPlainTextEdit *m_log = nullptr;
     QStringList m_logLines;
