@@ -123,13 +123,13 @@ public:
     void setPopupMatching(TuoLineEdit::PopupMatching matching);
     /// See TuoLineEdit::popupMatching().
     TuoLineEdit::PopupMatching popupMatching() const;
-    /// See TuoLineEdit::setCompletionMaxVisibleItems().
+    /// See TuoLineEdit::setMaxVisibleItems().
     void setCompletionMaxVisibleItems(int count);
-    /// See TuoLineEdit::completionMaxVisibleItems().
+    /// See TuoLineEdit::maxVisibleItems().
     int completionMaxVisibleItems() const;
-    /// See TuoLineEdit::setCompletionWrapAround().
+    /// See TuoLineEdit::setWrapAround().
     void setCompletionWrapAround(bool enable);
-    /// See TuoLineEdit::completionWrapAround().
+    /// See TuoLineEdit::wrapAround().
     bool completionWrapAround() const;
     /// See TuoLineEdit::setMinimumCompletionLength().
     void setMinimumCompletionLength(int length);
