@@ -220,6 +220,7 @@ public:
      * cuts as before.
      */
     void setEntryRemovalEnabled(bool enable);
+    /// Whether Shift+Delete on a popup row removes its text (see setEntryRemovalEnabled()); false by default.
     bool isEntryRemovalEnabled() const;
 
     /**
