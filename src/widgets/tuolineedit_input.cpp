@@ -141,8 +141,10 @@ void TuoLineEditPrivate::showRowText(const QString &text)
         const QSignalBlocker blocker(q);
         q->undo();
     }
+    const QString before = q->text();
     replaceTextUndoably(text);
-    rowStepText = text;
+    // A row that is the text already added no step: the next row must not undo someone else's.
+    rowStepText = text != before ? text : QString();
 }
 
 void TuoLineEditPrivate::undoOrRedo(bool redo)

@@ -395,6 +395,18 @@ void TestTuoLineEditInput::acceptedRowIsOneUndoStep()
     QCOMPARE(field.edit->text(), box->item(1)->text());
     QTest::keyClick(field.edit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(field.edit->text(), QStringLiteral("apr"));
+
+    // A row that is the typed text adds no step, so the next row does not take back the typing.
+    field.edit->completionObject()->addItem(QStringLiteral("applesauce"));
+    field.edit->clear();
+    field.type(QStringLiteral("apple"));
+    QVERIFY(field.popupShown());
+    QCOMPARE(field.edit->completionBox(false)->item(0)->text(), QStringLiteral("apple"));
+    QTest::keyClick(field.edit, Qt::Key_Down);
+    QTest::keyClick(field.edit, Qt::Key_Down);
+    QCOMPARE(field.edit->text(), QStringLiteral("applesauce"));
+    QTest::keyClick(field.edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field.edit->text(), QStringLiteral("apple"));
 }
 
 QTEST_MAIN(TestTuoLineEditInput)
