@@ -79,6 +79,8 @@ void TuoLineEditPrivate::inputMethodCommit(QInputMethodEvent *e)
 void TuoLineEditPrivate::replaceTextUndoably(const QString &text)
 {
     Q_Q(TuoLineEdit);
+    // Any other completion edit ends the row browsing (showRowText() sets it again for its own).
+    rowStepText = QString();
     // Where the base would refuse or reshape an edit, the completion keeps the plain replacement.
     if (q->isReadOnly() || q->echoMode() != QLineEdit::Normal || q->validator()
         || !q->inputMask().isEmpty()) {
