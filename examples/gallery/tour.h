@@ -67,6 +67,7 @@ private:
     void addPickerSteps();
     void addSqueezedSteps();
     void addWeightedSteps();
+    void addSortedSteps();
     void addComboSteps();
     void addHistorySteps();
     void addEmailSteps();
@@ -79,6 +80,8 @@ private:
     void focus(QWidget *widget);
     QWindow *keyWindow() const;
     static bool popupShown(TuoCompletionBox *box);
+    // The placeholders of the window's fields that do not fit in them.
+    QStringList clippedPlaceholders() const;
     static int rowsOf(TuoCompletionBox *box);
 
     void runNextStep();

@@ -41,6 +41,8 @@ public:
     // Ends the current search: empty rotation list, position 0, null lastRequest.
     void resetRotation();
     void insertWeightedItem(const QString &string);
+    // Inserts items into an empty tree at once, as addItem would one by one (not in Weighted order).
+    void insertBatch(const QStringList &items);
     QString completePrefix(const QString &string);
     void collectMatches(const QString &string, TuoCompletionMatchesWrapper &matches, bool &multiple) const;
 

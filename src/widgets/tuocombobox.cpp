@@ -138,6 +138,7 @@ void TuoComboBox::setLineEdit(QLineEdit *edit)
     connect(tuoEdit, &TuoLineEdit::substringCompletion, this, &TuoComboBox::substringCompletion);
     connect(tuoEdit, &TuoLineEdit::textRotation, this, &TuoComboBox::textRotation);
     connect(tuoEdit, &TuoLineEdit::completionModeChanged, this, &TuoComboBox::completionModeChanged);
+    connect(tuoEdit, &TuoLineEdit::entryRemoved, this, &TuoComboBox::entryRemoved);
     connect(
         tuoEdit, &TuoLineEdit::aboutToShowContextMenu, tuoEdit,
         [this](QMenu *menu) {

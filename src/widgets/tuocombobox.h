@@ -33,6 +33,9 @@ class TuoComboBoxPrivate;
  * before its TuoLineEdit exists is handed to every TuoLineEdit installed later, and so is the trap-Return
  * setting. A new combo box is not editable and is in TuoCompletion::ModeDropdownList, or in
  * TuoCompletion::ModeNone when the action "lineedit_text_completion" is not authorised (as a TuoLineEdit).
+ *
+ * Example:
+ * @snippet snippets.cpp combobox
  */
 class TUOCOMPLETION_EXPORT TuoComboBox : public QComboBox, public TuoCompletionBase
 {
@@ -61,6 +64,8 @@ class TUOCOMPLETION_EXPORT TuoComboBox : public QComboBox, public TuoCompletionB
     Q_PROPERTY(bool showAllItemsOnFocus READ showAllItemsOnFocus WRITE setShowAllItemsOnFocus)
     /// Whether the completion popup widens to its rows (see TuoLineEdit::setWidenPopupToContents()).
     Q_PROPERTY(bool widenPopupToContents READ widenPopupToContents WRITE setWidenPopupToContents)
+    /// Whether Shift+Delete on a popup row removes its entry (see TuoLineEdit::setEntryRemovalEnabled()).
+    Q_PROPERTY(bool entryRemovalEnabled READ isEntryRemovalEnabled WRITE setEntryRemovalEnabled)
 
 public:
     /// Creates a combo box that is not editable.
@@ -126,6 +131,8 @@ public:
     bool showAllItemsOnFocus() const;
     void setWidenPopupToContents(bool enable);
     bool widenPopupToContents() const;
+    void setEntryRemovalEnabled(bool enable);
+    bool isEntryRemovalEnabled() const;
     ///@}
 
     /// Whether URLs dropped on the edit field are inserted; false without a TuoLineEdit.
@@ -180,6 +187,8 @@ Q_SIGNALS:
     void completionModeChanged(TuoCompletion::CompletionMode mode);
     /// Emitted with the line edit's context menu before it is shown, so that entries can be added.
     void aboutToShowContextMenu(QMenu *contextMenu);
+    /// Re-emits the line edit's TuoLineEdit::entryRemoved().
+    void entryRemoved(const QString &text);
 
 public Q_SLOTS:
     /// The TuoLineEdit's TuoLineEdit::rotateText(); nothing without one.

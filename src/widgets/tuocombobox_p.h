@@ -51,6 +51,7 @@ public:
     std::optional<int> minimumCompletionLength;
     std::optional<bool> showAllItemsOnFocus;
     std::optional<bool> widenPopupToContents;
+    std::optional<bool> entryRemovalEnabled;
     QPointer<QMenu> contextMenu;
     QMetaObject::Connection lineEditDestroyedConnection;
 

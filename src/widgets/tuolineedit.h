@@ -36,6 +36,9 @@ class TuoLineEditPrivate;
  * Password fields (any echo mode but QLineEdit::Normal) and users not authorised for the action
  * "lineedit_text_completion" never complete: every requested mode becomes TuoCompletion::ModeNone, and
  * a line edit created while the action is not authorised starts in it.
+ *
+ * Example:
+ * @snippet snippets.cpp lineedit
  */
 class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionBase
 {
@@ -63,6 +66,8 @@ class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionB
     Q_PROPERTY(bool showAllItemsOnFocus READ showAllItemsOnFocus WRITE setShowAllItemsOnFocus)
     /// Whether the popup widens to its widest shown row (see setWidenPopupToContents()).
     Q_PROPERTY(bool widenPopupToContents READ widenPopupToContents WRITE setWidenPopupToContents)
+    /// Whether Shift+Delete on a popup row removes its text from the completion object.
+    Q_PROPERTY(bool entryRemovalEnabled READ isEntryRemovalEnabled WRITE setEntryRemovalEnabled)
 
 public:
     /// Which items the popup modes list (see setPopupMatching()).
@@ -212,6 +217,16 @@ public:
     bool widenPopupToContents() const;
 
     /**
+     * With @p enable true, Shift+Delete while the popup is shown with a current row removes that row's
+     * text from the completion object (as a browser forgets one bad entry of its history), emits
+     * entryRemoved() and refreshes the popup; the line edit gets back the text the user typed.
+     * Without a shown popup or a current row, and with @p enable false (the default), Shift+Delete
+     * cuts as before.
+     */
+    void setEntryRemovalEnabled(bool enable);
+    bool isEntryRemovalEnabled() const;
+
+    /**
      * Below @p length typed characters (Unicode code points) the line edit neither completes inline
      * nor shows the popup, and hides a shown one. Explicit requests (the substring key) still work.
      * Default 0.
@@ -256,6 +271,8 @@ Q_SIGNALS:
     void aboutToShowContextMenu(QMenu *contextMenu);
     /// The clear button of the field was clicked.
     void clearButtonClicked();
+    /// Shift+Delete removed @p text from the completion object (see setEntryRemovalEnabled()).
+    void entryRemoved(const QString &text);
 
 public Q_SLOTS:
     /**

@@ -70,6 +70,10 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
     const int key = e->key();
     const Qt::KeyboardModifiers modifiers = e->modifiers();
 
+    if (d->removeCurrentEntry(e)) {
+        return;
+    }
+
     // Stage 1: the standard editing shortcuts, in every echo and completion mode.
     if (TuoStandardShortcut::copy().contains(k)) {
         copy();

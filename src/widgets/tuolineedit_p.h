@@ -56,6 +56,8 @@ public:
     // Fills the popup with the matches of text as popupMatching lists them, without an inline
     // suggestion; false when there are none.
     bool showPopupMatches(TuoCompletion *comp, const QString &text);
+    // Shift+Delete on a popup row with entry removal on; true when it removed the row's text.
+    bool removeCurrentEntry(const QKeyEvent *e);
     // Input methods and undo.
     void setUpUndo();
     bool completesInputMethod(const QInputMethodEvent *e) const;
@@ -105,6 +107,7 @@ public:
     // Set while substring completion fills the popup, so that it highlights matches anywhere.
     bool substringRequest = false;
     bool itemsRefreshPending = false;
+    bool entryRemovalEnabled = false;
     // An input method is composing text: no suggestion may replace it.
     bool composing = false;
     // The text the last popup row put in, while its undo step is the latest one.

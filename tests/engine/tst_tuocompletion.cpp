@@ -675,6 +675,16 @@ void tst_TuoCompletion::substringCompletion_data()
                               << list({ "yellow", "world", "apple", "Hello" });
     QTest::newRow("whole item") << TuoCompletion::Insertion << false << words << s("APPLE")
                                 << list({ "apple" });
+    // Code units outside ASCII that fold to ASCII ones (the Kelvin sign, the long s), at the start,
+    // middle and end of items, next to a surrogate pair; a needle longer than some items.
+    const QStringList folding { QString::fromUtf16(u"\u212Aelvin"), s("kelp"),
+        QString::fromUtf16(u"\U0001F600kel"), s("Ke"), QString::fromUtf16(u"mi\u017Fs"), s("Æther") };
+    QTest::newRow("folding beyond ASCII") << TuoCompletion::Insertion << false << folding << s("KEL")
+                                          << list({ "\u212Aelvin", "kelp", "\U0001F600kel" });
+    QTest::newRow("long s") << TuoCompletion::Insertion << false << folding << s("SS")
+                            << list({ "mi\u017Fs" });
+    QTest::newRow("needle beyond ASCII")
+        << TuoCompletion::Insertion << false << folding << QString::fromUtf16(u"æT") << list({ "Æther" });
 }
 
 void tst_TuoCompletion::substringCompletion()
