@@ -300,6 +300,17 @@ void TestTuoLineEditInput::suggestionWaitsForComposition()
     field.commit(QStringLiteral("p"));
     QCOMPARE(field.edit->text(), QStringLiteral("apple"));
     QCOMPARE(field.edit->selectedText(), QStringLiteral("ple"));
+
+    // A commit that starts the next composition in the same event: completed, then composing again.
+    QInputMethodEvent both(QStringLiteral("i"), {});
+    both.setCommitString(QStringLiteral("r"));
+    QCoreApplication::sendEvent(Field::target(), &both);
+    QCOMPARE(field.edit->text(), QStringLiteral("apr"));
+    Q_EMIT field.edit->completionObject()->matches({ QStringLiteral("april") });
+    QCOMPARE(field.edit->text(), QStringLiteral("apr"));
+    field.commit(QStringLiteral("i"));
+    QCOMPARE(field.edit->text(), QStringLiteral("apricot"));
+    QCOMPARE(field.edit->selectedText(), QStringLiteral("cot"));
 }
 
 // Without an input method that commits on focus changes (as here), a composition is left behind.
