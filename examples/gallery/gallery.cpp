@@ -144,6 +144,7 @@ GalleryWindow::GalleryWindow(const GalleryWords &words, QWidget *parent)
     addEmailSection(right);
     addHighlightSection(left);
     addModelSection(left);
+    addRankedSection(right);
     left->addStretch(1);
     right->addStretch(1);
 

@@ -66,6 +66,8 @@ public:
     QLineEdit *emailField() const { return m_email; }
     QLabel *emailStateLabel() const { return m_emailState; }
     TuoLineEdit *highlightedField() const { return m_highlighted; }
+    TuoLineEdit *fuzzyField() const { return m_fuzzy; }
+    TuoLineEdit *substringField() const { return m_substring; }
     TuoLineEdit *modelField() const { return m_modelField; }
     QStandardItemModel *itemModel() const { return m_itemModel; }
     QPlainTextEdit *logView() const { return m_log; }
@@ -89,6 +91,7 @@ private:
     void addHighlightSection(QBoxLayout *column);
     void addHistoryStorageSection(QBoxLayout *column);
     void addModelSection(QBoxLayout *column);
+    void addRankedSection(QBoxLayout *column); // in ranked.cpp
 
     TuoLineEdit *addWordField(QFormLayout *form, const QString &name, TuoCompletion::CompletionMode mode,
         const QString &placeholder);
@@ -108,6 +111,8 @@ private:
     QLineEdit *m_email = nullptr;
     QLabel *m_emailState = nullptr;
     TuoLineEdit *m_highlighted = nullptr;
+    TuoLineEdit *m_fuzzy = nullptr;
+    TuoLineEdit *m_substring = nullptr;
     TuoLineEdit *m_modelField = nullptr;
     QStandardItemModel *m_itemModel = nullptr;
     QPlainTextEdit *m_log = nullptr;

@@ -79,6 +79,7 @@ GalleryTour::GalleryTour(GalleryWindow *window, const QString &directory, QObjec
     addHistorySteps();
     addEmailSteps();
     addExtrasSteps();
+    addRankedSteps();
     addFinalSteps();
 }
 

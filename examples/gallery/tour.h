@@ -71,6 +71,7 @@ private:
     void addHistorySteps();
     void addEmailSteps();
     void addExtrasSteps(); // in tour_extras.cpp
+    void addRankedSteps(); // in tour_ranked.cpp
     void addFinalSteps();
 
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -177,6 +177,9 @@ void TestGalleryTour::screenshots_data()
         { "email-intermediate", 0 },
         { "email-acceptable", 0 },
         { "email-invalid", 0 },
+        { "fuzzy", 1 },
+        { "substring", 1 },
+        { "substring-closed", 0 },
         { "log", 0 },
     };
     for (const auto &row : rows) {
