@@ -60,6 +60,7 @@ public:
     TuoLineEdit *pickerField() const { return m_picker; }
     QLabel *pickerModeLabel() const { return m_pickerMode; }
     TuoLineEdit *weightedField() const { return m_weighted; }
+    TuoLineEdit *sortedField() const { return m_sorted; }
     TuoLineEdit *squeezedField() const { return m_squeezed; }
     TuoComboBox *urlCombo() const { return m_urls; }
     TuoHistoryComboBox *historyCombo() const { return m_history; }
@@ -84,6 +85,7 @@ private:
     QFormLayout *addSection(QBoxLayout *column, const QString &title, const QString &note = QString());
     void addModeSection(QBoxLayout *column);
     void addWeightedSection(QBoxLayout *column);
+    void addSortedSection(QBoxLayout *column);
     void addSqueezedSection(QBoxLayout *column);
     void addComboSection(QBoxLayout *column);
     void addEmailSection(QBoxLayout *column);
@@ -105,6 +107,7 @@ private:
     TuoLineEdit *m_picker = nullptr;
     QLabel *m_pickerMode = nullptr;
     TuoLineEdit *m_weighted = nullptr;
+    TuoLineEdit *m_sorted = nullptr;
     TuoLineEdit *m_squeezed = nullptr;
     TuoComboBox *m_urls = nullptr;
     TuoHistoryComboBox *m_history = nullptr;

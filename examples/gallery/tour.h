@@ -67,10 +67,12 @@ private:
     void addPickerSteps();
     void addSqueezedSteps();
     void addWeightedSteps();
+    void addSortedSteps();
     void addComboSteps();
     void addHistorySteps();
     void addEmailSteps();
     void addExtrasSteps(); // in tour_extras.cpp
+    void addInputSteps(); // in tour_input.cpp
     void addRankedSteps(); // in tour_ranked.cpp
     void addFinalSteps();
 
@@ -79,6 +81,8 @@ private:
     void focus(QWidget *widget);
     QWindow *keyWindow() const;
     static bool popupShown(TuoCompletionBox *box);
+    // The placeholders of the window's fields that do not fit in them.
+    QStringList clippedPlaceholders() const;
     static int rowsOf(TuoCompletionBox *box);
 
     void runNextStep();

@@ -7,3 +7,6 @@ set(TUO_SOURCES tuocompletion_p.h tuocompletion.cpp
     tuocomptreenode_p.h tuocomptreenode.cpp
     tuozoneallocator_p.h tuozoneallocator.cpp)
 set(TUO_CAMELCASE tuocompletion.h:TuoCompletion tuocompletion.h:TuoCompletionMatches)
+list(APPEND TUO_PUBLIC_HEADERS tuopathcompletion.h)
+list(APPEND TUO_SOURCES tuopathcompletion_p.h tuopathcompletion.cpp)
+list(APPEND TUO_CAMELCASE tuopathcompletion.h:TuoPathCompletion)

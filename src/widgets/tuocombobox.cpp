@@ -3,16 +3,40 @@
 #include "tuocombobox.h"
 #include "tuocombobox_p.h"
 
+#include "tuoauthorized_p.h"
 #include "tuocompletionlogging_p.h"
 #include "tuolineedit.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QUrl>
 
 TuoComboBoxPrivate::~TuoComboBoxPrivate() = default;
+
+TuoComboBoxReturnRedirect::TuoComboBoxReturnRedirect(QComboBox *comboBox, QObject *parent)
+    : QObject(parent)
+    , combo(comboBox)
+{ }
+
+bool TuoComboBoxReturnRedirect::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !combo || combo->lineEdit() != watched) {
+        return false;
+    }
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+        return false;
+    }
+    // That delivery offers the key to the combo box's ancestors too (a dialog's default button);
+    // accepted, it goes no further from here.
+    QCoreApplication::sendEvent(combo, event);
+    event->accept();
+    return true;
+}
 
 TuoComboBox::TuoComboBox(QWidget *parent)
     : TuoComboBox(*new TuoComboBoxPrivate, parent)
@@ -30,6 +54,10 @@ TuoComboBox::TuoComboBox(TuoComboBoxPrivate &dd, QWidget *parent)
     , d_ptr(&dd)
 {
     dd.q_ptr = this;
+    // From the start, as a line edit: a restricted combo box is in ModeNone before it has one.
+    if (!TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {
+        TuoCompletionBase::setCompletionMode(TuoCompletion::ModeNone);
+    }
 }
 
 TuoComboBox::~TuoComboBox()
@@ -110,6 +138,7 @@ void TuoComboBox::setLineEdit(QLineEdit *edit)
     connect(tuoEdit, &TuoLineEdit::substringCompletion, this, &TuoComboBox::substringCompletion);
     connect(tuoEdit, &TuoLineEdit::textRotation, this, &TuoComboBox::textRotation);
     connect(tuoEdit, &TuoLineEdit::completionModeChanged, this, &TuoComboBox::completionModeChanged);
+    connect(tuoEdit, &TuoLineEdit::entryRemoved, this, &TuoComboBox::entryRemoved);
     connect(
         tuoEdit, &TuoLineEdit::aboutToShowContextMenu, tuoEdit,
         [this](QMenu *menu) {
@@ -119,6 +148,7 @@ void TuoComboBox::setLineEdit(QLineEdit *edit)
         },
         Qt::DirectConnection);
     connect(tuoEdit, &TuoLineEdit::completionBoxActivated, this, &QComboBox::textActivated);
+    tuoEdit->installEventFilter(new TuoComboBoxReturnRedirect(this, tuoEdit));
 
     tuoEdit->setTrapReturnKey(d->trapReturnKey);
     d->applyPopupSettings(tuoEdit);
@@ -154,6 +184,15 @@ void TuoComboBox::setAutoCompletion(bool autocomplete)
         = autocomplete ? TuoCompletion::ModeAutomatic : TuoCompletion::ModeDropdownList;
     d->completionLineEdit->setCompletionMode(mode);
     setCompletionMode(mode);
+}
+
+void TuoComboBox::setCompletionMode(TuoCompletion::CompletionMode mode)
+{
+    // A line edit applies the restriction itself; without one the mode is kept here until it comes.
+    if (!delegate() && !TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {
+        mode = TuoCompletion::ModeNone;
+    }
+    TuoCompletionBase::setCompletionMode(mode);
 }
 
 bool TuoComboBox::autoCompletion() const

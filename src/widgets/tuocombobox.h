@@ -31,7 +31,11 @@ class TuoComboBoxPrivate;
  *
  * The line edit is owned by the combo box (as by QComboBox). A completion object set on the combo box
  * before its TuoLineEdit exists is handed to every TuoLineEdit installed later, and so is the trap-Return
- * setting. A new combo box is not editable and is in TuoCompletion::ModeDropdownList.
+ * setting. A new combo box is not editable and is in TuoCompletion::ModeDropdownList, or in
+ * TuoCompletion::ModeNone when the action "lineedit_text_completion" is not authorised (as a TuoLineEdit).
+ *
+ * Example:
+ * @snippet snippets.cpp combobox
  */
 class TUOCOMPLETION_EXPORT TuoComboBox : public QComboBox, public TuoCompletionBase
 {
@@ -43,6 +47,10 @@ class TUOCOMPLETION_EXPORT TuoComboBox : public QComboBox, public TuoCompletionB
     Q_PROPERTY(bool trapReturnKey READ trapReturnKey WRITE setTrapReturnKey)
     /// Redeclared so that setting the property by name (Designer, QUiLoader) installs a TuoLineEdit.
     Q_PROPERTY(bool editable READ isEditable WRITE setEditable)
+    /// The completion mode, that of the line edit while there is one (see setCompletionMode());
+    /// completionModeChanged() reports only the user's choices in the context menu.
+    Q_PROPERTY(TuoCompletion::CompletionMode completionMode READ completionMode WRITE setCompletionMode NOTIFY
+            completionModeChanged)
     /// What the line edit's popup lists (see TuoLineEdit::setPopupMatching()).
     Q_PROPERTY(TuoLineEdit::PopupMatching popupMatching READ popupMatching WRITE setPopupMatching)
     /// The completion popup's most visible rows (see setCompletionMaxVisibleItems()).
@@ -56,6 +64,8 @@ class TUOCOMPLETION_EXPORT TuoComboBox : public QComboBox, public TuoCompletionB
     Q_PROPERTY(bool showAllItemsOnFocus READ showAllItemsOnFocus WRITE setShowAllItemsOnFocus)
     /// Whether the completion popup widens to its rows (see TuoLineEdit::setWidenPopupToContents()).
     Q_PROPERTY(bool widenPopupToContents READ widenPopupToContents WRITE setWidenPopupToContents)
+    /// Whether Shift+Delete on a popup row removes its entry (see TuoLineEdit::setEntryRemovalEnabled()).
+    Q_PROPERTY(bool entryRemovalEnabled READ isEntryRemovalEnabled WRITE setEntryRemovalEnabled)
 
 public:
     /// Creates a combo box that is not editable.
@@ -86,6 +96,13 @@ public:
     bool autoCompletion() const;
 
     /**
+     * Sets the completion mode, that of the line edit while there is one (see
+     * TuoLineEdit::setCompletionMode()). When "lineedit_text_completion" is not authorised the mode
+     * becomes TuoCompletion::ModeNone.
+     */
+    void setCompletionMode(TuoCompletion::CompletionMode mode) override;
+
+    /**
      * Makes the line edit consume Return and Enter (see TuoLineEdit::setTrapReturnKey()). The setting is
      * remembered and applied to every TuoLineEdit installed later; without a TuoLineEdit a warning is
      * logged. Default: false.
@@ -114,6 +131,8 @@ public:
     bool showAllItemsOnFocus() const;
     void setWidenPopupToContents(bool enable);
     bool widenPopupToContents() const;
+    void setEntryRemovalEnabled(bool enable);
+    bool isEntryRemovalEnabled() const;
     ///@}
 
     /// Whether URLs dropped on the edit field are inserted; false without a TuoLineEdit.
@@ -168,6 +187,8 @@ Q_SIGNALS:
     void completionModeChanged(TuoCompletion::CompletionMode mode);
     /// Emitted with the line edit's context menu before it is shown, so that entries can be added.
     void aboutToShowContextMenu(QMenu *contextMenu);
+    /// Re-emits the line edit's TuoLineEdit::entryRemoved().
+    void entryRemoved(const QString &text);
 
 public Q_SLOTS:
     /// The TuoLineEdit's TuoLineEdit::rotateText(); nothing without one.

@@ -7,11 +7,26 @@
 
 #include <QMenu>
 #include <QMetaObject>
+#include <QObject>
 #include <QPointer>
 
 #include <optional>
 
 class TuoLineEdit;
+
+// QComboBox hands its keys on to its line edit, and a line edit lets an untrapped Return travel on to
+// its parent: a Return delivered to the line edit itself came back through the combo box and was
+// handled twice. This filter on the line edit, which the combo box's own hand-on bypasses, routes
+// such a Return through the combo box instead, so that it is handled once, as focus would route it.
+class TuoComboBoxReturnRedirect : public QObject
+{
+public:
+    TuoComboBoxReturnRedirect(QComboBox *combo, QObject *parent);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QComboBox> combo;
+};
 
 // Polymorphic so that subclasses of the combo box can extend it (see TuoHistoryComboBoxPrivate).
 class TuoComboBoxPrivate
@@ -36,6 +51,7 @@ public:
     std::optional<int> minimumCompletionLength;
     std::optional<bool> showAllItemsOnFocus;
     std::optional<bool> widenPopupToContents;
+    std::optional<bool> entryRemovalEnabled;
     QPointer<QMenu> contextMenu;
     QMetaObject::Connection lineEditDestroyedConnection;
 

@@ -63,7 +63,7 @@ void TuoLineEditPrivate::setUp()
             QString(), TuoConfig::OpenFlags(TuoConfig::ReadAll), QStandardPaths::GenericConfigLocation);
         TuoConfigGroup group(config, QStringLiteral("General"));
         config.reset();
-        backspacePerformsCompletion = group.readEntry("Backspace performs completion", false).toBool();
+        backspacePerformsCompletion = group.readBoolEntry("Backspace performs completion", false);
         backspacePerformsCompletionRead = true;
     }
 
@@ -78,6 +78,10 @@ void TuoLineEditPrivate::setUp()
     q->setContextMenuPolicy(Qt::DefaultContextMenu);
     TuoCursor::setAutoHideCursor(q, true, true);
 
+    // Not only in setCompletionMode(): a line edit whose mode is never set must not complete either.
+    if (!TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {
+        q->TuoCompletionBase::setCompletionMode(TuoCompletion::ModeNone);
+    }
     autoSuggest = isAutoSuggestMode(q->completionMode());
 
     QObject::connect(q, &QLineEdit::selectionChanged, q, [this] {
@@ -103,6 +107,7 @@ void TuoLineEditPrivate::setUp()
             userText = text;
         }
     });
+    setUpUndo();
 }
 
 void TuoLineEditPrivate::syncUserText(const QString &text)
@@ -139,6 +144,7 @@ TuoLineEdit::~TuoLineEdit()
     // The popup, the completion object and the base line edit outlive the private state; none of their
     // signals may reach this half-destroyed object any more.
     QObject::disconnect(d->matchesConnection);
+    QObject::disconnect(d->itemsChangedConnection);
     if (d->completionBox) {
         d->completionBox->disconnect(this);
     }
@@ -151,10 +157,15 @@ void TuoLineEdit::setCompletionObject(TuoCompletion *comp, bool handle)
     // Always drop the old connection: one made while signals were handled must not outlive a later
     // switch to setHandleSignals(false) and feed a replaced object's matches into the popup.
     QObject::disconnect(d->matchesConnection);
+    QObject::disconnect(d->itemsChangedConnection);
     d->matchesConnection = QMetaObject::Connection();
+    d->itemsChangedConnection = QMetaObject::Connection();
+    d->unansweredRequest = QString();
     if (comp && handle) {
         d->matchesConnection = connect(comp, &TuoCompletion::matches, this,
             [this](const QStringList &list) { setCompletedItems(list, true); });
+        d->itemsChangedConnection
+            = connect(comp, &TuoCompletion::itemsChanged, this, [d] { d->scheduleItemsRefresh(); });
     }
     TuoCompletionBase::setCompletionObject(comp, handle);
 }
@@ -219,9 +230,14 @@ void TuoLineEdit::makeCompletion(const QString &text)
     const QString match = comp->makeCompletion(text);
 
     if (mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic) {
+        d->noteRequest(text, !match.isEmpty());
         // The completion object may be gone after its signals.
         if (d->popupMatching != Prefix && (comp = compObj()) && d->showRankedMatches(comp, text)) {
+            d->noteRequest(text, true);
             return;
+        }
+        if (d->popupMatching != Prefix) {
+            d->noteRequest(text, false);
         }
         if (match.isEmpty() || d->popupMatching != Prefix) {
             if (d->completionBox) {
@@ -259,12 +275,16 @@ void TuoLineEdit::setCompletedText(const QString &text, bool marked)
     if (!d->autoSuggest) {
         return;
     }
+    // A composing input method owns the text until it commits.
+    if (d->composing) {
+        return;
+    }
     const QString current = this->text();
     if (text == current) {
         setUserSelection(true);
         return;
     }
-    setText(text);
+    d->replaceTextUndoably(text);
     if (marked) {
         setSelection(text.length(), current.length() - text.length());
     }
@@ -421,7 +441,7 @@ void TuoLineEdit::setCompletionBox(TuoCompletionBox *box)
         if (s.isEmpty()) {
             return;
         }
-        setText(s);
+        d_func()->showRowText(s);
         setModified(true);
         end(false);
     });
@@ -492,7 +512,7 @@ void TuoLineEdit::userCancelled(const QString &cancelText)
     Q_D(TuoLineEdit);
     if (completionMode() != TuoCompletion::ModeDropdownListAutomatic) {
         const bool modified = isModified();
-        setText(cancelText);
+        d->replaceTextUndoably(cancelText);
         setModified(modified);
         return;
     }
@@ -508,7 +528,7 @@ void TuoLineEdit::userCancelled(const QString &cancelText)
     const int start = selectionStart();
     const QString shortened = text().remove(selectionStart(), selectedText().length());
     const bool modified = isModified();
-    setText(shortened);
+    d->replaceTextUndoably(shortened);
     setModified(modified);
     setCursorPosition(start);
     d->autoSuggest = true;
@@ -553,6 +573,8 @@ void TuoLineEdit::setSqueezedText(const QString &text)
 void TuoLineEdit::setText(const QString &text)
 {
     Q_D(TuoLineEdit);
+    // The base commits any composing text.
+    d->composing = false;
     if (d->squeezedTextEnabled && isReadOnly()) {
         d->fullText = text;
         d->squeeze();

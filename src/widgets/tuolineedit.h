@@ -30,7 +30,11 @@ class TuoLineEditPrivate;
  * edit. A new line edit is in TuoCompletion::ModeDropdownList, does not trap Return and accepts URL drops.
  *
  * Password fields (any echo mode but QLineEdit::Normal) and users not authorised for the action
- * "lineedit_text_completion" never complete: every requested mode becomes TuoCompletion::ModeNone.
+ * "lineedit_text_completion" never complete: every requested mode becomes TuoCompletion::ModeNone, and
+ * a line edit created while the action is not authorised starts in it.
+ *
+ * Example:
+ * @snippet snippets.cpp lineedit
  */
 class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionBase
 {
@@ -42,6 +46,10 @@ class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionB
     Q_PROPERTY(bool squeezedTextEnabled READ isSqueezedTextEnabled WRITE setSqueezedTextEnabled)
     /// Whether the popup draws the matched part of each row in bold (see setHighlightMatches()).
     Q_PROPERTY(bool highlightMatches READ highlightMatches WRITE setHighlightMatches)
+    /// The completion mode (see setCompletionMode()); completionModeChanged() reports only the user's
+    /// choices in the context menu.
+    Q_PROPERTY(TuoCompletion::CompletionMode completionMode READ completionMode WRITE setCompletionMode NOTIFY
+            completionModeChanged)
     /// Which items the popup lists as the user types (see setPopupMatching()).
     Q_PROPERTY(PopupMatching popupMatching READ popupMatching WRITE setPopupMatching)
     /// The most rows the popup shows without scrolling (see setMaxVisibleItems()).
@@ -54,6 +62,8 @@ class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionB
     Q_PROPERTY(bool showAllItemsOnFocus READ showAllItemsOnFocus WRITE setShowAllItemsOnFocus)
     /// Whether the popup widens to its widest shown row (see setWidenPopupToContents()).
     Q_PROPERTY(bool widenPopupToContents READ widenPopupToContents WRITE setWidenPopupToContents)
+    /// Whether Shift+Delete on a popup row removes its text from the completion object.
+    Q_PROPERTY(bool entryRemovalEnabled READ isEntryRemovalEnabled WRITE setEntryRemovalEnabled)
 
 public:
     /// Which items the popup modes list (see setPopupMatching()).
@@ -126,7 +136,9 @@ public:
 
     /**
      * Returns the context menu that contextMenuEvent() shows: the base menu with a "Clear" entry and the
-     * "Text Completion" submenu. The caller owns the menu.
+     * "Text Completion" submenu. The caller owns the menu. The submenu's mode entries are named after
+     * their mode, in any language: "completion-mode-" and the mode's enum key without "Mode", in lower
+     * case ("completion-mode-automatic", "completion-mode-dropdownlistautomatic").
      */
     QMenu *createStandardContextMenu();
 
@@ -201,6 +213,16 @@ public:
     bool widenPopupToContents() const;
 
     /**
+     * With @p enable true, Shift+Delete while the popup is shown with a current row removes that row's
+     * text from the completion object (as a browser forgets one bad entry of its history), emits
+     * entryRemoved() and refreshes the popup; the line edit gets back the text the user typed.
+     * Without a shown popup or a current row, and with @p enable false (the default), Shift+Delete
+     * cuts as before.
+     */
+    void setEntryRemovalEnabled(bool enable);
+    bool isEntryRemovalEnabled() const;
+
+    /**
      * Below @p length typed characters (Unicode code points) the line edit neither completes inline
      * nor shows the popup, and hides a shown one. Explicit requests (the substring key) still work.
      * Default 0.
@@ -230,7 +252,8 @@ public:
 Q_SIGNALS:
     /// An entry of the popup was activated; @p text is its text.
     void completionBoxActivated(const QString &text);
-    /// Return or Enter was pressed (whether or not it was trapped); @p text is the displayed text.
+    /// Return or Enter was pressed (whether or not it was trapped), in every completion mode, None
+    /// included; @p text is the displayed text. Not emitted in password fields.
     void returnKeyPressed(const QString &text);
     /// A completion of @p text was requested; emitted when signals are emitted (emitSignals()).
     void completion(const QString &text);
@@ -244,6 +267,8 @@ Q_SIGNALS:
     void aboutToShowContextMenu(QMenu *contextMenu);
     /// The clear button of the field was clicked.
     void clearButtonClicked();
+    /// Shift+Delete removed @p text from the completion object (see setEntryRemovalEnabled()).
+    void entryRemoved(const QString &text);
 
 public Q_SLOTS:
     /**

@@ -43,7 +43,7 @@ bool TuoLineEditPrivate::belowMinimumLength(const QString &text) const
     return minimumCompletionLength > 0 && codePoints(text) < minimumCompletionLength;
 }
 
-bool TuoLineEditPrivate::showRankedMatches(TuoCompletion *comp, const QString &text)
+bool TuoLineEditPrivate::showRankedMatches(TuoCompletion *comp, const QString &text, bool suggest)
 {
     Q_Q(TuoLineEdit);
     const QList<TuoCompletionRankedMatch> matches = popupMatching == TuoLineEdit::Fuzzy
@@ -62,7 +62,7 @@ bool TuoLineEditPrivate::showRankedMatches(TuoCompletion *comp, const QString &t
     }
     const QScopedValueRollback<std::optional<QList<QList<int>>>> ranked(
         rankedPositions, std::move(positions));
-    q->setCompletedItems(items, comp->shouldAutoSuggest());
+    q->setCompletedItems(items, suggest && comp->shouldAutoSuggest());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <tuocombobox.h>
 #include <tuocompletion.h>
 #include <tuocompletionbox.h>
+#include <tuohistorycombobox.h>
 #include <tuolineedit.h>
 
 #include <QAbstractItemView>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "widgettesthelpers.h"
 
@@ -114,6 +116,8 @@ private Q_SLOTS:
     void forwardsLineEditSignals_data();
     void forwardsLineEditSignals();
     void returnKeyIsForwarded();
+    void oneReturnOneSignal_data();
+    void oneReturnOneSignal();
     void contextMenuIsRecorded();
     void setEditableFalseClosesContextMenu();
 
@@ -407,6 +411,104 @@ void TestTuoComboBox::returnKeyIsForwarded()
     QTest::keyClick(&combo, Qt::Key_Return);
     QCOMPARE(returns.count(), 1);
     QCOMPARE(returns.at(0).at(0).toString(), QStringLiteral("ap"));
+}
+
+void TestTuoComboBox::oneReturnOneSignal_data()
+{
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<TuoCompletion::CompletionMode>("mode");
+    QTest::addColumn<bool>("trap");
+    QTest::addColumn<bool>("popup");
+
+    const struct
+    {
+        const char *name;
+        TuoCompletion::CompletionMode mode;
+        bool trap;
+        bool popup;
+    } cases[] = {
+        { "dropdown", TuoCompletion::ModeDropdownList, false, false },
+        { "dropdown trapped", TuoCompletion::ModeDropdownList, true, false },
+        { "dropdown popup shown", TuoCompletion::ModeDropdownList, false, true },
+        { "automatic", TuoCompletion::ModeAutomatic, false, false },
+        { "none", TuoCompletion::ModeNone, false, false },
+        { "none trapped", TuoCompletion::ModeNone, true, false },
+    };
+    // The key sent to the combo box (where focus sends it), to its window (as the window system
+    // does) and to the line edit itself.
+    for (const bool history : { false, true }) {
+        for (const char *target : { "combo box", "window", "line edit" }) {
+            for (const auto &c : cases) {
+                QTest::addRow("%s, %s, %s", history ? "history" : "combo", target, c.name)
+                    << history << QString::fromLatin1(target) << c.mode << c.trap << c.popup;
+            }
+        }
+    }
+}
+
+void TestTuoComboBox::oneReturnOneSignal()
+{
+    QFETCH(bool, history);
+    QFETCH(QString, target);
+    QFETCH(TuoCompletion::CompletionMode, mode);
+    QFETCH(bool, trap);
+    QFETCH(bool, popup);
+
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    TuoComboBox *combo = history ? new TuoHistoryComboBox(&dialog) : new TuoComboBox(true, &dialog);
+    auto *button = new QPushButton(QStringLiteral("OK"), &dialog);
+    button->setDefault(true);
+    layout->addWidget(combo);
+    layout->addWidget(button);
+    auto *edit = qobject_cast<TuoLineEdit *>(combo->lineEdit());
+    QVERIFY(edit);
+    combo->completionObject()->setItems({ QStringLiteral("apple"), QStringLiteral("apricot") });
+    combo->setCompletionMode(mode);
+    combo->setTrapReturnKey(trap);
+    showAndFocus(&dialog, combo);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+
+    QTest::keyClicks(combo, QStringLiteral("ap"));
+    TuoCompletionBox *box = combo->completionBox(false);
+    if (popup) {
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+    } else if (box) {
+        box->hide();
+    }
+    const QString shown = edit->displayText();
+
+    QSignalSpy keyPressed(edit, &TuoLineEdit::returnKeyPressed);
+    QSignalSpy baseReturns(edit, &QLineEdit::returnPressed);
+    QSignalSpy returns(combo, &TuoComboBox::returnPressed);
+    QSignalSpy activated(combo, &QComboBox::activated);
+    QSignalSpy textActivated(combo, &QComboBox::textActivated);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    if (target == QLatin1String("window")) {
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    } else {
+        QTest::keyClick(
+            target == QLatin1String("line edit") ? static_cast<QWidget *>(edit) : combo, Qt::Key_Return);
+    }
+    // Let the history combo box's queued report of the typed text arrive.
+    QCoreApplication::processEvents();
+
+    QCOMPARE(keyPressed.count(), 1);
+    QCOMPARE(keyPressed.at(0).at(0).toString(), shown);
+    QCOMPARE(returns.count(), 1);
+    QCOMPARE(returns.at(0).at(0).toString(), shown);
+    QCOMPARE(baseReturns.count(), 1);
+    QCOMPARE(textActivated.count(), 1);
+    QCOMPARE(textActivated.at(0).at(0).toString(), shown);
+    // QComboBox's own handling: a plain combo box inserts the text, the history combo box does not.
+    QCOMPARE(activated.count(), history ? 0 : 1);
+    QCOMPARE(combo->count(), history ? 0 : 1);
+    // A consumed key never reaches the dialog; one travelling on reaches it once.
+    QCOMPARE(clicks.count(), trap || popup ? 0 : 1);
 }
 
 void TestTuoComboBox::contextMenuIsRecorded()
