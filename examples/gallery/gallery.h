@@ -70,6 +70,7 @@ public:
     TuoLineEdit *fuzzyField() const { return m_fuzzy; }
     TuoLineEdit *substringField() const { return m_substring; }
     TuoLineEdit *modelField() const { return m_modelField; }
+    TuoLineEdit *pathField() const { return m_path; }
     QStandardItemModel *itemModel() const { return m_itemModel; }
     QPlainTextEdit *logView() const { return m_log; }
     QStringList logLines() const { return m_logLines; }
@@ -93,6 +94,7 @@ private:
     void addHighlightSection(QBoxLayout *column);
     void addHistoryStorageSection(QBoxLayout *column);
     void addModelSection(QBoxLayout *column);
+    void addPathSection(QBoxLayout *column); // in sources.cpp
     void addRankedSection(QBoxLayout *column); // in ranked.cpp
 
     TuoLineEdit *addWordField(QFormLayout *form, const QString &name, TuoCompletion::CompletionMode mode,
@@ -117,6 +119,7 @@ private:
     TuoLineEdit *m_fuzzy = nullptr;
     TuoLineEdit *m_substring = nullptr;
     TuoLineEdit *m_modelField = nullptr;
+    TuoLineEdit *m_path = nullptr;
     QStandardItemModel *m_itemModel = nullptr;
     QPlainTextEdit *m_log = nullptr;
     QStringList m_logLines;

@@ -106,6 +106,7 @@ GalleryTour::GalleryTour(GalleryWindow *window, const QString &directory, QObjec
     addEmailSteps();
     addExtrasSteps();
     addInputSteps();
+    addSourcesSteps();
     addRankedSteps();
     addFinalSteps();
 }

@@ -1018,6 +1018,8 @@ void TuoCompletion::insertItems(const QStringList &items)
             d->insertWeightedItem(string);
     } else if (d->root->childCount() == 0 && items.size() >= 2) {
         d->insertBatch(items);
+        if (d->root->childCount() != 0)
+            d->notifyItemsChanged();
     } else {
         for (const QString &string : items)
             addItem(string, 0);
