@@ -103,7 +103,7 @@ QStringList fillToMillion(Make &&make)
 // 1,000,000 items that typed words reach: the word list plus random two-word phrases, shuffled.
 inline const QStringList &millionPhrases()
 {
-    static const QStringList list = fillToMillion([](std::mt19937 &random) {
+    static const QStringList list = fillToMillion([](std::mt19937 &random) -> QString {
         std::uniform_int_distribution<qsizetype> pickWord(0, words().size() - 1);
         const QString &first = words().at(pickWord(random));
         return first + QLatin1Char(' ') + words().at(pickWord(random));
@@ -128,7 +128,7 @@ inline const QStringList &millionPaths()
         const QStringList &directories = usrDirectories();
         if (directories.isEmpty() || extensions.isEmpty())
             return QStringList();
-        return fillToMillion([&](std::mt19937 &random) {
+        return fillToMillion([&](std::mt19937 &random) -> QString {
             std::uniform_int_distribution<qsizetype> pickDirectory(0, directories.size() - 1);
             std::uniform_int_distribution<qsizetype> pickWord(0, words().size() - 1);
             std::uniform_int_distribution<qsizetype> pickExtension(0, extensions.size() - 1);

@@ -6,10 +6,13 @@
 #include "tour.h"
 #include "xserver.h"
 
+#include <tuocompletionbox.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QTextStream>
 #include <QTimer>
 #include <QTranslator>
@@ -24,6 +27,24 @@ bool isSet(const char *variable)
     const char *value = std::getenv(variable);
     return value && *value;
 }
+
+// Rows of the completion popups a little taller than the style's: at its height the descenders of the
+// last row touch the popup's frame.
+class GalleryStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+        const QWidget *widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_ItemViewItem && qobject_cast<const TuoCompletionBox *>(widget)) {
+            result.rheight() += 4;
+        }
+        return result;
+    }
+};
 
 struct Launch
 {
@@ -102,6 +123,7 @@ int main(int argc, char **argv)
 #endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("gallery"));
+    QApplication::setStyle(new GalleryStyle(QApplication::style()->name()));
     // The library installs its own catalogs; Qt's entries in the same menus (Undo, Copy, Select All...)
     // speak the user's language only when the application installs Qt's catalogs too (Debian's
     // qt6-translations-l10n).

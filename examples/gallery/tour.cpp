@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCollator>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -19,10 +20,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -96,10 +100,14 @@ GalleryTour::GalleryTour(GalleryWindow *window, const QString &directory, QObjec
     addPickerSteps();
     addSqueezedSteps();
     addWeightedSteps();
+    addSortedSteps();
     addComboSteps();
     addHistorySteps();
     addEmailSteps();
     addExtrasSteps();
+    addInputSteps();
+    addSourcesSteps();
+    addRankedSteps();
     addFinalSteps();
 }
 
@@ -150,6 +158,34 @@ void GalleryTour::focus(QWidget *widget)
     widget->setFocus(Qt::OtherFocusReason);
 }
 
+QStringList GalleryTour::clippedPlaceholders() const
+{
+    QStringList clipped;
+    const QList<QLineEdit *> edits = m_window->findChildren<QLineEdit *>();
+    for (const QLineEdit *edit : edits) {
+        if (edit->placeholderText().isEmpty() || !edit->isVisible()) {
+            continue;
+        }
+        // What QLineEdit leaves for text: its contents less the frame, text margins, its own two-pixel
+        // margins and the clear button's room.
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth
+            = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QRect contents = edit->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                                   .marginsRemoved(edit->textMargins());
+        int room = contents.width() - 4;
+        if (edit->isClearButtonEnabled()) {
+            room -= contents.height();
+        }
+        if (edit->fontMetrics().horizontalAdvance(edit->placeholderText()) > room) {
+            clipped.append(edit->placeholderText());
+        }
+    }
+    return clipped;
+}
+
 bool GalleryTour::popupShown(TuoCompletionBox *box)
 {
     return box && box->isVisible() && box->count() > 0;
@@ -163,11 +199,15 @@ int GalleryTour::rowsOf(TuoCompletionBox *box)
 void GalleryTour::addStartSteps()
 {
     step(
-        QStringLiteral("window"), QStringLiteral("the window is shown"), [] {},
-        [this] { return m_window->isVisible(); },
-        [] {
+        QStringLiteral("window"), QStringLiteral("the window is shown, every placeholder whole"), [] {},
+        [this] { return m_window->isVisible() && clippedPlaceholders().isEmpty(); },
+        [this]() -> QString {
+            const QStringList clipped = clippedPlaceholders();
             return QStringLiteral("the gallery as it opens: a field per completion mode, the item count, the "
-                                  "other widgets and the empty signal log");
+                                  "other widgets and the empty signal log")
+                + (clipped.isEmpty() ? QString()
+                                     : QStringLiteral(" (placeholders clipped: %1)")
+                                           .arg(clipped.join(QStringLiteral("; "))));
         });
 }
 
@@ -472,6 +512,36 @@ void GalleryTour::addWeightedSteps()
         });
 }
 
+void GalleryTour::addSortedSteps()
+{
+    TuoLineEdit *sorted = m_window->sortedField();
+    step(
+        QStringLiteral("sorted"), QStringLiteral("the Sorted field lists its matches in collation order"),
+        [this, sorted] {
+            key(Qt::Key_Escape);
+            focus(sorted);
+            type(QStringLiteral("ital"));
+        },
+        [sorted] {
+            TuoCompletionBox *box = sorted->completionBox(false);
+            const QStringList rows = box ? box->items() : QStringList();
+            const QCollator collator { QLocale() };
+            // Capitalised and lower-case words among one another, as the locale orders them.
+            return popupShown(box)
+                && std::is_sorted(rows.cbegin(), rows.cend(),
+                    [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; })
+                && std::any_of(
+                    rows.cbegin(), rows.cend(), [](const QString &row) { return row.at(0).isUpper(); })
+                && std::any_of(
+                    rows.cbegin(), rows.cend(), [](const QString &row) { return row.at(0).isLower(); });
+        },
+        [sorted] {
+            return QStringLiteral(
+                "Sorted, ignoring case: \"ital\" lists the words as the locale orders them: %1")
+                .arg(firstRows(sorted->completionBox(false), 8).join(QStringLiteral(", ")));
+        });
+}
+
 void GalleryTour::addComboSteps()
 {
     TuoComboBox *urls = m_window->urlCombo();
@@ -640,7 +710,12 @@ void GalleryTour::start()
     // The reference for "blank": an empty main window of the same size and style.
     QMainWindow empty;
     empty.resize(m_window->size());
-    empty.grab().toImage().save(m_dir.filePath(QStringLiteral("empty-window.png")), "PNG");
+    const QString emptyPath = m_dir.filePath(QStringLiteral("empty-window.png"));
+    empty.grab().toImage().save(emptyPath, "PNG");
+    QTextStream(stdout) << emptyPath
+                        << ": not a step: an empty main window of the same size, against which the tour test "
+                           "tells a blank screenshot"
+                        << Qt::endl;
 
     QTimer::singleShot(0, this, &GalleryTour::runNextStep);
 }

@@ -96,7 +96,7 @@ void TestGalleryTour::initTestCase()
     m_language = qEnvironmentVariable("GALLERY_TOUR_LANGUAGE", QStringLiteral("en"));
     // A session in that language, as a desktop sets it up.
     const QString locale = m_language == QLatin1String("en")
-        ? QStringLiteral("C.UTF-8")
+        ? QStringLiteral("en_US.UTF-8")
         : m_language + QLatin1Char('_') + m_language.toUpper() + QStringLiteral(".UTF-8");
     env.insert(QStringLiteral("LANG"), locale);
     env.insert(QStringLiteral("LC_ALL"), locale);
@@ -152,6 +152,9 @@ void TestGalleryTour::tourSucceeded()
     QVERIFY2(m_exitCode == 0, qPrintable(m_stderr));
     QCOMPARE(m_manifest.value(QStringLiteral("platform")).toString(), QStringLiteral("xcb"));
     QVERIFY2(m_manifest.value(QStringLiteral("failures")).toArray().isEmpty(), qPrintable(m_stderr));
+    // So is the reference picture, which is not a step.
+    QVERIFY(m_stdout.contains(
+        m_dir.filePath(QStringLiteral("empty-window.png")) + QStringLiteral(": not a step")));
     // Every screenshot is announced with its path and what it shows.
     for (const QJsonValue &value : std::as_const(m_steps)) {
         const QJsonObject step = value.toObject();
@@ -189,6 +192,7 @@ void TestGalleryTour::screenshots_data()
         { "picker-typing", 0 },
         { "squeezed-tooltip", 1 },
         { "weighted", 1 },
+        { "sorted", 1 },
         { "url-popup", 1 },
         { "url-chosen", 0 },
         { "url-list", 1 },
@@ -199,6 +203,15 @@ void TestGalleryTour::screenshots_data()
         { "email-intermediate", 0 },
         { "email-acceptable", 0 },
         { "email-invalid", 0 },
+        { "input-method-preedit", 0 },
+        { "input-method-commit", 1 },
+        { "undo", 0 },
+        { "redo", 0 },
+        { "path-listing", 1 },
+        { "path-narrowed", 1 },
+        { "fuzzy", 1 },
+        { "substring", 1 },
+        { "substring-closed", 0 },
         { "log", 0 },
     };
     for (const auto &row : rows) {
@@ -258,6 +271,7 @@ void TestGalleryTour::signalsLogged_data()
         "Your pick: aboutToShowContextMenu()",
         "Your pick: completionModeChanged(Automatic)",
         "Weighted: completion(\"th\")",
+        "Sorted: completion(\"ital\")",
         "URLs: completion(\"https://doc\")",
         "URLs: returnPressed(\"",
         "URLs: textActivated(\"",

@@ -64,6 +64,159 @@ void TuoCompletionPrivate::insertWeightedItem(const QString &string)
     q->addItem(string.left(colon), ok ? weight : 0);
 }
 
+namespace {
+// QString::contains(needle, Qt::CaseInsensitive), faster for a needle of ASCII code units: no other
+// code unit folds to ASCII except a few outside ASCII (the Kelvin sign folds to "k"), and a surrogate
+// never does, so only positions whose code unit is outside ASCII or equal to the needle's first
+// one, folded, need the full comparison.
+class CaselessNeedle
+{
+public:
+    explicit CaselessNeedle(QStringView needle)
+        : m_needle(needle)
+    {
+        m_ascii = !needle.isEmpty();
+        for (const QChar c : needle)
+            m_ascii = m_ascii && c.unicode() < 0x80;
+        if (m_ascii)
+            m_first = lower(needle.front().unicode());
+    }
+    bool foundIn(QStringView text) const
+    {
+        if (!m_ascii)
+            return text.contains(m_needle, Qt::CaseInsensitive);
+        const qsizetype last = text.size() - m_needle.size();
+        const char16_t *units = text.utf16();
+        for (qsizetype i = 0; i <= last; ++i) {
+            const char16_t c = units[i];
+            if (c < 0x80 && lower(c) != m_first)
+                continue;
+            if (text.sliced(i, m_needle.size()).compare(m_needle, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+    QStringView m_needle;
+    char16_t m_first = 0;
+    bool m_ascii = false;
+};
+
+struct SortEntry
+{
+    const char16_t *text;
+    quint32 size;
+    quint32 index;
+    // The code unit at depth plus one; 0 past the end, so shorter texts come first.
+    quint32 at(quint32 depth) const { return depth < size ? quint32(text[depth]) + 1 : 0; }
+};
+
+// Sorts by code units and equal texts by index: a three-way radix quicksort, which looks at each
+// code unit of a shared prefix about once instead of comparing it again in every comparison. An
+// explicit stack of pending ranges keeps long texts off the call stack.
+void sortByCodeUnits(std::vector<SortEntry> &entries)
+{
+    struct Range
+    {
+        std::size_t begin;
+        std::size_t end;
+        quint32 depth;
+    };
+    std::vector<Range> pending { Range { 0, entries.size(), 0 } };
+    while (!pending.empty()) {
+        const Range range = pending.back();
+        pending.pop_back();
+        SortEntry *a = entries.data() + range.begin;
+        const std::size_t n = range.end - range.begin;
+        const quint32 depth = range.depth;
+        if (n < 2)
+            continue;
+        if (n < 12) {
+            const auto less = [depth](const SortEntry &x, const SortEntry &y) {
+                const int c = QtPrivate::compareStrings(
+                    QStringView(x.text + depth, x.size - depth), QStringView(y.text + depth, y.size - depth));
+                return c < 0 || (c == 0 && x.index < y.index);
+            };
+            for (std::size_t i = 1; i < n; ++i) {
+                const SortEntry e = a[i];
+                std::size_t j = i;
+                for (; j > 0 && less(e, a[j - 1]); --j)
+                    a[j] = a[j - 1];
+                a[j] = e;
+            }
+            continue;
+        }
+        const quint32 x = a[0].at(depth);
+        const quint32 y = a[n / 2].at(depth);
+        const quint32 z = a[n - 1].at(depth);
+        const quint32 pivot = std::max(std::min(x, y), std::min(std::max(x, y), z));
+        // [0, lt) below the pivot, [lt, i) equal, [gt, n) above.
+        std::size_t lt = 0;
+        std::size_t i = 0;
+        std::size_t gt = n;
+        while (i < gt) {
+            const quint32 c = a[i].at(depth);
+            if (c < pivot)
+                std::swap(a[lt++], a[i++]);
+            else if (c > pivot)
+                std::swap(a[i], a[--gt]);
+            else
+                ++i;
+        }
+        pending.push_back(Range { range.begin, range.begin + lt, depth });
+        pending.push_back(Range { range.begin + gt, range.end, depth });
+        if (pivot != 0) {
+            pending.push_back(Range { range.begin + lt, range.begin + gt, depth + 1 });
+        } else {
+            // Equal texts: by index.
+            std::sort(
+                a + lt, a + gt, [](const SortEntry &p, const SortEntry &q) { return p.index < q.index; });
+        }
+    }
+}
+} // namespace
+
+void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vector<quint32> *increments)
+{
+    // Building from texts in code-unit order follows one path down and never scans siblings, and lays
+    // the nodes out in walk order.
+    std::vector<SortEntry> entries;
+    entries.reserve(std::size_t(items.size()));
+    bool inOrder = true;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString &item = items.at(i);
+        if (!TuoCompTreeNode::isValidItem(item))
+            continue;
+        if (inOrder && !entries.empty()) {
+            const SortEntry &before = entries.back();
+            inOrder = QtPrivate::compareStrings(QStringView(before.text, before.size), item) <= 0;
+        }
+        entries.push_back(SortEntry {
+            reinterpret_cast<const char16_t *>(item.constData()), quint32(item.size()), quint32(i) });
+    }
+    if (!inOrder)
+        sortByCodeUnits(entries);
+    std::vector<quint32> sortedIndexes;
+    sortedIndexes.reserve(entries.size());
+    for (const SortEntry &entry : entries)
+        sortedIndexes.push_back(entry.index);
+    entries = std::vector<SortEntry>();
+    std::vector<TuoCompTreeNode *> endOf(std::size_t(items.size()), nullptr);
+    root->insertSortedBatch(items, sortedIndexes, increments, order == TuoCompletion::Sorted, endOf);
+    // Texts are filed in the order one-by-one insertion would file them.
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (TuoCompTreeNode *end = endOf[std::size_t(i)])
+            end->setTextIndex(storeText(items.at(i)));
+    }
+    forgetWalkIndex();
+    forgetCollection();
+    // As addItem does for every valid item.
+    if (!sortedIndexes.empty())
+        notifyItemsChanged();
+}
+
 QString TuoCompletionPrivate::completePrefix(const QString &string)
 {
     QString completion;
@@ -157,8 +310,10 @@ void TuoCompletionPrivate::collectMatches(
     indexes.clear();
     // With the collation made, a long list goes straight into the bit set that orders it.
     const std::size_t words = (std::size_t(texts.size()) + 63) / 64;
+    // (Not asked where the walk index will answer: making a QLocale costs as much as a short list.)
+    const bool mayWalk = ignoreCase || !walkIndexed || matches.count() != 0;
     const std::size_t bitsFrom
-        = byCollation && matches.count() == 0 && collated && collatedLocale == QLocale()
+        = mayWalk && byCollation && matches.count() == 0 && collated && collatedLocale == QLocale()
         ? std::max<std::size_t>(256, words / 4)
         : std::numeric_limits<std::size_t>::max();
     std::size_t inBits = 0;
@@ -699,6 +854,7 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
     if (isEmpty())
         return QStringList();
     TuoCompletionMatchesWrapper matches(d->sorterFunction, d->order);
+    const CaselessNeedle needle(string);
     QStringList list;
     if (d->order == Sorted && isDefaultSorter(d->sorterFunction)) {
         // Filtering before a stable ordering keeps the same texts in the same order as filtering
@@ -710,7 +866,7 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
             // scanning it reads the texts in memory order and finds the matches already ordered.
             for (qsizetype i = 0; i < d->texts.size(); ++i) {
                 const QString &text = d->texts.at(i);
-                if (!text.isNull() && (string.isEmpty() || text.contains(string, Qt::CaseInsensitive)))
+                if (!text.isNull() && (string.isEmpty() || needle.foundIn(text)))
                     indexes.push_back(quint32(i));
             }
             matches.appendTexts(d->texts, indexes);
@@ -718,7 +874,7 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
             d->scratch.trim(indexes.size());
         } else {
             walkEndNodes(d->root, [&](const TuoCompTreeNode *end) {
-                if (string.isEmpty() || d->texts.at(end->textIndex()).contains(string, Qt::CaseInsensitive))
+                if (string.isEmpty() || needle.foundIn(d->texts.at(end->textIndex())))
                     indexes.push_back(end->textIndex());
             });
             d->appendSorted(indexes, matches);
@@ -730,7 +886,7 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
         std::vector<quint32> &positions = d->scratch.indexes;
         positions.clear();
         for (qsizetype i = 0; i < d->texts.size(); ++i) {
-            if (string.isEmpty() || d->texts.at(i).contains(string, Qt::CaseInsensitive))
+            if (string.isEmpty() || needle.foundIn(d->texts.at(i)))
                 positions.push_back(quint32(i));
         }
         if (d->order == Weighted)
@@ -749,7 +905,7 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
         // Another sorter may order a list differently once texts are gone, so it sees all of them.
         collectStoredItemsBelow(d->root, d->texts, matches, false);
         list = matches.list();
-        list.removeIf([&string](const QString &text) { return !text.contains(string, Qt::CaseInsensitive); });
+        list.removeIf([&needle](const QString &text) { return !needle.foundIn(text); });
     }
     postProcessMatches(&list);
     return list;
@@ -862,7 +1018,34 @@ void TuoCompletion::insertItems(const QStringList &items)
     if (needed > d->texts.capacity())
         d->texts.reserve(std::max(needed, 2 * d->texts.capacity()));
     ++d->itemBatchDepth;
-    if (d->order == Weighted) {
+    if (d->root->childCount() == 0 && items.size() >= 2 && d->order != Weighted) {
+        d->insertBatch(items, nullptr);
+        // Built without addItem(): say so once here.
+        if (d->root->childCount() != 0)
+            d->notifyItemsChanged();
+    } else if (d->root->childCount() == 0 && items.size() >= 2) {
+        // What insertWeightedItem makes of each text, all at once.
+        QStringList texts;
+        texts.reserve(items.size());
+        std::vector<quint32> increments;
+        increments.reserve(std::size_t(items.size()));
+        for (const QString &string : items) {
+            const qsizetype colon = string.lastIndexOf(QLatin1Char(':'));
+            uint weight = 0;
+            if (colon < 1) {
+                texts.append(string);
+            } else {
+                bool ok = false;
+                weight = QStringView(string).mid(colon + 1).toUInt(&ok, 10);
+                weight = ok ? weight : 0;
+                texts.append(string.left(colon));
+            }
+            increments.push_back(weight >= 2 ? weight : 1);
+        }
+        d->insertBatch(texts, &increments);
+        if (d->root->childCount() != 0)
+            d->notifyItemsChanged();
+    } else if (d->order == Weighted) {
         for (const QString &string : items)
             d->insertWeightedItem(string);
     } else {

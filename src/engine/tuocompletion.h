@@ -52,6 +52,9 @@ struct TuoCompletionMatchEntry
  * sorts itself by weight when read with list(true) (sorting() is true); one built in
  * TuoCompletion::Sorted order keeps the collation order it was given (sorting() is false).
  * TuoCompletionMatches is an ordinary copyable value.
+ *
+ * Example:
+ * @snippet snippets.cpp weighted
  */
 class TUOCOMPLETION_EXPORT TuoCompletionMatches : public QList<TuoCompletionMatchEntry>
 {
@@ -128,6 +131,9 @@ struct TuoCompletionRankedMatch
  *
  * Items must not be empty or contain the code unit 0; such items are ignored. All completion objects of
  * a process share one allocator without locking: use them from one thread only (the GUI thread).
+ *
+ * Example:
+ * @snippet snippets.cpp engine
  */
 class TUOCOMPLETION_EXPORT TuoCompletion : public QObject
 {
@@ -202,9 +208,10 @@ public:
      */
     virtual void setIgnoreCase(bool ignoreCase);
 
-    /// Stores the sound setting; the library itself plays no sounds.
+    /// Has no effect: the library plays no sounds. The value is only kept, for subclasses and callers
+    /// that play their own.
     virtual void setSoundsEnabled(bool enable);
-    /// Returns the sound setting; true for a new object.
+    /// Returns the value given to setSoundsEnabled(), which changes nothing; true for a new object.
     bool soundsEnabled() const;
 
     /// Returns whether the last search found more than one candidate.
@@ -218,7 +225,11 @@ public:
     /// Returns true when the object holds no item.
     bool isEmpty() const;
 
-    /// Sets whether widgets should show the completion as a suggestion; the engine does not use it.
+    /**
+     * Sets whether TuoLineEdit also completes the best match inline when it shows the matches of a
+     * completion in its popup in TuoCompletion::ModeDropdownListAutomatic. The engine's own answers do
+     * not depend on it.
+     */
     void setShouldAutoSuggest(bool shouldAutoSuggest);
     /// Returns the auto-suggestion flag; true for a new object.
     bool shouldAutoSuggest() const;

@@ -99,6 +99,7 @@ struct Query
     bool caseSensitive = false;
     bool valid = true;
     quint64 mask = 0;
+    quint64 pairs = 0;
 };
 
 Query parseQuery(const QString &text)
@@ -116,7 +117,9 @@ Query parseQuery(const QString &text)
         for (char32_t &c : query.points)
             c = foldCase(c);
     }
-    query.mask = TuoRankedIndex::maskOf(text);
+    const TuoRankedIndex::Masks masks = TuoRankedIndex::masksOf(text);
+    query.mask = masks.all;
+    query.pairs = masks.pairs;
     return query;
 }
 
@@ -126,33 +129,44 @@ struct Decoded
     std::vector<char32_t> points;
     std::vector<quint8> flags;
     std::vector<int> offsets;
+    std::size_t size = 0;
 
-    void decode(QStringView text, bool caseSensitive)
+    void decode(QStringView text, bool caseSensitive, bool withOffsets = true)
     {
-        points.clear();
-        flags.clear();
-        offsets.clear();
+        // Written by index into buffers that only grow: this runs for every candidate.
+        const auto capacity = std::size_t(text.size());
+        if (points.size() < capacity) {
+            points.resize(capacity);
+            flags.resize(capacity);
+        }
+        if (withOffsets)
+            offsets.resize(capacity + 1);
+        std::size_t count = 0;
         char32_t previous = 0;
         for (qsizetype i = 0; i < text.size();) {
-            offsets.push_back(int(i));
+            if (withOffsets)
+                offsets[count] = int(i);
             const char32_t c = nextCodePoint(text, i);
             quint8 flag = 0;
-            if (points.empty() || isSeparator(previous) || (isLowerCase(previous) && isUpperCase(c)))
+            if (count == 0 || isSeparator(previous) || (isLowerCase(previous) && isUpperCase(c)))
                 flag |= WordStart;
             if (c >= 0x300 && QChar::isMark(c))
                 flag |= Mark;
-            flags.push_back(flag);
-            points.push_back(caseSensitive ? c : foldCase(c));
+            flags[count] = flag;
+            points[count] = caseSensitive ? c : foldCase(c);
             previous = c;
+            ++count;
         }
-        offsets.push_back(int(text.size()));
+        size = count;
+        if (withOffsets)
+            offsets[count] = int(text.size());
     }
 
     // The code units of point p and of the marks that follow it unmatched.
     void appendUnits(std::size_t p, const std::vector<bool> *matched, QList<int> &positions) const
     {
         std::size_t end = p + 1;
-        while (end < points.size() && (flags[end] & Mark) && !(matched && (*matched)[end]))
+        while (end < size && (flags[end] & Mark) && !(matched && (*matched)[end]))
             ++end;
         for (int unit = offsets[p]; unit < offsets[end]; ++unit)
             positions.append(unit);
@@ -178,7 +192,7 @@ bool hasSubsequence(QStringView text, const Query &query)
 // -1 for no match. start receives the point where the chosen occurrence begins.
 int substringRank(const Decoded &item, const Query &query, std::size_t &start)
 {
-    const std::size_t n = item.points.size();
+    const std::size_t n = item.size;
     const std::size_t m = query.points.size();
     if (m > n)
         return -1;
@@ -199,12 +213,41 @@ int substringRank(const Decoded &item, const Query &query, std::size_t &start)
     return rank;
 }
 
+// substringRank() on the text itself, for the scan: no buffers, stops at the first word start.
+int substringRankOf(QStringView text, const Query &query)
+{
+    const std::size_t m = query.points.size();
+    const char32_t first = query.points[0];
+    int rank = -1;
+    char32_t previous = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype at = i;
+        const char32_t c = nextCodePoint(text, i);
+        const bool wordStart = at == 0 || isSeparator(previous) || (isLowerCase(previous) && isUpperCase(c));
+        previous = c;
+        if ((rank >= 0 && !wordStart) || (query.caseSensitive ? c : foldCase(c)) != first)
+            continue;
+        std::size_t k = 1;
+        for (qsizetype j = i; k < m && j < text.size(); ++k) {
+            const char32_t d = nextCodePoint(text, j);
+            if ((query.caseSensitive ? d : foldCase(d)) != query.points[k])
+                break;
+        }
+        if (k < m)
+            continue;
+        rank = std::max(rank, at == 0 ? 2 : wordStart ? 1 : 0);
+        if (rank >= 1)
+            break;
+    }
+    return rank;
+}
+
 // The best score of any placement of the typed points in order; with table, every cell is kept so
 // that the placement can be read back.
 int fuzzyScore(const Decoded &item, const Query &query, std::vector<int> &row, std::vector<int> &previous,
     std::vector<int> *table)
 {
-    const std::size_t n = item.points.size();
+    const std::size_t n = item.size;
     const std::size_t m = query.points.size();
     if (m > n)
         return none;
@@ -244,7 +287,7 @@ int fuzzyScore(const Decoded &item, const Query &query, std::vector<int> &row, s
 
 QList<int> fuzzyPositions(const Decoded &item, const Query &query, int score, const std::vector<int> &table)
 {
-    const std::size_t n = item.points.size();
+    const std::size_t n = item.size;
     const std::size_t m = query.points.size();
     std::vector<std::size_t> chosen(m);
     const int *last = table.data() + (m - 1) * n;
@@ -299,14 +342,6 @@ struct Better
     }
 };
 
-void keepBest(std::vector<Hit> &hits, std::size_t limit, const Better &better)
-{
-    if (hits.size() > limit) {
-        std::nth_element(hits.begin(), hits.begin() + qsizetype(limit), hits.end(), better);
-        hits.resize(limit);
-    }
-}
-
 struct Chunk
 {
     std::vector<quint32> matches;
@@ -314,21 +349,60 @@ struct Chunk
 };
 } // namespace
 
-quint64 TuoRankedIndex::maskOf(QStringView text)
+namespace {
+// Exact for a-z and 0-9, so that one such typed character can be answered from the bits alone.
+inline int bitOf(char32_t folded)
 {
-    quint64 mask = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const char32_t c = foldCase(nextCodePoint(text, i));
-        int bit;
-        if (c >= u'a' && c <= u'z')
-            bit = int(c - u'a');
-        else if (c >= u'0' && c <= u'9')
-            bit = 26 + int(c - u'0');
-        else
-            bit = 36 + int(c % 28);
-        mask |= quint64(1) << bit;
+    if (folded >= u'a' && folded <= u'z')
+        return int(folded - u'a');
+    if (folded >= u'0' && folded <= u'9')
+        return 26 + int(folded - u'0');
+    return 36 + int(folded % 28);
+}
+
+inline int pairBitOf(char32_t a, char32_t b)
+{
+    return int((a * 31 + b) % 64);
+}
+
+inline bool exactBit(char32_t folded)
+{
+    return (folded >= u'a' && folded <= u'z') || (folded >= u'0' && folded <= u'9');
+}
+} // namespace
+
+TuoRankedIndex::Masks TuoRankedIndex::masksOf(QStringView text, quint8 *singles)
+{
+    Masks masks;
+    char32_t previous = 0;
+    char32_t previousFolded = 0;
+    int index = 0;
+    for (qsizetype i = 0; i < text.size(); ++index) {
+        const bool first = i == 0;
+        const char32_t c = nextCodePoint(text, i);
+        const char32_t folded = foldCase(c);
+        const int slot = bitOf(folded);
+        const quint64 bit = quint64(1) << slot;
+        masks.all |= bit;
+        bool wordStart = first;
+        if (first) {
+            masks.first = bit;
+            masks.wordStarts |= bit;
+        } else {
+            wordStart = isSeparator(previous) || (isLowerCase(previous) && isUpperCase(c));
+            if (wordStart)
+                masks.wordStarts |= bit;
+            masks.pairs |= quint64(1) << pairBitOf(previousFolded, folded);
+        }
+        if (singles && exactBit(folded)) {
+            const int score = matchPoints + (wordStart ? wordStartPoints : 0) + (first ? itemStartPoints : 0)
+                - std::min(index, leadingCap);
+            singles[slot] = quint8(std::max<int>(singles[slot], score));
+        }
+        previous = c;
+        previousFolded = folded;
     }
-    return mask;
+    return masks;
 }
 
 void TuoRankedIndex::refresh(const TuoCompletionPrivate *d)
@@ -338,8 +412,9 @@ void TuoRankedIndex::refresh(const TuoCompletionPrivate *d)
         return;
     items = tuoRankedItemsInOrder(d);
     masks.resize(items.size());
+    singles.assign(items.size() * singleSlots, 0);
     for (std::size_t i = 0; i < items.size(); ++i)
-        masks[i] = maskOf(items[i].text);
+        masks[i] = masksOf(items[i].text, singles.data() + i * singleSlots);
     levels.clear();
     generation = d->generation;
     order = d->order;
@@ -379,32 +454,75 @@ QList<TuoCompletionRankedMatch> TuoRankedIndex::query(
     const std::vector<quint32> *candidates = levels.empty() ? nullptr : &levels.back().matches;
     const std::size_t total = candidates ? candidates->size() : items.size();
 
+    const bool single = parsed.points.size() == 1 && !parsed.caseSensitive && exactBit(parsed.points[0]);
     const Better better { order == TuoCompletion::Weighted && kind == Fuzzy, kind == Fuzzy };
+    // What the bits allow an item's score to be at most (see fuzzyMatches() for the terms); for a
+    // caseless a-z or 0-9 first character, its best single score in the item.
+    const char32_t firstFolded = foldCase(parsed.points[0]);
+    const quint64 firstBit = quint64(1) << bitOf(firstFolded);
+    const int firstSlot = exactBit(firstFolded) ? bitOf(firstFolded) : -1;
+    int later = 0;
+    std::vector<quint64> laterBits;
+    for (std::size_t i = 1; i < parsed.points.size(); ++i) {
+        laterBits.push_back(quint64(1) << bitOf(foldCase(parsed.points[i])));
+        later += matchPoints + consecutivePoints;
+    }
+    const auto bound = [&](quint32 index) {
+        const Masks &itemMasks = masks[index];
+        if (kind == Substring)
+            return (itemMasks.first & firstBit) ? 2 : (itemMasks.wordStarts & firstBit) ? 1 : 0;
+        int most = firstSlot >= 0 ? int(singles[std::size_t(index) * singleSlots + std::size_t(firstSlot)])
+            : (itemMasks.first & firstBit)      ? matchPoints + wordStartPoints + itemStartPoints
+            : (itemMasks.wordStarts & firstBit) ? matchPoints + wordStartPoints - 1
+                                                : matchPoints - 1;
+        most += later;
+        for (const quint64 bit : laterBits)
+            most += (itemMasks.wordStarts & bit) ? wordStartPoints : 0;
+        return most;
+    };
+    // The exact score, or none (substring: -1) for no match.
+    const auto scoreOf
+        = [&](quint32 index, Decoded &decoded, std::vector<int> &row, std::vector<int> &previous) {
+              const QString &itemText = items[index].text;
+              if (single)
+                  return bound(index);
+              if (kind == Substring)
+                  return substringRankOf(itemText, parsed);
+              if (!hasSubsequence(itemText, parsed))
+                  return none;
+              decoded.decode(itemText, parsed.caseSensitive, false);
+              return fuzzyScore(decoded, parsed, row, previous, nullptr);
+          };
+    const auto passes = [&](quint32 index) {
+        const Masks &itemMasks = masks[index];
+        return (itemMasks.all & parsed.mask) == parsed.mask
+            && (kind == Fuzzy || (itemMasks.pairs & parsed.pairs) == parsed.pairs);
+    };
+    const bool bounded = wanted != std::numeric_limits<std::size_t>::max();
+
+    // Without a limit every candidate is scored, in chunks on threads. With one, the chunks only
+    // read the bits and bound each candidate; then candidates are scored from the highest bound
+    // down until no bound left can beat the worst of the best: most are never read. The ones not
+    // read stay candidates for a longer text.
     const auto scan = [&](std::size_t from, std::size_t to, Chunk &chunk) {
         Decoded decoded;
         std::vector<int> row;
         std::vector<int> previous;
         for (std::size_t c = from; c < to; ++c) {
             const quint32 index = candidates ? (*candidates)[c] : quint32(c);
-            if ((masks[index] & parsed.mask) != parsed.mask)
+            if (!passes(index))
                 continue;
-            const QString &itemText = items[index].text;
-            if (!hasSubsequence(itemText, parsed))
+            if (bounded) {
+                chunk.matches.push_back(index);
+                chunk.hits.push_back(Hit { bound(index), 0, 0, index });
                 continue;
-            int score;
-            decoded.decode(itemText, parsed.caseSensitive);
-            if (kind == Substring) {
-                std::size_t start = 0;
-                score = substringRank(decoded, parsed, start);
-            } else {
-                score = fuzzyScore(decoded, parsed, row, previous, nullptr);
             }
+            const int score = scoreOf(index, decoded, row, previous);
             if (kind == Substring ? score < 0 : score <= none)
                 continue;
             chunk.matches.push_back(index);
-            chunk.hits.push_back(Hit { score, items[index].weight, int(itemText.size()), index });
+            chunk.hits.push_back(Hit { score, items[index].weight, int(items[index].text.size()), index });
         }
-        keepBest(chunk.hits, wanted, better);
     };
 
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
@@ -424,6 +542,65 @@ QList<TuoCompletionRankedMatch> TuoRankedIndex::query(
             worker.join();
     }
 
+    if (bounded) {
+        // Bounds are small integers: a counting sort, highest first, keeps each bound's
+        // candidates in the object's order.
+        int low = std::numeric_limits<int>::max();
+        int high = std::numeric_limits<int>::min();
+        std::size_t count = 0;
+        for (const Chunk &chunk : chunks) {
+            for (const Hit &hit : chunk.hits) {
+                low = std::min(low, hit.score);
+                high = std::max(high, hit.score);
+            }
+            count += chunk.hits.size();
+        }
+        std::vector<quint32> byBound(count);
+        if (count > 0) {
+            std::vector<std::size_t> starts(std::size_t(high - low) + 2, 0);
+            for (const Chunk &chunk : chunks) {
+                for (const Hit &hit : chunk.hits)
+                    ++starts[std::size_t(high - hit.score) + 1];
+            }
+            for (std::size_t b = 1; b < starts.size(); ++b)
+                starts[b] += starts[b - 1];
+            for (const Chunk &chunk : chunks) {
+                for (const Hit &hit : chunk.hits)
+                    byBound[starts[std::size_t(high - hit.score)]++] = hit.index;
+            }
+        }
+        std::vector<Hit> best;
+        Decoded decoded;
+        std::vector<int> row;
+        std::vector<int> previous;
+        for (const quint32 index : byBound) {
+            const int most = bound(index);
+            const quint32 weight = items[index].weight;
+            const int length = int(items[index].text.size());
+            if (best.size() == wanted) {
+                if (most < best.front().score)
+                    break;
+                if (!better(Hit { most, weight, length, index }, best.front()))
+                    continue;
+            }
+            const int score = scoreOf(index, decoded, row, previous);
+            if (kind == Substring ? score < 0 : score <= none)
+                continue;
+            const Hit hit { score, weight, length, index };
+            if (best.size() < wanted) {
+                best.push_back(hit);
+                std::push_heap(best.begin(), best.end(), better);
+            } else if (better(hit, best.front())) {
+                std::pop_heap(best.begin(), best.end(), better);
+                best.back() = hit;
+                std::push_heap(best.begin(), best.end(), better);
+            }
+        }
+        for (std::size_t t = 0; t < chunks.size(); ++t)
+            chunks[t].hits.clear();
+        chunks[0].hits = std::move(best);
+    }
+
     // Chunks are contiguous and in order, so joining them in turn keeps the object's order.
     Level level { kind, text, {} };
     std::vector<Hit> hits;
@@ -431,7 +608,6 @@ QList<TuoCompletionRankedMatch> TuoRankedIndex::query(
         level.matches.insert(level.matches.end(), chunk.matches.cbegin(), chunk.matches.cend());
         hits.insert(hits.end(), chunk.hits.cbegin(), chunk.hits.cend());
     }
-    keepBest(hits, wanted, better);
     std::sort(hits.begin(), hits.end(), better);
     if (!levels.empty() && levels.back().text == text)
         levels.back() = std::move(level);

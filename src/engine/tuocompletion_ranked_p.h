@@ -34,8 +34,20 @@ public:
     QList<TuoCompletionRankedMatch> query(
         const TuoCompletionPrivate *d, Kind kind, const QString &text, int limit);
 
-    // A bit per folded character class; an item lacking a bit of the typed text cannot match it.
-    static quint64 maskOf(QStringView text);
+    // Bits per folded character class (exact for a-z and 0-9): of all characters, of the first,
+    // of those that start a word, and of adjacent pairs (hashed). An item lacking a bit of the typed
+    // text cannot match it.
+    struct Masks
+    {
+        quint64 all = 0;
+        quint64 first = 0;
+        quint64 wordStarts = 0;
+        quint64 pairs = 0;
+    };
+    // With singles, also each a-z and 0-9 character's best fuzzy score as the whole typed text
+    // (0: absent), in singleSlots bytes.
+    static Masks masksOf(QStringView text, quint8 *singles = nullptr);
+    static constexpr std::size_t singleSlots = 36;
 
     // Scanning threads for candidates lists this long and longer; tests lower it to exercise them.
     static qsizetype threadThreshold;
@@ -51,7 +63,8 @@ private:
     };
 
     std::vector<TuoRankedItem> items;
-    std::vector<quint64> masks;
+    std::vector<Masks> masks;
+    std::vector<quint8> singles;
     std::vector<Level> levels;
     quint64 generation = 0;
     bool built = false;

@@ -33,6 +33,9 @@ class TuoComboBoxPrivate;
  * before its TuoLineEdit exists is handed to every TuoLineEdit installed later, and so is the trap-Return
  * setting. A new combo box is not editable and is in TuoCompletion::ModeDropdownList, or in
  * TuoCompletion::ModeNone when the action "lineedit_text_completion" is not authorised (as a TuoLineEdit).
+ *
+ * Example:
+ * @snippet snippets.cpp combobox
  */
 class TUOCOMPLETION_EXPORT TuoComboBox : public QComboBox, public TuoCompletionBase
 {
@@ -63,6 +66,8 @@ class TUOCOMPLETION_EXPORT TuoComboBox : public QComboBox, public TuoCompletionB
     Q_PROPERTY(bool widenPopupToContents READ widenPopupToContents WRITE setWidenPopupToContents)
     /// The separators of a list completed entry by entry (see TuoLineEdit::setListSeparators()).
     Q_PROPERTY(QStringList listSeparators READ listSeparators WRITE setListSeparators)
+    /// Whether Shift+Delete on a popup row removes its entry (see TuoLineEdit::setEntryRemovalEnabled()).
+    Q_PROPERTY(bool entryRemovalEnabled READ isEntryRemovalEnabled WRITE setEntryRemovalEnabled)
 
 public:
     /// Creates a combo box that is not editable.
@@ -116,18 +121,34 @@ public:
      * completionMaxVisibleItems.
      */
     ///@{
+    /// See TuoLineEdit::setPopupMatching().
     void setPopupMatching(TuoLineEdit::PopupMatching matching);
+    /// See TuoLineEdit::popupMatching().
     TuoLineEdit::PopupMatching popupMatching() const;
+    /// See TuoLineEdit::setMaxVisibleItems().
     void setCompletionMaxVisibleItems(int count);
+    /// See TuoLineEdit::maxVisibleItems().
     int completionMaxVisibleItems() const;
+    /// See TuoLineEdit::setWrapAround().
     void setCompletionWrapAround(bool enable);
+    /// See TuoLineEdit::wrapAround().
     bool completionWrapAround() const;
+    /// See TuoLineEdit::setMinimumCompletionLength().
     void setMinimumCompletionLength(int length);
+    /// See TuoLineEdit::minimumCompletionLength().
     int minimumCompletionLength() const;
+    /// See TuoLineEdit::setShowAllItemsOnFocus().
     void setShowAllItemsOnFocus(bool enable);
+    /// See TuoLineEdit::showAllItemsOnFocus().
     bool showAllItemsOnFocus() const;
+    /// See TuoLineEdit::setWidenPopupToContents().
     void setWidenPopupToContents(bool enable);
+    /// See TuoLineEdit::widenPopupToContents().
     bool widenPopupToContents() const;
+    /// See TuoLineEdit::setEntryRemovalEnabled().
+    void setEntryRemovalEnabled(bool enable);
+    /// See TuoLineEdit::isEntryRemovalEnabled().
+    bool isEntryRemovalEnabled() const;
     ///@}
 
     /**
@@ -191,6 +212,8 @@ Q_SIGNALS:
     void completionModeChanged(TuoCompletion::CompletionMode mode);
     /// Emitted with the line edit's context menu before it is shown, so that entries can be added.
     void aboutToShowContextMenu(QMenu *contextMenu);
+    /// Re-emits the line edit's TuoLineEdit::entryRemoved().
+    void entryRemoved(const QString &text);
 
 public Q_SLOTS:
     /// The TuoLineEdit's TuoLineEdit::rotateText(); nothing without one.

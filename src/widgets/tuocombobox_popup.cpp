@@ -25,6 +25,9 @@ void TuoComboBoxPrivate::applyPopupSettings(TuoLineEdit *edit) const
     if (widenPopupToContents) {
         edit->setWidenPopupToContents(*widenPopupToContents);
     }
+    if (entryRemovalEnabled) {
+        edit->setEntryRemovalEnabled(*entryRemovalEnabled);
+    }
 }
 
 void TuoComboBox::setPopupMatching(TuoLineEdit::PopupMatching matching)
@@ -115,4 +118,19 @@ bool TuoComboBox::widenPopupToContents() const
 {
     Q_D(const TuoComboBox);
     return d->widenPopupToContents.value_or(false);
+}
+
+void TuoComboBox::setEntryRemovalEnabled(bool enable)
+{
+    Q_D(TuoComboBox);
+    d->entryRemovalEnabled = enable;
+    if (d->completionLineEdit) {
+        d->completionLineEdit->setEntryRemovalEnabled(enable);
+    }
+}
+
+bool TuoComboBox::isEntryRemovalEnabled() const
+{
+    Q_D(const TuoComboBox);
+    return d->entryRemovalEnabled.value_or(false);
 }

@@ -19,10 +19,16 @@
 #include <QTextLayout>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace {
 // The X11 window-manager type of a combo-box popup, read by the xcb platform plugin.
 constexpr int xcbComboWindowType = 4096;
 constexpr int removalChunk = 128;
+// Longer lists become rows a batch at a time. Up to the threshold every text is a row at once, so
+// that every list a user would scroll through by hand behaves as in any QListWidget.
+constexpr qsizetype longListThreshold = 4096;
+constexpr int rowBatch = 128;
 } // namespace
 
 TuoCompletionBox::TuoCompletionBox(QWidget *parent)
@@ -41,6 +47,7 @@ TuoCompletionBox::TuoCompletionBox(QWidget *parent)
     }
 
     setUniformItemSizes(true);
+    d_ptr->setUpRowCreation();
     setLineWidth(1);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -62,6 +69,7 @@ TuoCompletionBox::TuoCompletionBox(QWidget *parent)
 
 TuoCompletionBox::~TuoCompletionBox()
 {
+    d_ptr->tearDownRowCreation();
     // Destroyed while shown (with its owner, say): stop watching the application at once.
     if (d_ptr->ownerWidget && qApp) {
         qApp->removeEventFilter(this);
@@ -75,6 +83,10 @@ QStringList TuoCompletionBox::items() const
     list.reserve(rows);
     for (int i = 0; i < rows; ++i) {
         list.append(item(i)->text());
+    }
+    Q_D(const TuoCompletionBox);
+    if (d->pendingCount() > 0) {
+        list.append(d->pendingTexts.mid(d->nextPending));
     }
     return list;
 }
@@ -311,12 +323,11 @@ QRect TuoCompletionBox::calculateGeometry() const
     if (count() == 0) {
         return QRect();
     }
-    const QRect first = visualItemRect(item(0));
-    if (!first.isValid()) {
+    // Uniform row sizes: the first row stands for all of them.
+    const int rowHeight = d->firstRowHeight();
+    if (rowHeight <= 0) {
         return QRect();
     }
-    // Uniform row sizes: the first row stands for all of them.
-    const int rowHeight = first.height();
     const int height = qMin(count(), d->maxVisibleItems) * rowHeight + 2 * frameWidth();
     const int minimumWidth = minimumSizeHint().width();
     int width = qMax(d->ownerWidget ? d->ownerWidget->width() : minimumWidth, minimumWidth);
@@ -383,9 +394,10 @@ QSize TuoCompletionBox::sizeHint() const
 void TuoCompletionBox::down()
 {
     Q_D(TuoCompletionBox);
-    const int rows = count();
+    const int rows = matchCount();
     const int row = currentRow();
     if (row < rows - 1) {
+        d->createRowsThrough(row + 1);
         setCurrentRow(row + 1);
     } else if (rows >= 1 && (d->wrapAround || row < 0)) {
         setCurrentRow(0);
@@ -395,17 +407,20 @@ void TuoCompletionBox::down()
 void TuoCompletionBox::up()
 {
     Q_D(TuoCompletionBox);
-    const int rows = count();
+    const int rows = matchCount();
     const int row = currentRow();
     if (row > 0) {
         setCurrentRow(row - 1);
-    } else if (rows >= 2 && (d->wrapAround || row < 0)) {
+    } else if (rows >= 1 && (d->wrapAround || row < 0)) {
+        d->createRowsThrough(rows - 1);
         setCurrentRow(rows - 1);
     }
 }
 
 void TuoCompletionBox::pageDown()
 {
+    Q_D(TuoCompletionBox);
+    d->createRowsBeyond(currentRow());
     const QModelIndex index = moveCursor(QAbstractItemView::MovePageDown, Qt::NoModifier);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::SelectCurrent);
 }
@@ -423,6 +438,8 @@ void TuoCompletionBox::home()
 
 void TuoCompletionBox::end()
 {
+    Q_D(TuoCompletionBox);
+    d->createRowsThrough(matchCount() - 1);
     setCurrentRow(count() - 1);
 }
 
@@ -464,30 +481,26 @@ bool TuoCompletionBox::activateOnSelect() const
 
 void TuoCompletionBox::insertItems(const QStringList &items, int index)
 {
-    {
+    Q_D(TuoCompletionBox);
+    if (!d->insertPendingTexts(items, index)) {
         const QSignalBlocker blocker(this);
         QListWidget::insertItems(index, items);
     }
     setCurrentRow(-1);
 }
 
-void TuoCompletionBox::setItems(const QStringList &items)
+void TuoCompletionBox::setItems(const QStringList &allItems)
 {
+    Q_D(TuoCompletionBox);
     const QSignalBlocker blocker(this);
+    const QStringList items = d->rowsToCreate(allItems);
 
     const int rows = count();
     const int wanted = int(items.size());
     if (rows == 0) {
         QListWidget::insertItems(0, items);
     } else {
-        const int reused = qMin(rows, wanted);
-        for (int row = 0; row < reused; ++row) {
-            QListWidgetItem *existing = item(row);
-            const QString &text = items.at(row);
-            if (existing->text() != text) {
-                existing->setText(text);
-            }
-        }
+        d->retextRows(items, qMin(rows, wanted));
         // Rows are added as one range and removed in a few ranges, so that the view handles a few
         // notifications instead of thousands while the user types. The list model takes a range's
         // rows one by one from its start, moving the rest of the range each time; ranges of modest
@@ -657,17 +670,84 @@ void TuoCompletionBox::setHighlightMatches(bool enable)
         return;
     }
     d->highlightMatches = enable;
-    if (enable) {
-        if (!d->highlightDelegate) {
-            d->highlightDelegate = new TuoCompletionBoxHighlightDelegate(d, this);
-        }
-        d->replacedDelegate = itemDelegate();
-        setItemDelegate(d->highlightDelegate);
-    } else if (itemDelegate() == d->highlightDelegate) {
-        // A delegate set by the application meanwhile stays; ours gives way to the one it replaced.
-        setItemDelegate(d->replacedDelegate ? d->replacedDelegate.data() : new QStyledItemDelegate(this));
-    }
+    d->updateDelegate();
     viewport()->update();
+}
+
+void TuoCompletionBoxPrivate::updateDelegate()
+{
+    Q_Q(TuoCompletionBox);
+    const bool wanted = highlightMatches || iconProvider;
+    const bool installed = highlightDelegate && q->itemDelegate() == highlightDelegate;
+    if (wanted && !installed) {
+        if (!highlightDelegate) {
+            highlightDelegate = new TuoCompletionBoxHighlightDelegate(this, q);
+        }
+        replacedDelegate = q->itemDelegate();
+        q->setItemDelegate(highlightDelegate);
+    } else if (!wanted && installed) {
+        // A delegate set by the application meanwhile stays; ours gives way to the one it replaced.
+        q->setItemDelegate(replacedDelegate ? replacedDelegate.data() : new QStyledItemDelegate(q));
+    }
+}
+
+void TuoCompletionBoxHighlightDelegate::initStyleOption(
+    QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (box->iconProvider) {
+        const QIcon icon = box->iconProvider(index.data(Qt::DisplayRole).toString());
+        if (!icon.isNull()) {
+            option->icon = icon;
+            option->features |= QStyleOptionViewItem::HasDecoration;
+            const int extent = option->widget
+                ? option->widget->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, option->widget)
+                : 16;
+            option->decorationSize = QSize(extent, extent);
+        }
+    }
+}
+
+void TuoCompletionBox::setIconProvider(IconProvider provider)
+{
+    Q_D(TuoCompletionBox);
+    d->iconProvider = std::move(provider);
+    d->updateDelegate();
+    // Rows may have grown or shrunk by the icon.
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+void TuoCompletionBox::setToolTipProvider(ToolTipProvider provider)
+{
+    Q_D(TuoCompletionBox);
+    d->toolTipProvider = std::move(provider);
+}
+
+TuoCompletionBox::IconProvider TuoCompletionBox::fileIconProvider()
+{
+    return [](const QString &text) {
+        return QApplication::style()->standardIcon(
+            text.endsWith(QLatin1Char('/')) ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    };
+}
+
+bool TuoCompletionBoxPrivate::showProvidedToolTip(QHelpEvent *event)
+{
+    Q_Q(TuoCompletionBox);
+    if (!toolTipProvider) {
+        return false;
+    }
+    const QModelIndex index = q->indexAt(event->pos());
+    if (!index.isValid()) {
+        return false;
+    }
+    const QString tip = toolTipProvider(index.data(Qt::DisplayRole).toString());
+    if (tip.isEmpty()) {
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), tip, q->viewport(), q->visualRect(index));
+    return true;
 }
 
 bool TuoCompletionBox::highlightMatches() const
@@ -701,6 +781,155 @@ TuoCompletionBox::HighlightMode TuoCompletionBox::highlightMode() const
     return d->highlightMode;
 }
 
+// Rows created on demand
+
+void TuoCompletionBoxPrivate::setUpRowCreation()
+{
+    Q_Q(TuoCompletionBox);
+    // QListWidget::clear() is not virtual; it resets the model.
+    rowCreationConnections = {
+        QObject::connect(q->model(), &QAbstractItemModel::modelReset, q, [this] { dropPending(); }),
+        QObject::connect(q, &QListWidget::currentRowChanged, q, [this](int row) { createRowsBeyond(row); }),
+        QObject::connect(q->verticalScrollBar(), &QScrollBar::valueChanged, q,
+            [this, q](int value) {
+                if (value > 0 && value == q->verticalScrollBar()->maximum() && pendingCount() > 0) {
+                    q->fetchMore();
+                }
+            }),
+    };
+}
+
+void TuoCompletionBoxPrivate::tearDownRowCreation()
+{
+    // The model and the scroll bar go with QWidget's children, after this private object.
+    for (const QMetaObject::Connection &connection : std::as_const(rowCreationConnections)) {
+        QObject::disconnect(connection);
+    }
+}
+
+void TuoCompletionBoxPrivate::dropPending()
+{
+    pendingTexts = QStringList();
+    nextPending = 0;
+}
+
+QStringList TuoCompletionBoxPrivate::rowsToCreate(const QStringList &texts)
+{
+    Q_Q(TuoCompletionBox);
+    if (texts.size() <= longListThreshold) {
+        dropPending();
+        return texts;
+    }
+    qsizetype rows = rowBatch;
+    // The owner keeps the current row by its text after a refresh, so that text must be a row.
+    if (const QListWidgetItem *current = q->currentItem()) {
+        const qsizetype at = texts.indexOf(current->text());
+        if (at >= rows) {
+            rows = at + rowBatch;
+        }
+    }
+    rows = qMin(rows, texts.size());
+    pendingTexts = texts;
+    nextPending = rows;
+    return texts.first(rows);
+}
+
+bool TuoCompletionBoxPrivate::insertPendingTexts(const QStringList &texts, int index)
+{
+    Q_Q(TuoCompletionBox);
+    const int rows = q->count();
+    if (pendingCount() == 0 || (index >= 0 && index <= rows)) {
+        return false;
+    }
+    pendingTexts.remove(0, nextPending);
+    nextPending = 0;
+    const qsizetype at = index < 0 || index - rows > pendingTexts.size() ? pendingTexts.size() : index - rows;
+    pendingTexts.insert(at, texts.size(), QString());
+    std::copy(texts.cbegin(), texts.cend(), pendingTexts.begin() + at);
+    return true;
+}
+
+void TuoCompletionBoxPrivate::createRowsThrough(qsizetype row)
+{
+    Q_Q(TuoCompletionBox);
+    const int rows = q->count();
+    if (row < rows || pendingCount() == 0) {
+        return;
+    }
+    const qsizetype taken = qMin(pendingCount(), row + 1 - rows);
+    const QStringList batch = pendingTexts.mid(nextPending, taken);
+    nextPending += taken;
+    if (pendingCount() == 0) {
+        dropPending();
+    }
+    const QSignalBlocker blocker(q);
+    q->QListWidget::insertItems(rows, batch);
+}
+
+void TuoCompletionBoxPrivate::createRowsBeyond(int row)
+{
+    Q_Q(TuoCompletionBox);
+    // Paging moves a screenful at most; two keep a full page ahead of the current row.
+    if (row >= 0 && pendingCount() > 0 && row + 2 * maxVisibleItems >= q->count()) {
+        q->fetchMore();
+    }
+}
+
+int TuoCompletionBoxPrivate::firstRowHeight() const
+{
+    Q_Q(const TuoCompletionBox);
+    if (q->uniformItemSizes() && !q->isRowHidden(0)) {
+        return q->sizeHintForRow(0);
+    }
+    return q->visualItemRect(q->item(0)).height();
+}
+
+int TuoCompletionBox::matchCount() const
+{
+    Q_D(const TuoCompletionBox);
+    return count() + int(d->pendingCount());
+}
+
+bool TuoCompletionBox::canFetchMore() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->pendingCount() > 0;
+}
+
+void TuoCompletionBox::fetchMore()
+{
+    Q_D(TuoCompletionBox);
+    d->createRowsThrough(qsizetype(count()) + rowBatch - 1);
+}
+
+void TuoCompletionBoxPrivate::retextRows(const QStringList &texts, int rows)
+{
+    Q_Q(TuoCompletionBox);
+    QAbstractItemModel *model = q->model();
+    int first = -1;
+    int last = -1;
+    {
+        // A change announced row by row costs the view an update of its own for each (about 2 to
+        // 5 µs a row); one range for all costs one. A sorting list moves each row as it changes,
+        // which only a row's own announcement does.
+        const QSignalBlocker blocker(q->isSortingEnabled() ? nullptr : model);
+        for (int row = 0; row < rows; ++row) {
+            QListWidgetItem *existing = q->item(row);
+            const QString &text = texts.at(row);
+            if (existing->text() != text) {
+                existing->setText(text);
+                if (first < 0) {
+                    first = row;
+                }
+                last = row;
+            }
+        }
+    }
+    if (first >= 0 && !q->isSortingEnabled()) {
+        Q_EMIT model->dataChanged(
+            model->index(first, 0), model->index(last, 0), { Qt::DisplayRole, Qt::EditRole });
+    }
+}
 // Following the owner
 
 void TuoCompletionBoxPrivate::followOwnerLooks()
@@ -763,7 +992,9 @@ bool TuoCompletionBoxPrivate::showRowToolTip(QHelpEvent *event)
 bool TuoCompletionBox::viewportEvent(QEvent *event)
 {
     Q_D(TuoCompletionBox);
-    if (event->type() == QEvent::ToolTip && d->showRowToolTip(static_cast<QHelpEvent *>(event))) {
+    if (event->type() == QEvent::ToolTip
+        && (d->showProvidedToolTip(static_cast<QHelpEvent *>(event))
+            || d->showRowToolTip(static_cast<QHelpEvent *>(event)))) {
         return true;
     }
     return QListWidget::viewportEvent(event);

@@ -36,6 +36,9 @@ public:
     void paint(
         QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
 private:
     const TuoCompletionBoxPrivate *box;
 };
@@ -71,7 +74,31 @@ public:
     // Created on first use; the delegate it replaced is kept to be put back.
     TuoCompletionBoxHighlightDelegate *highlightDelegate = nullptr;
     QPointer<QAbstractItemDelegate> replacedDelegate;
+    TuoCompletionBox::IconProvider iconProvider;
+    TuoCompletionBox::ToolTipProvider toolTipProvider;
+    // Our delegate draws highlights and icons: it is installed while either is wanted.
+    void updateDelegate();
+    bool showProvidedToolTip(QHelpEvent *event);
 
+    // A long list's texts not made rows yet: pendingTexts from nextPending on, after the rows.
+    QStringList pendingTexts;
+    qsizetype nextPending = 0;
+    qsizetype pendingCount() const { return pendingTexts.size() - nextPending; }
+    void dropPending();
+    // Creates rows until row @p row exists or no text is left.
+    void createRowsThrough(qsizetype row);
+    // Keeps a batch of rows beyond @p row, so that moving and paging never run out of rows.
+    void createRowsBeyond(int row);
+    void setUpRowCreation();
+    void tearDownRowCreation();
+    QList<QMetaObject::Connection> rowCreationConnections;
+    // The rows setItems() creates of @p texts; the rest of a long list waits in pendingTexts.
+    QStringList rowsToCreate(const QStringList &texts);
+    // Files texts that insertItems() puts after the created rows among the pending ones.
+    bool insertPendingTexts(const QStringList &texts, int index);
+    int firstRowHeight() const;
+    // Gives the first @p rows rows the texts of @p texts, announcing the changed ones as one range.
+    void retextRows(const QStringList &texts, int rows);
     // Following the owner (font, palette, direction, position) while shown.
     void followOwnerLooks();
     void followOwnerPosition();

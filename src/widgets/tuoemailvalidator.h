@@ -25,6 +25,9 @@ class TuoEmailValidatorPrivate;
  *
  * The validator keeps no state but its mode and may be shared by several widgets; it belongs to its
  * parent. A new validator takes one address.
+ *
+ * Example:
+ * @snippet snippets.cpp validator
  */
 class TUOCOMPLETION_EXPORT TuoEmailValidator : public QValidator
 {

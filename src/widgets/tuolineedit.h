@@ -26,6 +26,10 @@ class TuoLineEditPrivate;
  * the matches and ask for substring matches; the context menu lets the user pick the completion mode.
  * A read-only line edit can show an over-long text squeezed around "..." with the full text as tool tip.
  *
+ * Text committed by an input method completes as the same characters typed would. Suggestions and
+ * popup rows enter the undo history: undo() walks back through the texts shown while typing, and the
+ * row a user moved to in the popup is one step, whichever rows were passed on the way.
+ *
  * The completion object is created on first use of completionObject() (and then owned) or handed in with
  * setCompletionObject() (and then borrowed). The popup is created on first need and owned by the line
  * edit. A new line edit is in TuoCompletion::ModeDropdownList, does not trap Return and accepts URL drops.
@@ -33,6 +37,9 @@ class TuoLineEditPrivate;
  * Password fields (any echo mode but QLineEdit::Normal) and users not authorised for the action
  * "lineedit_text_completion" never complete: every requested mode becomes TuoCompletion::ModeNone, and
  * a line edit created while the action is not authorised starts in it.
+ *
+ * Example:
+ * @snippet snippets.cpp lineedit
  */
 class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionBase
 {
@@ -62,6 +69,8 @@ class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionB
     Q_PROPERTY(bool widenPopupToContents READ widenPopupToContents WRITE setWidenPopupToContents)
     /// The separators of a list whose entries are completed one by one (see setListSeparators()).
     Q_PROPERTY(QStringList listSeparators READ listSeparators WRITE setListSeparators)
+    /// Whether Shift+Delete on a popup row removes its text from the completion object.
+    Q_PROPERTY(bool entryRemovalEnabled READ isEntryRemovalEnabled WRITE setEntryRemovalEnabled)
 
 public:
     /// Which items the popup modes list (see setPopupMatching()).
@@ -211,6 +220,17 @@ public:
     bool widenPopupToContents() const;
 
     /**
+     * With @p enable true, Shift+Delete while the popup is shown with a current row removes that row's
+     * text from the completion object (as a browser forgets one bad entry of its history), emits
+     * entryRemoved() and refreshes the popup; the line edit gets back the text the user typed.
+     * Without a shown popup or a current row, and with @p enable false (the default), Shift+Delete
+     * cuts as before.
+     */
+    void setEntryRemovalEnabled(bool enable);
+    /// Whether Shift+Delete on a popup row removes its text (see setEntryRemovalEnabled()); false by default.
+    bool isEntryRemovalEnabled() const;
+
+    /**
      * Below @p length typed characters (Unicode code points) the line edit neither completes inline
      * nor shows the popup, and hides a shown one. Explicit requests (the substring key) still work.
      * Default 0.
@@ -276,6 +296,8 @@ Q_SIGNALS:
     void aboutToShowContextMenu(QMenu *contextMenu);
     /// The clear button of the field was clicked.
     void clearButtonClicked();
+    /// Shift+Delete removed @p text from the completion object (see setEntryRemovalEnabled()).
+    void entryRemoved(const QString &text);
 
 public Q_SLOTS:
     /**
@@ -317,6 +339,8 @@ protected:
      * Hands every event to the pointer auto-hiding first, refreshes the selection colours on palette
      * changes, connects the clear button to clearButtonClicked() and, in the shortcut-override phase,
      * claims the completion, rotation and editing keys so that application shortcuts do not take them.
+     * Text an input method commits is handled as the same characters typed one by one, so that it
+     * completes as typing does; while an input method composes, no suggestion replaces its text.
      */
     bool event(QEvent *e) override;
     /**

@@ -85,6 +85,8 @@ void TuoLineEditPrivate::replaceTextUndoably(const QString &text)
 void TuoLineEditPrivate::replaceRangeUndoably(int start, int end, const QString &text)
 {
     Q_Q(TuoLineEdit);
+    // Any other completion edit ends the row browsing (showRowText() sets it again for its own).
+    rowStepText = QString();
     const QString old = q->text();
     const int cursorAfter = start + int(text.size());
     // Where the base would refuse or reshape an edit, the completion keeps the plain replacement.
@@ -153,8 +155,10 @@ void TuoLineEditPrivate::showRowText(const QString &text)
         const QSignalBlocker blocker(q);
         q->undo();
     }
+    const QString before = q->text();
     replaceTextUndoably(text);
-    rowStepText = text;
+    // A row that is the text already added no step: the next row must not undo someone else's.
+    rowStepText = text != before ? text : QString();
 }
 
 void TuoLineEditPrivate::undoOrRedo(bool redo)

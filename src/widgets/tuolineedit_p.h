@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMap>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPalette>
 #include <QPointer>
@@ -57,6 +58,8 @@ public:
     // Fills the popup with the matches of text as popupMatching lists them, without an inline
     // suggestion; false when there are none.
     bool showPopupMatches(TuoCompletion *comp, const QString &text);
+    // Shift+Delete on a popup row with entry removal on; true when it removed the row's text.
+    bool removeCurrentEntry(const QKeyEvent *e);
     // Input methods and undo.
     void setUpUndo();
     bool completesInputMethod(const QInputMethodEvent *e) const;
@@ -86,13 +89,8 @@ public:
     // Guarded: a popup handed in from outside may be destroyed before the line edit.
     QPointer<TuoCompletionBox> completionBox;
     TuoLineEditUrlDropEventFilter *urlDropFilter = nullptr;
-    QAction *noneAction = nullptr;
-    QAction *manualAction = nullptr;
-    QAction *automaticAction = nullptr;
-    QAction *dropdownListAction = nullptr;
-    QAction *shortAutomaticAction = nullptr;
-    QAction *dropdownListAutomaticAction = nullptr;
-    QAction *defaultModeAction = nullptr;
+    // The context menu while its exec() runs.
+    QPointer<QMenu> shownContextMenu;
     TuoLineEdit *const q_ptr; // the owner
     int squeezeTailStart = 0;
     int squeezeHeadLength = 0;
@@ -108,6 +106,7 @@ public:
     // Set while substring completion fills the popup, so that it highlights matches anywhere.
     bool substringRequest = false;
     bool itemsRefreshPending = false;
+    bool entryRemovalEnabled = false;
     // An input method is composing text: no suggestion may replace it.
     bool composing = false;
     // The text the last popup row put in, while its undo step is the latest one.

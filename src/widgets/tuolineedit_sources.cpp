@@ -5,6 +5,8 @@
 
 #include "tuocompletionbox.h"
 
+#include <QKeyEvent>
+#include <QListWidgetItem>
 #include <QMetaObject>
 
 void TuoLineEditPrivate::noteRequest(const QString &text, bool answered)
@@ -70,4 +72,46 @@ bool TuoLineEditPrivate::showPopupMatches(TuoCompletion *comp, const QString &te
     }
     q->setCompletedItems(list, false);
     return true;
+}
+
+bool TuoLineEditPrivate::removeCurrentEntry(const QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    if (!entryRemovalEnabled || e->key() != Qt::Key_Delete
+        || (e->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier || !completionBox
+        || !completionBox->isVisible() || !completionBox->currentItem()) {
+        return false;
+    }
+    TuoCompletion *comp = q->compObj();
+    if (!comp) {
+        return false;
+    }
+    const QString removed = completionBox->currentItem()->text();
+    const QString typed = completionBox->cancelledText();
+    comp->removeItem(removed);
+    // The line edit shows the row it was on: the user's own text comes back, as after Escape.
+    if (!typed.isNull() && q->text() == removed) {
+        const bool wasBlocked = completionBox->blockSignals(true);
+        completionBox->setCurrentRow(-1);
+        completionBox->blockSignals(wasBlocked);
+        q->setText(typed);
+    }
+    Q_EMIT q->entryRemoved(removed);
+    // At once, not on the next pass: the user sees the row go with the key.
+    if (completionBox && completionBox->isVisible()) {
+        refreshForChangedItems();
+    }
+    return true;
+}
+
+void TuoLineEdit::setEntryRemovalEnabled(bool enable)
+{
+    Q_D(TuoLineEdit);
+    d->entryRemovalEnabled = enable;
+}
+
+bool TuoLineEdit::isEntryRemovalEnabled() const
+{
+    Q_D(const TuoLineEdit);
+    return d->entryRemovalEnabled;
 }

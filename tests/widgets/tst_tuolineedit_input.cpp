@@ -74,10 +74,10 @@ struct Field
         QCoreApplication::sendEvent(target(), &e);
     }
 
-    void commit(const QString &text)
+    void commit(const QString &text, int replaceFrom = 0, int replaceLength = 0)
     {
         QInputMethodEvent e;
-        e.setCommitString(text);
+        e.setCommitString(text, replaceFrom, replaceLength);
         QCoreApplication::sendEvent(target(), &e);
     }
 
@@ -120,9 +120,12 @@ private Q_SLOTS:
     // Input methods
     void commitCompletesAsTyping_data();
     void commitCompletesAsTyping();
+    void commitWithReplacement_data();
+    void commitWithReplacement();
     void preeditCompletesNothing_data();
     void preeditCompletesNothing();
     void suggestionWaitsForComposition();
+    void compositionLeftBehindEndsWithFocus();
 
     // Undo
     void undoWalksBackThroughTyping_data();
@@ -225,6 +228,36 @@ void TestTuoLineEditInput::commitCompletesAsTyping()
     QCOMPARE(input.state(), typed);
 }
 
+void TestTuoLineEditInput::commitWithReplacement_data()
+{
+    addModeRows();
+}
+
+// Input methods that correct a word (Android's among them) replace text before the cursor with the commit.
+void TestTuoLineEditInput::commitWithReplacement()
+{
+    QFETCH(TuoCompletion::CompletionMode, mode);
+    QFETCH(bool, combo);
+    QStringList typed;
+    {
+        Field keys(mode, combo);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        keys.type(QStringLiteral("apr"));
+        typed = keys.state().mid(0, 5);
+    }
+    Field input(mode, combo);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    input.type(QStringLiteral("bx"));
+    QCOMPARE(input.edit->text().left(2), QStringLiteral("bx"));
+    input.edit->setCursorPosition(2);
+    input.commit(QStringLiteral("apr"), -2, 2);
+    QCOMPARE(input.state().mid(0, 5), typed);
+}
+
 void TestTuoLineEditInput::preeditCompletesNothing_data()
 {
     addModeRows();
@@ -267,6 +300,37 @@ void TestTuoLineEditInput::suggestionWaitsForComposition()
     field.commit(QStringLiteral("p"));
     QCOMPARE(field.edit->text(), QStringLiteral("apple"));
     QCOMPARE(field.edit->selectedText(), QStringLiteral("ple"));
+
+    // A commit that starts the next composition in the same event: completed, then composing again.
+    QInputMethodEvent both(QStringLiteral("i"), {});
+    both.setCommitString(QStringLiteral("r"));
+    QCoreApplication::sendEvent(Field::target(), &both);
+    QCOMPARE(field.edit->text(), QStringLiteral("apr"));
+    Q_EMIT field.edit->completionObject()->matches({ QStringLiteral("april") });
+    QCOMPARE(field.edit->text(), QStringLiteral("apr"));
+    field.commit(QStringLiteral("i"));
+    QCOMPARE(field.edit->text(), QStringLiteral("apricot"));
+    QCOMPARE(field.edit->selectedText(), QStringLiteral("cot"));
+}
+
+// Without an input method that commits on focus changes (as here), a composition is left behind.
+void TestTuoLineEditInput::compositionLeftBehindEndsWithFocus()
+{
+    Field field(TuoCompletion::ModeAutomatic, false);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    auto *other = new QLineEdit(field.window.get());
+    other->setGeometry(10, 50, 100, 30);
+    other->show();
+    field.preedit(QStringLiteral("x"));
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    field.edit->setFocus();
+    QTRY_VERIFY(field.edit->hasFocus());
+    field.edit->clear();
+    field.type(QStringLiteral("a"));
+    QCOMPARE(field.edit->text(), QStringLiteral("apple"));
 }
 
 void TestTuoLineEditInput::undoWalksBackThroughTyping_data()
@@ -342,6 +406,18 @@ void TestTuoLineEditInput::acceptedRowIsOneUndoStep()
     QCOMPARE(field.edit->text(), box->item(1)->text());
     QTest::keyClick(field.edit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(field.edit->text(), QStringLiteral("apr"));
+
+    // A row that is the typed text adds no step, so the next row does not take back the typing.
+    field.edit->completionObject()->addItem(QStringLiteral("applesauce"));
+    field.edit->clear();
+    field.type(QStringLiteral("apple"));
+    QVERIFY(field.popupShown());
+    QCOMPARE(field.edit->completionBox(false)->item(0)->text(), QStringLiteral("apple"));
+    QTest::keyClick(field.edit, Qt::Key_Down);
+    QTest::keyClick(field.edit, Qt::Key_Down);
+    QCOMPARE(field.edit->text(), QStringLiteral("applesauce"));
+    QTest::keyClick(field.edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field.edit->text(), QStringLiteral("apple"));
 }
 
 QTEST_MAIN(TestTuoLineEditInput)

@@ -518,7 +518,7 @@ void tst_TuoLineEditList::arrivingItems()
     setTextAndCursor(&edit, QStringLiteral("zed@example.org, |, carl@example.com"));
     QTest::keyClicks(&edit, QStringLiteral("bo"));
     QCOMPARE(shownRows(&edit), QStringList());
-    edit.completionObject()->setItems(addresses);
+    completion->setItems(addresses);
     QTRY_COMPARE(shownRows(&edit),
         (QStringList { QStringLiteral("bob@example.net"), QStringLiteral("bobby@example.com") }));
     QCOMPARE(edit.text(), QStringLiteral("zed@example.org, bo, carl@example.com"));

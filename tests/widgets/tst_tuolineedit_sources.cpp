@@ -5,14 +5,18 @@
 #include <tuocombobox.h>
 #include <tuocompletion.h>
 #include <tuocompletionbox.h>
+#include <tuohistorycombobox.h>
 #include <tuolineedit.h>
 #include <tuopathcompletion.h>
 
 #include "widgettesthelpers.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -68,6 +72,12 @@ private Q_SLOTS:
     void rankedPopupRefreshes();
     void pathCompletionInALineEdit();
     void pathCompletionInAComboBox();
+
+    void shiftDeleteRemovesTheCurrentRow_data();
+    void shiftDeleteRemovesTheCurrentRow();
+    void shiftDeleteCutsOtherwise_data();
+    void shiftDeleteCutsOtherwise();
+    void shiftDeleteInAHistoryComboBox();
 };
 
 void tst_TuoLineEditSources::shownPopupRefreshesForArrivedItems_data()
@@ -310,6 +320,112 @@ void tst_TuoLineEditSources::pathCompletionInAComboBox()
     QVERIFY(edit);
     QTRY_VERIFY(edit->completionBox(false) && edit->completionBox(false)->isVisible());
     QTRY_COMPARE(edit->completionBox(false)->items(), strings({ "movies/", "music/" }));
+}
+
+void tst_TuoLineEditSources::shiftDeleteRemovesTheCurrentRow_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::newRow("insertion") << int(TuoCompletion::Insertion);
+    QTest::newRow("sorted") << int(TuoCompletion::Sorted);
+}
+
+void tst_TuoLineEditSources::shiftDeleteRemovesTheCurrentRow()
+{
+    QFETCH(int, order);
+    TuoLineEdit edit;
+    edit.setEntryRemovalEnabled(true);
+    edit.completionObject()->setOrder(TuoCompletion::CompOrder(order));
+    edit.completionObject()->setItems(strings({ "apple", "apricot", "apex" }));
+    showAndFocus(&edit);
+    QTest::keyClicks(&edit, QStringLiteral("ap"));
+    TuoCompletionBox *box = edit.completionBox(false);
+    QTRY_VERIFY(box && box->isVisible());
+    QTest::keyClick(&edit, Qt::Key_Down);
+    const QString removed = box->currentItem()->text();
+    QCOMPARE(edit.text(), removed);
+    QSignalSpy spy(&edit, &TuoLineEdit::entryRemoved);
+
+    QTest::keyClick(&edit, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().toString(), removed);
+    QVERIFY(!edit.completionObject()->items().contains(removed));
+    QCOMPARE(edit.completionObject()->items().size(), 2);
+    QCOMPARE(edit.text(), QStringLiteral("ap"));
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->items().size(), 2);
+    QVERIFY(!box->items().contains(removed));
+    QVERIFY(!box->currentItem());
+
+    // The next row goes the same way; the last one leaves nothing to show.
+    QTest::keyClick(&edit, Qt::Key_Down);
+    QTest::keyClick(&edit, Qt::Key_Delete, Qt::ShiftModifier);
+    QTest::keyClick(&edit, Qt::Key_Down);
+    QTest::keyClick(&edit, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(spy.count(), 3);
+    QVERIFY(edit.completionObject()->isEmpty());
+    QVERIFY(!box->isVisible());
+    QCOMPARE(edit.text(), QStringLiteral("ap"));
+}
+
+void tst_TuoLineEditSources::shiftDeleteCutsOtherwise_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("onARow");
+    QTest::newRow("option off, on a row") << false << true;
+    QTest::newRow("option on, no current row") << true << false;
+    QTest::newRow("option off, no current row") << false << false;
+}
+
+void tst_TuoLineEditSources::shiftDeleteCutsOtherwise()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, onARow);
+    TuoLineEdit edit;
+    edit.setEntryRemovalEnabled(enabled);
+    edit.setCompletionMode(TuoCompletion::ModeDropdownListAutomatic);
+    edit.completionObject()->setItems(strings({ "apple", "apricot" }));
+    showAndFocus(&edit);
+    QTest::keyClicks(&edit, QStringLiteral("ap"));
+    TuoCompletionBox *box = edit.completionBox(false);
+    QTRY_VERIFY(box && box->isVisible());
+    if (onARow) {
+        QTest::keyClick(&edit, Qt::Key_Down);
+        QVERIFY(box->currentItem());
+    }
+    edit.setSelection(1, 2);
+    const QString selected = edit.selectedText();
+    const QString before = edit.text();
+    QSignalSpy spy(&edit, &TuoLineEdit::entryRemoved);
+    QTest::keyClick(&edit, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(edit.completionObject()->items().size(), 2);
+    QCOMPARE(edit.text(), QString(before).remove(1, 2));
+    QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+}
+
+void tst_TuoLineEditSources::shiftDeleteInAHistoryComboBox()
+{
+    TuoHistoryComboBox combo;
+    combo.setEntryRemovalEnabled(true);
+    combo.setHistoryItems(strings({ "alpha", "alps", "beta" }), true);
+    showAndFocus(&combo, combo.lineEdit());
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("al"));
+    auto *edit = qobject_cast<TuoLineEdit *>(combo.lineEdit());
+    QVERIFY(edit);
+    QTRY_VERIFY(edit->completionBox(false) && edit->completionBox(false)->isVisible());
+    QTest::keyClick(edit, Qt::Key_Down);
+    const QString removed = edit->completionBox(false)->currentItem()->text();
+    QSignalSpy spy(&combo, &TuoComboBox::entryRemoved);
+    QTest::keyClick(edit, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!combo.historyItems().contains(removed));
+    QCOMPARE(combo.historyItems().size(), 2);
+    QCOMPARE(TestHelpers::completionTexts(combo.completionObject()), [&] {
+        QStringList left = combo.historyItems();
+        left.sort();
+        return left;
+    }());
+    QCOMPARE(edit->completionBox(false)->items().size(), 1);
 }
 
 QTEST_MAIN(tst_TuoLineEditSources)
