@@ -93,17 +93,25 @@ void TuoLineEditPrivate::setListEntryText(const QString &text, bool marked)
 {
     Q_Q(TuoLineEdit);
     const ListEntry entry = listEntry();
-    const QString current = q->text().mid(entry.start, entry.end - entry.start);
+    const QString old = q->text();
+    const QString current = old.mid(entry.start, entry.end - entry.start);
     if (text == current) {
         q->setUserSelection(true);
         return;
     }
+    // The base line edit keeps at most maxLength() characters: only what it keeps is suggested.
+    const qsizetype tail = old.size() - entry.end;
+    if (entry.start + text.size() + tail > q->maxLength() && q->maxLength() <= old.size()) {
+        q->setUserSelection(true);
+        return;
+    }
     replaceRangeUndoably(entry.start, entry.end, text);
+    const int shownEnd = int(q->text().size() - tail);
     placedStart = entry.start;
-    placedText = text;
+    placedText = q->text().mid(entry.start, shownEnd - entry.start);
     // As in the whole field: the part beyond what the entry held is the suggestion.
-    if (marked && text.size() > current.size()) {
-        q->setSelection(entry.start + int(text.size()), int(current.size() - text.size()));
+    if (marked && placedText.size() > current.size()) {
+        q->setSelection(shownEnd, int(current.size() - placedText.size()));
     }
     q->setUserSelection(false);
 }

@@ -41,7 +41,8 @@ void setTextAndCursor(TuoLineEdit *edit, const QString &marked)
     edit->setCursorPosition(int(cursor));
 }
 
-// Plays typed text and keys in angle brackets: <Down>, <C-Down> with Control, <Click1> clicks row 1.
+// Plays typed text and keys in angle brackets: <Down>, <C-Down> with Control, <S-Delete> with Shift,
+// <Click1> clicks row 1.
 void play(TuoLineEdit *edit, const QString &script)
 {
     static const QHash<QString, Qt::Key> keys {
@@ -52,6 +53,7 @@ void play(TuoLineEdit *edit, const QString &script)
         { QStringLiteral("Return"), Qt::Key_Return },
         { QStringLiteral("Escape"), Qt::Key_Escape },
         { QStringLiteral("Backspace"), Qt::Key_Backspace },
+        { QStringLiteral("Delete"), Qt::Key_Delete },
         { QStringLiteral("Tab"), Qt::Key_Tab },
         { QStringLiteral("E"), Qt::Key_E },
         { QStringLiteral("T"), Qt::Key_T },
@@ -68,6 +70,9 @@ void play(TuoLineEdit *edit, const QString &script)
         Qt::KeyboardModifiers modifiers = Qt::NoModifier;
         if (name.startsWith(QLatin1String("C-"))) {
             modifiers = Qt::ControlModifier;
+            name = name.mid(2);
+        } else if (name.startsWith(QLatin1String("S-"))) {
+            modifiers = Qt::ShiftModifier;
             name = name.mid(2);
         }
         if (name.startsWith(QLatin1String("Click"))) {
@@ -116,13 +121,18 @@ QStringList arguments(const QSignalSpy &spy, qsizetype cut, qsizetype tail)
 }
 
 // Plays script in a new field in mode, typed between before and after (with list separators when
-// either is not empty), and returns what it did to the part in between.
-Outcome run(Mode mode, Matching matching, const QString &script, const QString &before, const QString &after)
+// either is not empty) with room for that many characters more (unlimited for 0), and returns what it
+// did to the part in between.
+Outcome run(Mode mode, Matching matching, int room, const QString &script, const QString &before,
+    const QString &after)
 {
     Outcome outcome;
     TuoLineEdit edit;
     edit.setCompletionMode(mode);
     edit.setPopupMatching(matching);
+    edit.setEntryRemovalEnabled(true);
+    if (room > 0)
+        edit.setMaxLength(int(before.size() + after.size()) + room);
     edit.setEmitSignals(true);
     edit.completionObject()->setItems(addresses);
     const bool list = !before.isEmpty() || !after.isEmpty();
@@ -289,6 +299,7 @@ void tst_TuoLineEditList::everyModeAsInWholeField_data()
 {
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<Matching>("matching");
+    QTest::addColumn<int>("room");
     QTest::addColumn<QString>("script");
 
     const struct
@@ -314,14 +325,32 @@ void tst_TuoLineEditList::everyModeAsInWholeField_data()
     for (const auto &entry : modes) {
         for (const char *script : entry.scripts) {
             QTest::addRow("%s: %s", entry.name, script)
-                << entry.mode << TuoLineEdit::Prefix << QString::fromLatin1(script);
+                << entry.mode << TuoLineEdit::Prefix << 0 << QString::fromLatin1(script);
         }
     }
     QTest::newRow("dropdown, substring rows: ice<Down>")
-        << TuoCompletion::ModeDropdownList << TuoLineEdit::Substring << QStringLiteral("ice<Down>");
+        << TuoCompletion::ModeDropdownList << TuoLineEdit::Substring << 0 << QStringLiteral("ice<Down>");
     QTest::newRow("dropdown automatic, fuzzy rows: aln<Down><Return>")
-        << TuoCompletion::ModeDropdownListAutomatic << TuoLineEdit::Fuzzy
+        << TuoCompletion::ModeDropdownListAutomatic << TuoLineEdit::Fuzzy << 0
         << QStringLiteral("aln<Down><Return>");
+    // Room for few characters: only what the field keeps is suggested, nothing when it is full.
+    QTest::newRow("automatic, room for 2: al")
+        << TuoCompletion::ModeAutomatic << TuoLineEdit::Prefix << 2 << QStringLiteral("al");
+    for (const char *script : { "al", "al<Down>", "alice@<C-Down>" }) {
+        QTest::addRow("automatic, room for 6: %s", script)
+            << TuoCompletion::ModeAutomatic << TuoLineEdit::Prefix << 6 << QString::fromLatin1(script);
+        QTest::addRow("dropdown automatic, room for 6: %s", script)
+            << TuoCompletion::ModeDropdownListAutomatic << TuoLineEdit::Prefix << 6
+            << QString::fromLatin1(script);
+    }
+    // Shift+Delete removes the row the entry shows, and the typed entry comes back.
+    for (const char *script : { "al<Down><S-Delete>", "al<Down><Down><S-Delete><Down><Return>" }) {
+        QTest::addRow("dropdown, removal: %s", script)
+            << TuoCompletion::ModeDropdownList << TuoLineEdit::Prefix << 0 << QString::fromLatin1(script);
+        QTest::addRow("dropdown automatic, removal: %s", script)
+            << TuoCompletion::ModeDropdownListAutomatic << TuoLineEdit::Prefix << 0
+            << QString::fromLatin1(script);
+    }
 }
 
 // Whatever a script does in a field of its own, it does to the entry at the cursor in a list: the
@@ -330,9 +359,10 @@ void tst_TuoLineEditList::everyModeAsInWholeField()
 {
     QFETCH(Mode, mode);
     QFETCH(Matching, matching);
+    QFETCH(int, room);
     QFETCH(QString, script);
 
-    const Outcome whole = run(mode, matching, script, QString(), QString());
+    const Outcome whole = run(mode, matching, room, script, QString(), QString());
     QVERIFY(!QTest::currentTestFailed());
     // Something happened to compare: the script completes.
     QVERIFY2(whole.text != script.left(script.indexOf(u'<')) || !whole.rows.isEmpty()
@@ -350,7 +380,7 @@ void tst_TuoLineEditList::everyModeAsInWholeField()
         { "first", QString(), QStringLiteral("; carl@example.com") },
     };
     for (const auto &place : places) {
-        const Outcome list = run(mode, matching, script, place.before, place.after);
+        const Outcome list = run(mode, matching, room, script, place.before, place.after);
         QVERIFY(!QTest::currentTestFailed());
         // The place in front, so that a failure says where.
         const QString where = QString::fromLatin1(place.name) + QStringLiteral(": ");
