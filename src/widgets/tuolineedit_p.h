@@ -8,6 +8,7 @@
 #include <tuocompletion_export.h>
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QList>
 #include <QMap>
@@ -107,6 +108,9 @@ public:
     // Set while substring completion fills the popup, so that it highlights matches anywhere.
     bool substringRequest = false;
     bool itemsRefreshPending = false;
+    // When arrivals last refreshed the popup: a source that streams items refreshes it at most
+    // every refreshIntervalMs, a lone arrival at once.
+    QElapsedTimer lastItemsRefresh;
     bool entryRemovalEnabled = false;
     // An input method is composing text: no suggestion may replace it.
     bool composing = false;
