@@ -1,0 +1,111 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+// TuoCompletionBox: placement at the edges of a small screen (run with TUO_XVFB_SCREEN=400x300x24).
+#include <tuocompletionbox.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QStringList numberedItems(int count)
+{
+    QStringList items;
+    for (int i = 0; i < count; ++i) {
+        items.append(QStringLiteral("item%1").arg(i));
+    }
+    return items;
+}
+
+} // namespace
+
+class TestTuoCompletionBoxPlacement : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void onScreen_data();
+    void onScreen();
+
+private:
+    QRect area;
+};
+
+void TestTuoCompletionBoxPlacement::initTestCase()
+{
+    area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (area.height() > 400) {
+        QSKIP("needs a screen a popup can outgrow (TUO_XVFB_SCREEN=400x300x24)");
+    }
+}
+
+void TestTuoCompletionBoxPlacement::onScreen_data()
+{
+    // The owner fills a window with geometry `owner`, given against a 400 x 300 screen.
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<bool>("shortened");
+
+    QTest::newRow("top edge") << QRect(100, 0, 200, 30) << 5 << "below" << false;
+    QTest::newRow("bottom edge") << QRect(100, 270, 200, 30) << 5 << "above" << false;
+    QTest::newRow("fits neither side, more room below") << QRect(100, 120, 200, 30) << 15 << "below" << true;
+    QTest::newRow("fits neither side, more room above") << QRect(100, 150, 200, 30) << 15 << "above" << true;
+    QTest::newRow("right edge") << QRect(300, 50, 200, 30) << 5 << "below" << false;
+    QTest::newRow("left edge") << QRect(-100, 50, 200, 30) << 5 << "below" << false;
+    QTest::newRow("bottom right corner") << QRect(300, 270, 200, 30) << 5 << "above" << false;
+    QTest::newRow("wider than the screen") << QRect(-50, 50, 500, 30) << 5 << "below" << false;
+}
+
+void TestTuoCompletionBoxPlacement::onScreen()
+{
+    QFETCH(QRect, owner);
+    QFETCH(int, rows);
+    QFETCH(QString, side);
+    QFETCH(bool, shortened);
+
+    auto window = std::make_unique<QWidget>();
+    window->setGeometry(owner.translated(area.topLeft()));
+    auto *box = new TuoCompletionBox(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect ownerRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+
+    box->setItems(numberedItems(rows));
+    box->popup();
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    const auto check = [&](const char *when) {
+        const QRect popup = box->geometry();
+        QVERIFY2(area.contains(popup),
+            qPrintable(QStringLiteral("%1: popup at %2,%3 %4x%5")
+                           .arg(QLatin1String(when))
+                           .arg(popup.x())
+                           .arg(popup.y())
+                           .arg(popup.width())
+                           .arg(popup.height())));
+        if (side == QLatin1String("below")) {
+            QCOMPARE(popup.top(), ownerRect.bottom() + 1);
+        } else {
+            QCOMPARE(popup.bottom() + 1, ownerRect.top());
+        }
+        const int rowHeight = box->visualItemRect(box->item(0)).height();
+        QVERIFY(rowHeight > 0);
+        QCOMPARE((popup.height() - 2 * box->frameWidth()) % rowHeight, 0);
+    };
+    check("shown");
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QCOMPARE(box->height() < box->sizeHint().height(), shortened);
+
+    // Refilled with more rows while shown: it stays on its side and on the screen.
+    box->setItems(numberedItems(rows + 10));
+    check("refilled");
+}
+
+QTEST_MAIN(TestTuoCompletionBoxPlacement)
+#include "tst_tuocompletionbox_placement.moc"
