@@ -9,19 +9,6 @@
 
 #include <memory>
 
-namespace {
-
-QStringList numberedItems(int count)
-{
-    QStringList items;
-    for (int i = 0; i < count; ++i) {
-        items.append(QStringLiteral("item%1").arg(i));
-    }
-    return items;
-}
-
-} // namespace
-
 class TestTuoCompletionBoxPlacement : public QObject
 {
     Q_OBJECT
@@ -75,7 +62,7 @@ void TestTuoCompletionBoxPlacement::onScreen()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     const QRect ownerRect(window->mapToGlobal(QPoint(0, 0)), window->size());
 
-    box->setItems(numberedItems(rows));
+    box->setItems(QStringList(rows, QStringLiteral("row")));
     box->popup();
     QVERIFY(QTest::qWaitForWindowExposed(box));
     const auto check = [&](const char *when) {
@@ -103,7 +90,7 @@ void TestTuoCompletionBoxPlacement::onScreen()
     QCOMPARE(box->height() < box->sizeHint().height(), shortened);
 
     // Refilled with more rows while shown: it stays on its side and on the screen.
-    box->setItems(numberedItems(rows + 10));
+    box->setItems(QStringList(rows + 10, QStringLiteral("row")));
     check("refilled");
 }
 
