@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 # Runs one command under its own Xvfb server. The server picks a free display itself (-displayfd),
 # so tests can run in parallel without racing for display numbers. TUO_XVFB_SCREEN sets the screen
-# (width x height x depth, default 1280x1024x24), for tests that need a small one.
+# (width x height x depth, default 1280x1024x24), for tests that need a small one; TUO_XVFB_WORKAREA
+# ("x, y, width, height") sets the desktop's work area, as a panel would (needs xprop, x11-utils).
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "run-under-xvfb: Xvfb is missing (Debian package xvfb)" >&2
     exit 1
@@ -24,6 +25,9 @@ while [ ! -s "$dir/display" ]; do
 done
 DISPLAY=:$(cat "$dir/display")
 export DISPLAY
+if [ -n "$TUO_XVFB_WORKAREA" ]; then
+    xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$TUO_XVFB_WORKAREA" || exit 1
+fi
 export QT_QPA_PLATFORM=xcb
 "$@"
 exit $?

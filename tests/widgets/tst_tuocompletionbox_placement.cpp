@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 TuoCompletion authors
 // SPDX-License-Identifier: MIT
-// TuoCompletionBox: placement at the edges of a small screen (run with TUO_XVFB_SCREEN=400x300x24).
+// TuoCompletionBox: placement at the edges of a small screen with a panel (run with
+// TUO_XVFB_SCREEN=400x300x24 and TUO_XVFB_WORKAREA="0, 0, 400, 270").
 #include <tuocompletionbox.h>
 
 #include <QGuiApplication>
@@ -24,39 +25,57 @@ private:
 
 void TestTuoCompletionBoxPlacement::initTestCase()
 {
-    area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    area = screen->availableGeometry();
     if (area.height() > 400) {
         QSKIP("needs a screen a popup can outgrow (TUO_XVFB_SCREEN=400x300x24)");
+    }
+    if (qEnvironmentVariableIsSet("TUO_XVFB_WORKAREA")) {
+        QVERIFY(area.bottom() < screen->geometry().bottom()); // the panel below the work area
     }
 }
 
 void TestTuoCompletionBoxPlacement::onScreen_data()
 {
-    // The owner fills a window with geometry `owner`, given against a 400 x 300 screen.
+    // The owner fills a window with geometry `owner`, given against the available area: x from its
+    // left edge, y from the edge or middle that `from` names.
+    QTest::addColumn<QString>("from");
     QTest::addColumn<QRect>("owner");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("side");
     QTest::addColumn<bool>("shortened");
 
-    QTest::newRow("top edge") << QRect(100, 0, 200, 30) << 5 << "below" << false;
-    QTest::newRow("bottom edge") << QRect(100, 270, 200, 30) << 5 << "above" << false;
-    QTest::newRow("fits neither side, more room below") << QRect(100, 120, 200, 30) << 15 << "below" << true;
-    QTest::newRow("fits neither side, more room above") << QRect(100, 150, 200, 30) << 15 << "above" << true;
-    QTest::newRow("right edge") << QRect(300, 50, 200, 30) << 5 << "below" << false;
-    QTest::newRow("left edge") << QRect(-100, 50, 200, 30) << 5 << "below" << false;
-    QTest::newRow("bottom right corner") << QRect(300, 270, 200, 30) << 5 << "above" << false;
-    QTest::newRow("wider than the screen") << QRect(-50, 50, 500, 30) << 5 << "below" << false;
+    QTest::newRow("top edge") << "top" << QRect(100, 0, 200, 30) << 5 << "below" << false;
+    QTest::newRow("bottom edge") << "bottom" << QRect(100, -30, 200, 30) << 5 << "above" << false;
+    QTest::newRow("room below only over the panel")
+        << "bottom" << QRect(100, -100, 200, 30) << 5 << "above" << false;
+    QTest::newRow("on the panel, at the screen's bottom edge")
+        << "bottom" << QRect(100, 0, 200, 30) << 5 << "above" << false;
+    QTest::newRow("over the panel") << "bottom" << QRect(100, -15, 200, 30) << 5 << "above" << false;
+    QTest::newRow("fits neither side, more room below")
+        << "middle" << QRect(100, -40, 200, 30) << 15 << "below" << true;
+    QTest::newRow("fits neither side, more room above")
+        << "middle" << QRect(100, 10, 200, 30) << 15 << "above" << true;
+    QTest::newRow("right edge") << "top" << QRect(300, 50, 200, 30) << 5 << "below" << false;
+    QTest::newRow("left edge") << "top" << QRect(-100, 50, 200, 30) << 5 << "below" << false;
+    QTest::newRow("bottom right corner") << "bottom" << QRect(300, -30, 200, 30) << 5 << "above" << false;
+    QTest::newRow("wider than the screen") << "top" << QRect(-50, 50, 500, 30) << 5 << "below" << false;
 }
 
 void TestTuoCompletionBoxPlacement::onScreen()
 {
+    QFETCH(QString, from);
     QFETCH(QRect, owner);
     QFETCH(int, rows);
     QFETCH(QString, side);
     QFETCH(bool, shortened);
 
+    const int origin = from == QLatin1String("top") ? area.top()
+        : from == QLatin1String("middle")           ? area.top() + area.height() / 2
+                                                    : area.bottom() + 1;
+    owner.translate(area.left(), origin);
     auto window = std::make_unique<QWidget>();
-    window->setGeometry(owner.translated(area.topLeft()));
+    window->setGeometry(owner);
     auto *box = new TuoCompletionBox(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
