@@ -44,6 +44,19 @@ QRect availableArea(const QWidget *owner)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+// Moves box, if needed, so that the whole of it lies in area.
+void keepInside(TuoCompletionBox *box, const QRect &area)
+{
+    if (area.isEmpty()) {
+        return;
+    }
+    const int x = qMax(area.left(), qMin(box->x(), area.right() + 1 - box->width()));
+    const int y = qMax(area.top(), qMin(box->y(), area.bottom() + 1 - box->height()));
+    if (x != box->x() || y != box->y()) {
+        box->move(x, y);
+    }
+}
+
 // Shortens box, if needed, to the whole rows that fit into room pixels (one row at least).
 void fitRows(TuoCompletionBox *box, int room, int rowHeight)
 {
@@ -390,16 +403,8 @@ void TuoCompletionBox::resizeAndReposition()
         } else if (!area.isEmpty()) {
             fitRows(this, area.bottom() - oldPosition.y(), d->firstRowHeight());
         }
-        if (d->widenToContents) {
-            // Grown while shown: keep the right edge on the screen too.
-            if (const QScreen *screen = d->ownerWidget->screen()) {
-                const QRect available = screen->availableGeometry();
-                const int x = qMax(available.left(), qMin(pos().x(), available.right() - width()));
-                if (x != pos().x()) {
-                    move(x, pos().y());
-                }
-            }
-        }
+        // Grown or moved with its owner while shown: still all on the screen.
+        keepInside(this, area);
         return;
     }
 
@@ -1015,6 +1020,7 @@ void TuoCompletionBoxPrivate::followOwnerPosition()
     ownerGlobalPosition = now;
     if (!delta.isNull()) {
         q->move(q->pos() + delta);
+        keepInside(q, availableArea(ownerWidget));
     }
 }
 

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void initTestCase();
     void onScreen_data();
     void onScreen();
+    void followsOwnerOnScreen();
 
 private:
     QRect area;
@@ -111,6 +112,26 @@ void TestTuoCompletionBoxPlacement::onScreen()
     // Refilled with more rows while shown: it stays on its side and on the screen.
     box->setItems(QStringList(rows + 10, QStringLiteral("row")));
     check("refilled");
+}
+
+void TestTuoCompletionBoxPlacement::followsOwnerOnScreen()
+{
+    // A narrow owner under a wider popup, moved within its window to the screen's right edge.
+    QWidget window;
+    window.setGeometry(area.left() + 200, area.top() + 50, 200, 40);
+    auto *owner = new QWidget(&window);
+    owner->setGeometry(0, 0, 28, 22);
+    auto *box = new TuoCompletionBox(owner);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    box->setItems(QStringList(5, QStringLiteral("a longer row")));
+    box->popup();
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QVERIFY(box->width() > owner->width());
+
+    owner->move(window.width() - owner->width(), 0);
+    QTRY_COMPARE(box->y(), owner->mapToGlobal(QPoint(0, owner->height())).y());
+    QVERIFY2(area.contains(box->geometry()), qPrintable(QStringLiteral("popup at x %1").arg(box->x())));
 }
 
 QTEST_MAIN(TestTuoCompletionBoxPlacement)
