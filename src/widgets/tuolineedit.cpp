@@ -107,6 +107,12 @@ void TuoLineEditPrivate::setUp()
         if (!inCompletion && text != userText) {
             userText = text;
         }
+        // Changed past setText() (insert(), undo() on a read-only field): what is shown now is the text.
+        if (!squeezing && !fullText.isEmpty() && q_ptr->isReadOnly()) {
+            fullText = text;
+            squeezeHeadLength = 0;
+            squeezeTailStart = 0;
+        }
     });
     setUpUndo();
 }
@@ -659,6 +665,7 @@ void TuoLineEdit::copy() const
 void TuoLineEditPrivate::squeeze()
 {
     Q_Q(TuoLineEdit);
+    const QScopedValueRollback<bool> inSqueeze(squeezing, true);
     int head = 0;
     int tail = 0;
     const QString full = fullText;

@@ -92,6 +92,8 @@ public:
     TuoLineEdit *const q_ptr; // the owner
     int squeezeTailStart = 0;
     int squeezeHeadLength = 0;
+    // Set while squeeze() shows its result, which is no change of the text itself.
+    bool squeezing = false;
     bool userSelection : 1;
     bool autoSuggest : 1;
     bool inKeyHandling : 1;

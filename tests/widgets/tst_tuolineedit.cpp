@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFontMetrics>
 #include <QMenu>
@@ -120,6 +121,8 @@ private Q_SLOTS:
     void cancelRestoresTypedText();
     void cancelRemovesSuggestion();
     void matchesSignalFillsPopup();
+    void pendingDeletionWaitsForPopup_data();
+    void pendingDeletionWaitsForPopup();
     void tabWithSingleRowCompletes();
 
     void squeezeExample();
@@ -826,6 +829,39 @@ void TestTuoLineEdit::tabWithSingleRowCompletes()
     QVERIFY(le->hasFocus());
 }
 
+void TestTuoLineEdit::pendingDeletionWaitsForPopup_data()
+{
+    QTest::addColumn<bool>("popupDeleted");
+    QTest::newRow("line edit") << false;
+    QTest::newRow("popup") << true;
+}
+
+void TestTuoLineEdit::pendingDeletionWaitsForPopup()
+{
+    // A deletion posted from inside a nested event loop that has ended may run wherever posted events
+    // are delivered; showing the popup from the line edit's key handling must not be such a place.
+    QFETCH(bool, popupDeleted);
+    showWindow();
+    comp->setItems({ QStringLiteral("apple"), QStringLiteral("apricot") });
+    QObject *doomed = popupDeleted ? static_cast<QObject *>(le->completionBox()) : le;
+    const QPointer<QObject> guard = doomed;
+    QEventLoop nested;
+    QTimer::singleShot(0, &nested, [&nested, doomed] {
+        doomed->deleteLater();
+        nested.quit();
+    });
+    nested.exec();
+    QVERIFY(guard);
+    QTest::keyPress(le, Qt::Key_A);
+    QVERIFY(guard);
+    if (!popupDeleted) {
+        TuoCompletionBox *box = le->completionBox(false);
+        QVERIFY(box && box->isVisible());
+    }
+    QTest::keyRelease(le, Qt::Key_A);
+    QTRY_VERIFY(!guard);
+}
+
 void TestTuoLineEdit::squeezeExample()
 {
     const QString display = QStringLiteral("abcdef...uvwxyz");
@@ -839,6 +875,12 @@ void TestTuoLineEdit::squeezeExample()
     QCOMPARE(le->toolTip(), alphabet);
     QCOMPARE(le->cursorPosition(), 0);
     QCOMPARE(le->userText(), display); // the display is what the base line edit holds
+
+    // Changed past setText(): the text shown is the text from then on.
+    le->insert(QStringLiteral("!"));
+    QCOMPARE(le->originalText(), QStringLiteral("!") + display);
+    le->setReadOnly(false);
+    QCOMPARE(le->text(), QStringLiteral("!") + display);
 }
 
 void TestTuoLineEdit::squeezedCopy_data()
