@@ -41,6 +41,8 @@ public:
 
     // Squeezed display.
     void squeeze();
+    // A text that QLineEdit's own setText(), clear() or undo() put in, past ours.
+    void takeTextSetPast(const QString &text);
     bool copyFullSelection(bool toClipboard) const;
 
     void applyMenuMode(QAction *action);
@@ -75,6 +77,8 @@ public:
     bool inCompletion : 1;
     bool italicPlaceholder : 1;
     bool tripleClickPending : 1;
+    // Set while our own setters change the text, so that takeTextSetPast() leaves their changes alone.
+    bool ownTextChange = false;
     // Set while substring completion fills the popup, so that it highlights matches anywhere.
     bool substringRequest = false;
     // -1 until setHighlightMatches(), so that a popup handed in keeps its own setting until then.
