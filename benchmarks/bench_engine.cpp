@@ -1,16 +1,31 @@
 // SPDX-FileCopyrightText: 2026 TuoCompletion authors
 // SPDX-License-Identifier: MIT
-// The engine against what a Qt developer would use instead, on the same data and queries in the same
+// The engine against what a Qt developer would use instead, on the same items and queries in the same
 // run: QCompleter on a sorted and on an unsorted model, a sorted std::vector with equal_range (the
 // near-limit of prefix listing) and a plain linear scan for substrings. Also building in each order,
-// how building scales from 100,000 to 1,000,000 items, and tree memory (see bench_memory for the heap).
+// how building scales from 100,000 to 1,000,000 items, and std::sort of the million paths.
 //
-// Names: prefix/<contender>/<length>, substring/<contender>, setitems/<order> (and
-// setitems/insertion/one_at_a_time), collation/<when>,
-// scaling/<order>/<count>/<list|shuffled>. Per-query times are real_time / queries. The engine's
-// query benchmarks make one untimed pass over their queries first, so that Sorted order is measured
-// with its collation made (collation/first_listing times making it); QCompleter forgets earlier
-// queries before each one instead, so that its cache does not answer the repeated passes.
+// Weighted order gets its items as "text:weight" with weights from 1 to 1000, as it reads weights.
+// Data sets (the name's last part; none for the word list): the word list, paths (every entry below
+// /usr), million_phrases (the words plus two-word phrases, shuffled) and million_paths (the words plus
+// generated directory/word.ext paths below /usr, shuffled). Prefix queries are the first 1, 2, 3 or 5
+// code units of sampled words; on path sets, a sampled path's directory with its slash and the first
+// 1, 2, 3 or 5 code units of its name, as typed in a file dialog. Substring queries are three code
+// units of sampled words or file names.
+//
+// Names: prefix/<contender>/<length>[/<data>], substring/<contender>[/<data>], setitems/<order>[/<data>]
+// (and setitems/insertion/one_at_a_time), collation/<when>, scaling/<order>/<count>/<list|shuffled>
+// (million_phrases, or every tenth of it) and the same with /paths (million_paths), sort/paths (std::sort
+// of the million paths shuffled as the scaling rows shuffle them) and sort/paths/100000 (of every tenth).
+// Per-query times are real_time / queries.
+//
+// Every query row checks its answer: the matches of one pass over its queries must equal those of the
+// sorted vector (substrings: of the linear scan), or the run stops. The engine's query benchmarks make
+// one untimed pass first, so that Sorted order is measured with its collation made (collation/first_listing
+// times making it). QCompleter rows come twice: qcompleter_* forgets earlier queries before each one, so
+// that its cache cannot answer the repeated passes; qcompleter_*_cached first sets the query without its
+// last code unit, as the key before it would, so that its per-prefix cache answers as it does while a
+// user types (what an application gets).
 // The million items are built only by the benchmarks that use them, which run last: a heap that has
 // held and freed them makes every later small allocation slower, and the query benchmarks would
 // measure that instead of the contenders.
@@ -31,15 +46,13 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 using bench::words;
-
-constexpr int prefixSampleSize = 2000;
-constexpr int substringSampleSize = 100;
 
 const char *orderName(TuoCompletion::CompOrder order)
 {
@@ -56,65 +69,183 @@ const char *orderName(TuoCompletion::CompOrder order)
 
 constexpr TuoCompletion::CompOrder allOrders[]
     = { TuoCompletion::Sorted, TuoCompletion::Insertion, TuoCompletion::Weighted };
+constexpr int prefixLengths[] = { 1, 2, 3, 5 };
 
-const QStringList &prefixSample()
+// The names after the last slash of the items that have one.
+QStringList fileNames(const QStringList &paths)
 {
-    static const QStringList sample = bench::sampleWords(prefixSampleSize, 5);
-    return sample;
+    QStringList names;
+    for (const QString &path : paths) {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash >= 0 && slash + 1 < path.size())
+            names.append(path.mid(slash + 1));
+    }
+    return names;
 }
 
-const QStringList &sortedWords()
+struct DataSet
 {
-    static const QStringList list = [] {
-        QStringList copy = words();
-        std::sort(copy.begin(), copy.end());
-        return copy;
-    }();
-    return list;
+    std::string suffix; // "" or "/<data>"
+    std::function<const QStringList &()> items;
+    bool paths;
+    int prefixQueries;
+    int substringQueries;
+
+    const QStringList &sorted() const
+    {
+        if (sortedItems.isEmpty())
+            sortedItems = bench::sortedCopy(items());
+        return sortedItems;
+    }
+    QStringList prefixes(int length) const
+    {
+        if (paths) {
+            QStringList withSlash;
+            for (const QString &item : items()) {
+                if (item.contains(QLatin1Char('/')))
+                    withSlash.append(item);
+            }
+            return bench::samplePathPrefixes(withSlash, prefixQueries, 5, length);
+        }
+        return bench::prefixes(bench::sampleWords(prefixQueries, 5), length);
+    }
+    QStringList pieces() const
+    {
+        return paths ? bench::sampleSubstrings(substringQueries, fileNames(items()))
+                     : bench::sampleSubstrings(substringQueries);
+    }
+    mutable QStringList sortedItems = {};
+};
+
+const DataSet &dataSet(const std::string &suffix)
+{
+    static const std::vector<DataSet> sets {
+        { "", []() -> const QStringList & { return words(); }, false, 2000, 100 },
+        { "/paths", []() -> const QStringList & { return bench::usrPaths(); }, true, 2000, 100 },
+        { "/million_phrases", []() -> const QStringList & { return bench::millionPhrases(); }, false, 200,
+            20 },
+        { "/million_paths", []() -> const QStringList & { return bench::millionPaths(); }, true, 200, 20 },
+    };
+    for (const DataSet &set : sets) {
+        if (set.suffix == suffix)
+            return set;
+    }
+    qFatal("no data set %s", suffix.c_str());
 }
 
-std::unique_ptr<TuoCompletion> completionWithWords(TuoCompletion::CompOrder order)
+// A completion object per data set and order, kept while the benchmarks of that set run: building a
+// million items for every row would take longer than measuring them.
+TuoCompletion &completionFor(const DataSet &set, TuoCompletion::CompOrder order)
 {
-    auto completion = std::make_unique<TuoCompletion>();
-    completion->setOrder(order);
-    completion->setCompletionMode(TuoCompletion::ModeDropdownList);
-    completion->setItems(words());
-    return completion;
+    static std::map<TuoCompletion::CompOrder, std::unique_ptr<TuoCompletion>> built;
+    static const DataSet *builtFor = nullptr;
+    if (builtFor != &set) {
+        built.clear();
+        builtFor = &set;
+    }
+    std::unique_ptr<TuoCompletion> &completion = built[order];
+    if (!completion) {
+        completion = std::make_unique<TuoCompletion>();
+        completion->setOrder(order);
+        completion->setCompletionMode(TuoCompletion::ModeDropdownList);
+        completion->setItems(
+            order == TuoCompletion::Weighted ? bench::withWeights(set.items()) : set.items());
+        // Sorted order keeps a collation of all items once its lists have cost as much sorting as there
+        // are items; listing every item costs that at once. The query benchmarks measure the state after
+        // it (collation/first_listing times the listing that makes it).
+        if (order == TuoCompletion::Sorted)
+            completion->substringCompletion(QString());
+    }
+    return *completion;
 }
 
-// Sorted order keeps a collation of all items once its lists have cost as much sorting as there are
-// items; listing every item costs that at once. The query benchmarks measure the state after it
-// (collation/first_listing times the listing that makes it).
-void warmUp(TuoCompletion &completion)
+// The answer every contender must give: the matches of one pass over the queries, counted by the
+// sorted vector (prefixes) or the linear scan (substrings) in the same run.
+std::string currentBenchmark;
+
+void checkAnswer(qint64 reference, qint64 found)
 {
-    if (completion.order() == TuoCompletion::Sorted)
-        completion.substringCompletion(QString());
+    if (found != reference) {
+        qFatal("%s: %lld matches in one pass, the reference finds %lld", currentBenchmark.c_str(),
+            static_cast<long long>(found), static_cast<long long>(reference));
+    }
 }
 
-void finish(benchmark::State &state, qsizetype queries, qint64 matches)
+struct PrefixLessView
+{
+    bool operator()(const QString &item, QStringView prefix) const
+    {
+        return QStringView(item).left(prefix.size()) < prefix;
+    }
+    bool operator()(QStringView prefix, const QString &item) const
+    {
+        return prefix < QStringView(item).left(prefix.size());
+    }
+};
+
+QStringList vectorPrefix(const std::vector<QString> &sorted, const QString &prefix)
+{
+    const auto range
+        = std::equal_range(sorted.cbegin(), sorted.cend(), QStringView(prefix), PrefixLessView());
+    return QStringList(range.first, range.second);
+}
+
+qint64 referencePrefixMatches(const DataSet &set, int length)
+{
+    static std::map<std::pair<std::string, int>, qint64> known;
+    const auto key = std::make_pair(set.suffix, length);
+    const auto it = known.find(key);
+    if (it != known.end())
+        return it->second;
+    const std::vector<QString> sorted(set.sorted().cbegin(), set.sorted().cend());
+    qint64 count = 0;
+    for (const QString &prefix : set.prefixes(length))
+        count += vectorPrefix(sorted, prefix).size();
+    known.emplace(key, count);
+    return count;
+}
+
+qint64 referenceSubstringMatches(const DataSet &set)
+{
+    static std::map<std::string, qint64> known;
+    const auto it = known.find(set.suffix);
+    if (it != known.end())
+        return it->second;
+    qint64 count = 0;
+    for (const QString &piece : set.pieces()) {
+        for (const QString &item : set.items())
+            count += item.contains(piece, Qt::CaseInsensitive) ? 1 : 0;
+    }
+    known.emplace(set.suffix, count);
+    return count;
+}
+
+void finish(benchmark::State &state, qsizetype queries, qint64 matchesPerPass, qsizetype items)
 {
     state.counters["queries"] = double(queries);
-    state.counters["matches_per_query"] = double(matches) / double(state.iterations() * queries);
+    state.counters["matches_per_query"] = double(matchesPerPass) / double(queries);
+    state.counters["items"] = double(items);
 }
 
 // What the line edit does per key in ModeDropdownList.
-void prefixTuo(benchmark::State &state, TuoCompletion::CompOrder order, int length)
+void prefixTuo(benchmark::State &state, const DataSet &set, TuoCompletion::CompOrder order, int length)
 {
-    const auto completion = completionWithWords(order);
-    const QStringList queries = bench::prefixes(prefixSample(), length);
-    warmUp(*completion);
+    TuoCompletion &completion = completionFor(set, order);
+    const QStringList queries = set.prefixes(length);
+    qint64 pass = 0;
     for (const QString &prefix : queries) {
-        completion->makeCompletion(prefix);
-        completion->allMatches();
+        completion.makeCompletion(prefix);
+        pass += completion.allMatches().size();
     }
-    qint64 matches = 0;
+    checkAnswer(referencePrefixMatches(set, length), pass);
     for (auto _ : state) {
         for (const QString &prefix : queries) {
-            benchmark::DoNotOptimize(completion->makeCompletion(prefix));
-            matches += completion->allMatches().size();
+            benchmark::DoNotOptimize(completion.makeCompletion(prefix));
+            benchmark::DoNotOptimize(completion.allMatches());
         }
     }
-    finish(state, queries.size(), matches);
+    completion.makeCompletion(QString());
+    finish(state, queries.size(), pass, set.items().size());
 }
 
 QStringList readCompletions(const QCompleter &completer)
@@ -129,8 +260,8 @@ QStringList readCompletions(const QCompleter &completer)
 }
 
 // Makes QCompleter forget the matches of earlier prefixes, from which it answers a repeated or an
-// extended prefix without searching (the engine keeps only its last request's matches): a change of
-// case sensitivity makes it build a new completion engine, and with an empty prefix that is cheap.
+// extended prefix without searching: a change of case sensitivity makes it build a new completion
+// engine, and with an empty prefix that is cheap.
 void forgetEarlierMatches(QCompleter &completer)
 {
     const Qt::CaseSensitivity cs = completer.caseSensitivity();
@@ -139,132 +270,118 @@ void forgetEarlierMatches(QCompleter &completer)
     completer.setCaseSensitivity(cs);
 }
 
-// All matches as strings, read through the completion model as a popup would, each query on a
-// completer that has forgotten the earlier ones (outside the manual, per-query timing). Without
-// that, the repeated passes over the same queries would measure QCompleter's cache.
-void prefixCompleter(benchmark::State &state, bool sortedModel, int length)
+// All matches as strings, read through the completion model as a popup would. Each query on a completer
+// that has forgotten the earlier ones; with cached, it has just been given the query without its last
+// code unit (both outside the manual, per-query timing).
+qint64 timeCompleter(benchmark::State &state, QCompleter &completer, const QStringList &queries, bool cached)
 {
-    QStringListModel model(sortedModel ? sortedWords() : words());
-    QStringList queries = bench::prefixes(prefixSample(), length);
-    // Every query on the unsorted model scans all words; a tenth of the sample is plenty.
-    if (!sortedModel)
+    qint64 pass = -1;
+    for (auto _ : state) {
+        std::chrono::steady_clock::duration spent {};
+        qint64 matches = 0;
+        for (const QString &query : queries) {
+            forgetEarlierMatches(completer);
+            if (cached)
+                completer.setCompletionPrefix(query.left(query.size() - 1));
+            const auto start = std::chrono::steady_clock::now();
+            completer.setCompletionPrefix(query);
+            matches += readCompletions(completer).size();
+            spent += std::chrono::steady_clock::now() - start;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(spent).count());
+        pass = matches;
+    }
+    return pass;
+}
+
+void prefixCompleter(benchmark::State &state, const DataSet &set, bool sortedModel, bool cached, int length)
+{
+    QStringListModel model(sortedModel ? set.sorted() : set.items());
+    QStringList queries = set.prefixes(length);
+    qint64 reference = referencePrefixMatches(set, length);
+    // Every query on the unsorted model scans all items; a tenth of the sample is plenty.
+    if (!sortedModel) {
         queries = queries.mid(0, queries.size() / 10);
+        const std::vector<QString> sorted(set.sorted().cbegin(), set.sorted().cend());
+        reference = 0;
+        for (const QString &prefix : queries)
+            reference += vectorPrefix(sorted, prefix).size();
+    }
     QCompleter completer(&model);
     completer.setCaseSensitivity(Qt::CaseSensitive);
     completer.setModelSorting(
         sortedModel ? QCompleter::CaseSensitivelySortedModel : QCompleter::UnsortedModel);
-    qint64 matches = 0;
-    for (auto _ : state) {
-        std::chrono::steady_clock::duration spent {};
-        for (const QString &prefix : queries) {
-            forgetEarlierMatches(completer);
-            const auto start = std::chrono::steady_clock::now();
-            completer.setCompletionPrefix(prefix);
-            matches += readCompletions(completer).size();
-            spent += std::chrono::steady_clock::now() - start;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(spent).count());
-    }
-    finish(state, queries.size(), matches);
+    const qint64 pass = timeCompleter(state, completer, queries, cached);
+    checkAnswer(reference, pass);
+    finish(state, queries.size(), pass, set.items().size());
 }
 
-// Compares an item with a prefix by the item's first prefix-length code units only.
-struct Prefix
+void prefixVector(benchmark::State &state, const DataSet &set, int length)
 {
-    QStringView text;
-};
-
-struct PrefixLess
-{
-    bool operator()(const QString &item, Prefix prefix) const
-    {
-        return QStringView(item).left(prefix.text.size()) < prefix.text;
-    }
-    bool operator()(Prefix prefix, const QString &item) const
-    {
-        return prefix.text < QStringView(item).left(prefix.text.size());
-    }
-};
-
-void prefixVector(benchmark::State &state, int length)
-{
-    const std::vector<QString> sorted(sortedWords().cbegin(), sortedWords().cend());
-    const QStringList queries = bench::prefixes(prefixSample(), length);
+    const std::vector<QString> sorted(set.sorted().cbegin(), set.sorted().cend());
+    const QStringList queries = set.prefixes(length);
+    qint64 pass = 0;
     for (const QString &prefix : queries)
-        benchmark::DoNotOptimize(
-            std::equal_range(sorted.cbegin(), sorted.cend(), Prefix { prefix }, PrefixLess()));
-    qint64 matches = 0;
+        pass += vectorPrefix(sorted, prefix).size();
+    checkAnswer(referencePrefixMatches(set, length), pass);
     for (auto _ : state) {
-        for (const QString &prefix : queries) {
-            const auto range
-                = std::equal_range(sorted.cbegin(), sorted.cend(), Prefix { prefix }, PrefixLess());
-            QStringList list;
-            list.reserve(qsizetype(range.second - range.first));
-            for (auto it = range.first; it != range.second; ++it)
-                list.append(*it);
-            matches += list.size();
-        }
+        for (const QString &prefix : queries)
+            benchmark::DoNotOptimize(vectorPrefix(sorted, prefix));
     }
-    finish(state, queries.size(), matches);
+    finish(state, queries.size(), pass, set.items().size());
 }
 
-void substringTuo(benchmark::State &state, TuoCompletion::CompOrder order)
+void substringTuo(benchmark::State &state, const DataSet &set, TuoCompletion::CompOrder order)
 {
-    const auto completion = completionWithWords(order);
-    const QStringList pieces = bench::sampleSubstrings(substringSampleSize);
-    warmUp(*completion);
+    TuoCompletion &completion = completionFor(set, order);
+    const QStringList pieces = set.pieces();
+    qint64 pass = 0;
     for (const QString &piece : pieces)
-        completion->substringCompletion(piece);
-    qint64 matches = 0;
+        pass += completion.substringCompletion(piece).size();
+    checkAnswer(referenceSubstringMatches(set), pass);
     for (auto _ : state) {
         for (const QString &piece : pieces)
-            matches += completion->substringCompletion(piece).size();
+            benchmark::DoNotOptimize(completion.substringCompletion(piece));
     }
-    finish(state, pieces.size(), matches);
+    finish(state, pieces.size(), pass, set.items().size());
 }
 
-void substringCompleter(benchmark::State &state)
+void substringCompleter(benchmark::State &state, const DataSet &set, bool cached)
 {
-    QStringListModel model(words());
+    QStringListModel model(set.items());
     QCompleter completer(&model);
     completer.setCaseSensitivity(Qt::CaseInsensitive);
     completer.setFilterMode(Qt::MatchContains);
-    const QStringList pieces = bench::sampleSubstrings(substringSampleSize);
-    qint64 matches = 0;
-    for (auto _ : state) {
-        std::chrono::steady_clock::duration spent {};
-        for (const QString &piece : pieces) {
-            forgetEarlierMatches(completer);
-            const auto start = std::chrono::steady_clock::now();
-            completer.setCompletionPrefix(piece);
-            matches += readCompletions(completer).size();
-            spent += std::chrono::steady_clock::now() - start;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(spent).count());
-    }
-    finish(state, pieces.size(), matches);
+    const QStringList pieces = set.pieces();
+    const qint64 pass = timeCompleter(state, completer, pieces, cached);
+    checkAnswer(referenceSubstringMatches(set), pass);
+    finish(state, pieces.size(), pass, set.items().size());
 }
 
-void substringScan(benchmark::State &state)
+void substringScan(benchmark::State &state, const DataSet &set)
 {
-    const QStringList &list = words();
-    const QStringList pieces = bench::sampleSubstrings(substringSampleSize);
-    qint64 matches = 0;
+    const QStringList &list = set.items();
+    const QStringList pieces = set.pieces();
+    qint64 pass = -1;
     for (auto _ : state) {
+        qint64 matches = 0;
         for (const QString &piece : pieces) {
             QStringList found;
-            for (const QString &word : list) {
-                if (word.contains(piece, Qt::CaseInsensitive))
-                    found.append(word);
+            for (const QString &item : list) {
+                if (item.contains(piece, Qt::CaseInsensitive))
+                    found.append(item);
             }
             matches += found.size();
         }
+        pass = matches;
     }
-    finish(state, pieces.size(), matches);
+    checkAnswer(referenceSubstringMatches(set), pass);
+    finish(state, pieces.size(), pass, list.size());
 }
 
-void setItems(benchmark::State &state, TuoCompletion::CompOrder order, const QStringList &items)
+void setItems(benchmark::State &state, TuoCompletion::CompOrder order, const QStringList &plain)
 {
+    const QStringList items = order == TuoCompletion::Weighted ? bench::withWeights(plain) : plain;
     for (auto _ : state) {
         TuoCompletion completion;
         completion.setOrder(order);
@@ -276,6 +393,22 @@ void setItems(benchmark::State &state, TuoCompletion::CompOrder order, const QSt
     }
     state.counters["items"] = double(items.size());
     state.SetItemsProcessed(state.iterations() * items.size());
+}
+
+// The near-limit of building from a shuffled list: putting the same strings in order.
+void sortItems(benchmark::State &state, const QStringList &items)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<QString> copy(items.cbegin(), items.cend());
+        state.ResumeTiming();
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+        state.PauseTiming();
+        copy = std::vector<QString>();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = double(items.size());
 }
 
 // An application that adds its items a few at a time: the text table must grow geometrically, not
@@ -301,7 +434,9 @@ void collation(benchmark::State &state, bool first)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto completion = completionWithWords(TuoCompletion::Sorted);
+        auto completion = std::make_unique<TuoCompletion>();
+        completion->setOrder(TuoCompletion::Sorted);
+        completion->setItems(words());
         if (!first)
             completion->substringCompletion(QString());
         state.ResumeTiming();
@@ -313,34 +448,12 @@ void collation(benchmark::State &state, bool first)
     state.counters["items"] = double(words().size());
 }
 
-// Tree memory as the zone sees it: the blocks it took for the tree's nodes.
-void treeMemory(benchmark::State &state, const QStringList &items)
-{
-    const TuoZoneAllocator &zone = *TuoCompTreeNode::m_alloc;
-    double bytesPerItem = 0;
-    for (auto _ : state) {
-        const quint32 before = zone.blockCount();
-        TuoCompletion completion;
-        completion.setItems(items);
-        bytesPerItem = double(zone.blockCount() - before) * double(zone.blockSize()) / double(items.size());
-    }
-    state.counters["items"] = double(items.size());
-    state.counters["tree_bytes_per_item"] = bytesPerItem;
-    if (&items == &bench::millionItems()) {
-        const bench::MillionMix &mix = bench::millionMix();
-        state.counters["words"] = double(mix.words);
-        state.counters["real_paths"] = double(mix.realPaths);
-        state.counters["file_names"] = double(mix.fileNames);
-        state.counters["generated_paths"] = double(mix.generatedPaths);
-    }
-    state.counters["node_bytes"] = double(sizeof(TuoCompTreeNode));
-}
-
 template<typename F>
 void add(const std::string &name, F &&f, benchmark::TimeUnit unit = benchmark::kMicrosecond,
     bool manualTime = false)
 {
-    auto *b = benchmark::RegisterBenchmark(name.c_str(), [f](benchmark::State &state) {
+    auto *b = benchmark::RegisterBenchmark(name.c_str(), [f, name](benchmark::State &state) {
+        currentBenchmark = name;
         if (words().isEmpty()) {
             state.SkipWithError("no word list at /usr/share/dict/words (Debian package wamerican)");
             return;
@@ -355,62 +468,98 @@ void add(const std::string &name, F &&f, benchmark::TimeUnit unit = benchmark::k
         b->UseManualTime();
 }
 
-void registerAll()
+void registerQueries(const DataSet &set)
 {
-    for (const int length : { 1, 2, 3, 5 }) {
-        const std::string suffix = "/" + std::to_string(length);
-        for (const TuoCompletion::CompOrder order : allOrders) {
-            add(std::string("prefix/tuo_") + orderName(order) + suffix,
-                [order, length](benchmark::State &s) { prefixTuo(s, order, length); });
+    const std::string &suffix = set.suffix;
+    // Grouped by order, so that each order's completion object is built once per data set.
+    for (const TuoCompletion::CompOrder order : allOrders) {
+        for (const int length : prefixLengths) {
+            add(std::string("prefix/tuo_") + orderName(order) + "/" + std::to_string(length) + suffix,
+                [&set, order, length](benchmark::State &s) { prefixTuo(s, set, order, length); });
         }
         add(
-            "prefix/qcompleter_sorted" + suffix,
-            [length](benchmark::State &s) { prefixCompleter(s, true, length); }, benchmark::kMicrosecond,
-            true);
-        add(
-            "prefix/qcompleter_unsorted" + suffix,
-            [length](benchmark::State &s) { prefixCompleter(s, false, length); }, benchmark::kMicrosecond,
-            true);
-        add("prefix/vector" + suffix, [length](benchmark::State &s) { prefixVector(s, length); });
+            std::string("substring/tuo_") + orderName(order) + suffix,
+            [&set, order](benchmark::State &s) { substringTuo(s, set, order); }, benchmark::kMillisecond);
     }
-    for (const TuoCompletion::CompOrder order : allOrders) {
-        add(
-            std::string("substring/tuo_") + orderName(order),
-            [order](benchmark::State &s) { substringTuo(s, order); }, benchmark::kMillisecond);
+    for (const int length : prefixLengths) {
+        const std::string tail = "/" + std::to_string(length) + suffix;
+        for (const bool sortedModel : { true, false }) {
+            for (const bool cached : { false, true }) {
+                const std::string name = std::string("prefix/qcompleter_")
+                    + (sortedModel ? "sorted" : "unsorted") + (cached ? "_cached" : "") + tail;
+                add(
+                    name,
+                    [&set, sortedModel, cached, length](
+                        benchmark::State &s) { prefixCompleter(s, set, sortedModel, cached, length); },
+                    benchmark::kMicrosecond, true);
+            }
+        }
+        add("prefix/vector" + tail, [&set, length](benchmark::State &s) { prefixVector(s, set, length); });
     }
-    add("substring/qcompleter_contains", substringCompleter, benchmark::kMillisecond, true);
-    add("substring/linear_scan", substringScan, benchmark::kMillisecond);
+    for (const bool cached : { false, true }) {
+        add(
+            std::string("substring/qcompleter_contains") + (cached ? "_cached" : "") + suffix,
+            [&set, cached](benchmark::State &s) { substringCompleter(s, set, cached); },
+            benchmark::kMillisecond, true);
+    }
+    add(
+        "substring/linear_scan" + suffix, [&set](benchmark::State &s) { substringScan(s, set); },
+        benchmark::kMillisecond);
+}
 
+void registerAll()
+{
+    registerQueries(dataSet(""));
+    registerQueries(dataSet("/paths"));
     for (const TuoCompletion::CompOrder order : allOrders) {
         add(
             std::string("setitems/") + orderName(order),
             [order](benchmark::State &s) { setItems(s, order, words()); }, benchmark::kMillisecond);
+        add(
+            std::string("setitems/") + orderName(order) + "/paths",
+            [order](benchmark::State &s) { setItems(s, order, bench::usrPaths()); }, benchmark::kMillisecond);
     }
     add("setitems/insertion/one_at_a_time", insertOneByOne, benchmark::kMillisecond);
     add(
         "collation/first_listing", [](benchmark::State &s) { collation(s, true); }, benchmark::kMillisecond);
     add(
         "collation/later_listing", [](benchmark::State &s) { collation(s, false); }, benchmark::kMillisecond);
-    add("treememory/words", [](benchmark::State &s) { treeMemory(s, words()); });
-    add("treememory/million", [](benchmark::State &s) { treeMemory(s, bench::millionItems()); });
 
-    // The same mix at both sizes: the million items and every tenth of them.
-    for (const TuoCompletion::CompOrder order : allOrders) {
-        for (const bool shuffle : { false, true }) {
-            for (const int count : { 100000, 1000000 }) {
-                const std::string name = std::string("scaling/") + orderName(order) + "/"
-                    + std::to_string(count) + (shuffle ? "/shuffled" : "/list");
-                add(
-                    name,
-                    [order, shuffle, count](benchmark::State &s) {
-                        const QStringList &all = bench::millionItems();
-                        const QStringList base = count == 1000000 ? all : bench::everyTenth(all);
-                        setItems(s, order, shuffle ? bench::shuffled(base) : base);
-                    },
-                    benchmark::kMillisecond);
+    registerQueries(dataSet("/million_phrases"));
+    registerQueries(dataSet("/million_paths"));
+
+    // Both million sets at both sizes: the million items and every tenth of them, in code-unit order
+    // (list) and shuffled.
+    for (const std::string &data : { std::string(), std::string("/paths") }) {
+        const DataSet &set = dataSet(data.empty() ? "/million_phrases" : "/million_paths");
+        for (const TuoCompletion::CompOrder order : allOrders) {
+            for (const bool shuffle : { false, true }) {
+                for (const int count : { 100000, 1000000 }) {
+                    const std::string name = std::string("scaling/") + orderName(order) + "/"
+                        + std::to_string(count) + (shuffle ? "/shuffled" : "/list") + data;
+                    add(
+                        name,
+                        [&set, order, shuffle, count](benchmark::State &s) {
+                            const QStringList &all = set.sorted();
+                            const QStringList base = count == 1000000 ? all : bench::everyTenth(all);
+                            setItems(s, order, shuffle ? bench::shuffled(base) : base);
+                        },
+                        benchmark::kMillisecond);
+                }
             }
         }
     }
+    // The limit building from a shuffled list is measured against, and how it scales by itself.
+    add(
+        "sort/paths",
+        [](benchmark::State &s) { sortItems(s, bench::shuffled(dataSet("/million_paths").sorted())); },
+        benchmark::kMillisecond);
+    add(
+        "sort/paths/100000",
+        [](benchmark::State &s) {
+            sortItems(s, bench::shuffled(bench::everyTenth(dataSet("/million_paths").sorted())));
+        },
+        benchmark::kMillisecond);
 }
 } // namespace
 
@@ -429,8 +578,11 @@ int main(int argc, char **argv)
     benchmark::AddCustomContext("words", std::to_string(words().size()) + " from " + bench::wordsPath);
     benchmark::AddCustomContext("locale", QLocale().name().toStdString());
     benchmark::AddCustomContext("qt", qVersion());
-    benchmark::AddCustomContext(
-        "prefix_sample", std::to_string(prefixSampleSize) + " words of 5 or more code units");
+    benchmark::AddCustomContext("paths", std::to_string(bench::usrPaths().size()) + " below /usr");
+    benchmark::AddCustomContext("prefix_sample",
+        "2000 words of 5 or more code units (200 on the million sets); on path sets, paths whose names have "
+        "5 "
+        "or more");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

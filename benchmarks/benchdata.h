@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 TuoCompletion authors
 // SPDX-License-Identifier: MIT
-// The data every benchmark shares: the system word list, a million real-looking items built from the
-// machine's file tree and that word list, and the sampled queries. Everything random uses fixed seeds,
+// The data every benchmark shares: the system word list, every path below /usr, two sets of a million
+// items that typed keys reach (the words plus two-word phrases; the words plus generated paths under
+// real directories), and the sampled queries. Everything random uses fixed seeds,
 // so two runs on the same machine see the same items and queries.
 #ifndef BENCHDATA_H
 #define BENCHDATA_H
@@ -47,102 +48,122 @@ inline const QStringList &words()
     return list;
 }
 
-// What the million items are made of, for the report.
-struct MillionMix
-{
-    qsizetype words = 0;
-    qsizetype realPaths = 0;
-    qsizetype fileNames = 0;
-    qsizetype generatedPaths = 0;
-};
-
-inline MillionMix &millionMix()
-{
-    static MillionMix mix;
-    return mix;
-}
-
-// 1,000,000 distinct items in code-unit order: the word list, every path under /usr and /etc, the
-// file and directory names found there, and, to fill up, paths made of a real directory, a word and
-// a real file-name extension.
-inline const QStringList &millionItems()
+// Every entry below /usr (files, directories, links), in code-unit order.
+inline const QStringList &usrPaths()
 {
     static const QStringList list = [] {
         std::vector<QString> paths;
-        QStringList directories;
-        QStringList extensions;
-        for (const char *root : { "/usr", "/etc" }) {
-            QDirIterator it(QString::fromLatin1(root),
-                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                paths.push_back(path);
-                const QFileInfo info = it.fileInfo();
-                if (info.isDir() && !info.isSymLink())
-                    directories.append(path);
-                const QString suffix = info.suffix();
-                if (!info.isDir() && !suffix.isEmpty() && suffix.size() <= 4)
-                    extensions.append(suffix);
-            }
-        }
+        QDirIterator it(QStringLiteral("/usr"),
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+            QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths.push_back(it.next());
         std::sort(paths.begin(), paths.end());
         paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-        std::sort(directories.begin(), directories.end());
-        std::sort(extensions.begin(), extensions.end());
-        extensions.erase(std::unique(extensions.begin(), extensions.end()), extensions.end());
-
-        std::vector<QString> items(words().cbegin(), words().cend());
-        MillionMix &mix = millionMix();
-        mix.words = words().size();
-        for (const QString &path : paths) {
-            items.push_back(path);
-            items.push_back(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
-        }
-        std::sort(items.begin(), items.end());
-        items.erase(std::unique(items.begin(), items.end()), items.end());
-        mix.realPaths = qsizetype(paths.size());
-        // File names that are not words already (no word starts with a slash, no path lacks one).
-        mix.fileNames = qsizetype(items.size()) - mix.words - mix.realPaths;
-
-        std::mt19937 random(seed);
-        std::uniform_int_distribution<qsizetype> pickDirectory(0, directories.size() - 1);
-        std::uniform_int_distribution<qsizetype> pickWord(0, words().size() - 1);
-        std::uniform_int_distribution<qsizetype> pickExtension(0, extensions.size() - 1);
-        std::vector<QString> generated;
-        while (qsizetype(items.size() + generated.size()) < millionCount && !directories.isEmpty()) {
-            const qsizetype need = millionCount - qsizetype(items.size() + generated.size());
-            for (qsizetype i = 0; i < need; ++i) {
-                QString path
-                    = directories.at(pickDirectory(random)) + QLatin1Char('/') + words().at(pickWord(random));
-                if (!extensions.isEmpty())
-                    path += QLatin1Char('.') + extensions.at(pickExtension(random));
-                generated.push_back(path);
-            }
-            std::sort(generated.begin(), generated.end());
-            generated.erase(std::unique(generated.begin(), generated.end()), generated.end());
-            // Drop the generated ones that happen to be real.
-            std::vector<QString> fresh;
-            std::set_difference(
-                generated.begin(), generated.end(), items.begin(), items.end(), std::back_inserter(fresh));
-            generated.swap(fresh);
-        }
-        mix.generatedPaths = qsizetype(generated.size());
-        items.insert(items.end(), generated.begin(), generated.end());
-        std::sort(items.begin(), items.end());
-        QStringList result;
-        result.reserve(qsizetype(items.size()));
-        for (QString &item : items)
-            result.append(std::move(item));
-        return result;
+        return QStringList(paths.cbegin(), paths.cend());
     }();
     return list;
 }
 
-inline MillionMix describeMillion()
+// The directories below /usr (not following links), in code-unit order.
+inline const QStringList &usrDirectories()
 {
-    millionItems();
-    return millionMix();
+    static const QStringList list = [] {
+        QStringList directories;
+        for (const QString &path : usrPaths()) {
+            const QFileInfo info(path);
+            if (info.isDir() && !info.isSymLink())
+                directories.append(path);
+        }
+        return directories;
+    }();
+    return list;
+}
+
+// The word list plus generated items until there are millionCount distinct ones, shuffled; make(random)
+// returns one generated item.
+template<typename Make>
+QStringList fillToMillion(Make &&make)
+{
+    std::vector<QString> items(words().cbegin(), words().cend());
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    std::mt19937 random(seed);
+    while (qsizetype(items.size()) < millionCount) {
+        const qsizetype need = millionCount - qsizetype(items.size());
+        for (qsizetype i = 0; i < need; ++i)
+            items.push_back(make(random));
+        std::sort(items.begin(), items.end());
+        items.erase(std::unique(items.begin(), items.end()), items.end());
+    }
+    std::shuffle(items.begin(), items.end(), std::mt19937(seed));
+    return QStringList(items.cbegin(), items.cend());
+}
+
+// 1,000,000 items that typed words reach: the word list plus random two-word phrases, shuffled.
+inline const QStringList &millionPhrases()
+{
+    static const QStringList list = fillToMillion([](std::mt19937 &random) -> QString {
+        std::uniform_int_distribution<qsizetype> pickWord(0, words().size() - 1);
+        const QString &first = words().at(pickWord(random));
+        return first + QLatin1Char(' ') + words().at(pickWord(random));
+    });
+    return list;
+}
+
+// 1,000,000 items: the word list plus random paths made of a real directory below /usr, a word and a
+// file-name extension found there, shuffled.
+inline const QStringList &millionPaths()
+{
+    static const QStringList list = [] {
+        QStringList extensions;
+        for (const QString &path : usrPaths()) {
+            const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+            const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+            if (dot > slash + 1 && path.size() - dot - 1 >= 1 && path.size() - dot - 1 <= 4)
+                extensions.append(path.mid(dot + 1));
+        }
+        std::sort(extensions.begin(), extensions.end());
+        extensions.erase(std::unique(extensions.begin(), extensions.end()), extensions.end());
+        const QStringList &directories = usrDirectories();
+        if (directories.isEmpty() || extensions.isEmpty())
+            return QStringList();
+        return fillToMillion([&](std::mt19937 &random) -> QString {
+            std::uniform_int_distribution<qsizetype> pickDirectory(0, directories.size() - 1);
+            std::uniform_int_distribution<qsizetype> pickWord(0, words().size() - 1);
+            std::uniform_int_distribution<qsizetype> pickExtension(0, extensions.size() - 1);
+            const QString &directory = directories.at(pickDirectory(random));
+            const QString &word = words().at(pickWord(random));
+            return directory + QLatin1Char('/') + word + QLatin1Char('.')
+                + extensions.at(pickExtension(random));
+        });
+    }();
+    return list;
+}
+
+// The million items the typing benchmark types into: ones the typed words reach.
+inline const QStringList &millionItems()
+{
+    return millionPhrases();
+}
+
+// The items as Weighted order takes them, "text:weight", with weights from 1 to 1000 spread by a fixed
+// hash of the position (a text with a colon would otherwise lose what follows its last one).
+inline QStringList withWeights(const QStringList &items)
+{
+    QStringList result;
+    result.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const quint32 weight = 1 + ((quint32(i) * 2654435761u) >> 12) % 1000;
+        result.append(items.at(i) + QLatin1Char(':') + QString::number(weight));
+    }
+    return result;
+}
+
+inline QStringList sortedCopy(QStringList list)
+{
+    std::sort(list.begin(), list.end());
+    return list;
 }
 
 inline QStringList shuffled(QStringList list)
@@ -187,14 +208,34 @@ inline QStringList prefixes(const QStringList &sample, int length)
     return result;
 }
 
-// Three-code-unit pieces from random positions of random words.
-inline QStringList sampleSubstrings(int count)
+// What a user types in a file dialog: a sampled path's directory, its slash and the first length
+// code units of its name (count paths whose names have at least minLength code units).
+inline QStringList samplePathPrefixes(const QStringList &paths, int count, int minLength, int length)
+{
+    QStringList candidates;
+    for (const QString &path : paths) {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash >= 0 && path.size() - slash - 1 >= minLength)
+            candidates.append(path);
+    }
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<qsizetype> pick(0, candidates.size() - 1);
+    QStringList sample;
+    for (int i = 0; i < count && !candidates.isEmpty(); ++i) {
+        const QString &path = candidates.at(pick(random));
+        sample.append(path.left(path.lastIndexOf(QLatin1Char('/')) + 1 + length));
+    }
+    return sample;
+}
+
+// Three-code-unit pieces from random positions of random items of from (the word list by default).
+inline QStringList sampleSubstrings(int count, const QStringList &from = words())
 {
     std::mt19937 random(seed);
-    std::uniform_int_distribution<qsizetype> pick(0, words().size() - 1);
+    std::uniform_int_distribution<qsizetype> pick(0, from.size() - 1);
     QStringList pieces;
-    while (pieces.size() < count) {
-        const QString &word = words().at(pick(random));
+    while (pieces.size() < count && !from.isEmpty()) {
+        const QString &word = from.at(pick(random));
         if (word.size() < 3)
             continue;
         std::uniform_int_distribution<qsizetype> at(0, word.size() - 3);

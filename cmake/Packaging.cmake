@@ -93,12 +93,40 @@ This package contains the headers, the CMake package TuoCompletion, the
 pkg-config file tuocompletion.pc and the Qt Widgets Designer plugin.")
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
     "${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME} (= ${tuo_deb_version}), qt6-base-dev (>= 6.4)")
+# The Designer plugin is a binary of its own: its C, C++ and Qt dependencies come from dpkg-shlibdeps
+# as well, which finds the library it links in this build tree.
+if(TUO_DPKG_SHLIBDEPS AND TUO_FILE_COMMAND)
+    set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS ON)
+    get_target_property(tuo_library_dir TuoCompletion LIBRARY_OUTPUT_DIRECTORY)
+    if(NOT tuo_library_dir)
+        get_target_property(tuo_library_dir TuoCompletion BINARY_DIR)
+    endif()
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${tuo_library_dir}")
+endif()
 
-# Debian wants a copyright file in each package's documentation directory; a plain
-# `cmake --install` leaves it out.
+# Debian's ldconfig trigger in place of the maintainer scripts CPack writes.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianPackageFixup.cmake)
+
+# Debian wants a copyright file and a changelog in each package's documentation directory; a plain
+# `cmake --install` leaves them out. The changelog's date is that of the release, so that the packages
+# of one version are the same whenever they are built.
+set(TUO_PACKAGE_DATE "Fri, 25 Dec 2026 12:00:00 +0000" CACHE STRING "Date of the packages' changelog entry")
+find_program(TUO_GZIP gzip REQUIRED)
 foreach(comp IN ITEMS runtime dev)
     string(TOUPPER ${comp} comp_upper)
     set(pkg ${CPACK_DEBIAN_${comp_upper}_PACKAGE_NAME})
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/packaging/${pkg}/changelog.Debian CONTENT
+"tuocompletion (${tuo_deb_version}) unstable; urgency=medium
+
+  * Release ${PROJECT_VERSION}.
+
+ -- ${TUO_PACKAGE_MAINTAINER}  ${TUO_PACKAGE_DATE}
+")
+    # -n: no name or time stamp in the archive, so it changes only with its text.
+    execute_process(COMMAND ${TUO_GZIP} -9nf ${PROJECT_BINARY_DIR}/packaging/${pkg}/changelog.Debian
+        COMMAND_ERROR_IS_FATAL ANY)
+    install(FILES ${PROJECT_BINARY_DIR}/packaging/${pkg}/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${pkg} COMPONENT ${comp} EXCLUDE_FROM_ALL)
     file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/packaging/${pkg}/copyright CONTENT
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: TuoCompletion

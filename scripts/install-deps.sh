@@ -4,8 +4,12 @@
 # Installs the Debian 12 packages the build, the tests and the demo need, when any is missing.
 # Usage: scripts/install-deps.sh [extra packages...]
 set -e
-packages="build-essential cmake pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  libgl-dev xvfb xauth wamerican fonts-dejavu-core libbenchmark-dev $*"
+# libqt6opengl6-dev: qt6-tools-dev's CMake packages for QUiLoader and Designer need it without
+# depending on it. qt6-translations-l10n: Qt's own catalogs, for the gallery's standard menu entries.
+# dbus, at-spi2-core: a private session with the accessibility bus for the accessibility tests.
+packages="build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  libqt6opengl6-dev qt6-translations-l10n libgl-dev xvfb xauth wamerican fonts-dejavu-core libbenchmark-dev
+  dbus at-spi2-core $*"
 missing=""
 for p in $packages; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

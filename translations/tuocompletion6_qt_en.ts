@@ -2,6 +2,19 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>TuoCompletionBox</name>
+    <message>
+        <source>Completions</source>
+        <comment>@info:accessible name of the completion popup</comment>
+        <translation>Completions</translation>
+    </message>
+    <message>
+        <source>Matches for the typed text: Up and Down choose one, Return accepts it, Escape closes the list.</source>
+        <comment>@info:accessible description of the completion popup</comment>
+        <translation>Matches for the typed text: Up and Down choose one, Return accepts it, Escape closes the list.</translation>
+    </message>
+</context>
+<context>
     <name>TuoHistoryComboBox</name>
     <message>
         <source>Clear &amp;History</source>

@@ -2,6 +2,19 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
 <context>
+    <name>TuoCompletionBox</name>
+    <message>
+        <source>Completions</source>
+        <comment>@info:accessible name of the completion popup</comment>
+        <translation>Complètements</translation>
+    </message>
+    <message>
+        <source>Matches for the typed text: Up and Down choose one, Return accepts it, Escape closes the list.</source>
+        <comment>@info:accessible description of the completion popup</comment>
+        <translation>Correspondances du texte saisi : Haut et Bas en choisissent une, Entrée l’accepte, Échap ferme la liste.</translation>
+    </message>
+</context>
+<context>
     <name>TuoHistoryComboBox</name>
     <message>
         <source>Clear &amp;History</source>

@@ -43,6 +43,10 @@ int main(int argc, char **argv)
     QStringList problems;
     if (!ui.nameEdit->trapReturnKey())
         problems << QStringLiteral("nameEdit does not trap Return");
+    if (ui.nameEdit->completionMode() != TuoCompletion::ModeShortAutomatic)
+        problems << QStringLiteral("nameEdit is not in ModeShortAutomatic");
+    if (ui.searchHistory->completionMode() != TuoCompletion::ModeDropdownListAutomatic)
+        problems << QStringLiteral("searchHistory is not in ModeDropdownListAutomatic");
     if (!ui.fruitCombo->isEditable() || !qobject_cast<TuoLineEdit *>(ui.fruitCombo->lineEdit()))
         problems << QStringLiteral("fruitCombo does not edit through a TuoLineEdit");
     if (!ui.fruitCombo->autoCompletion())

@@ -8,7 +8,9 @@
 #include <tuolineedit.h>
 
 #include <QBoxLayout>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHash>
@@ -139,11 +141,14 @@ GalleryWindow::GalleryWindow(const GalleryWords &words, QWidget *parent)
     addModeSection(left);
     addSqueezedSection(left);
     addWeightedSection(right);
+    addSortedSection(right);
     addComboSection(right);
     addHistoryStorageSection(right);
     addEmailSection(right);
     addHighlightSection(left);
     addModelSection(left);
+    addPathSection(left);
+    addRankedSection(right);
     left->addStretch(1);
     right->addStretch(1);
 
@@ -246,22 +251,18 @@ void GalleryWindow::addModeSection(QBoxLayout *column)
         form->addRow(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")) + QLatin1Char(':'), edit);
     }
 
-    auto *pickerRow = new QWidget(form->parentWidget());
-    auto *pickerLayout = new QHBoxLayout(pickerRow);
-    pickerLayout->setContentsMargins(0, 0, 0, 0);
     m_picker = addWordField(form, QStringLiteral("Your pick"), TuoCompletion::ModeDropdownList,
         QStringLiteral("right-click or Menu key: Text Completion"));
-    m_picker->setParent(pickerRow);
-    m_pickerMode = new QLabel(pickerRow);
+    // The mode on a line of its own, so that the field has the whole width for its placeholder.
+    m_pickerMode = new QLabel(form->parentWidget());
     m_pickerMode->setObjectName(QStringLiteral("pickerMode"));
     const auto showMode = [this](TuoCompletion::CompletionMode mode) {
         m_pickerMode->setText(QStringLiteral("mode: ") + modeName(mode));
     };
     showMode(m_picker->completionMode());
     connect(m_picker, &TuoLineEdit::completionModeChanged, m_pickerMode, showMode);
-    pickerLayout->addWidget(m_picker, 1);
-    pickerLayout->addWidget(m_pickerMode);
-    form->addRow(QStringLiteral("Your pick:"), pickerRow);
+    form->addRow(QStringLiteral("Your pick:"), m_picker);
+    form->addRow(QString(), m_pickerMode);
 }
 
 void GalleryWindow::addWeightedSection(QBoxLayout *column)
@@ -287,6 +288,19 @@ void GalleryWindow::addWeightedSection(QBoxLayout *column)
     m_weighted->setCompletionMode(TuoCompletion::ModeDropdownList);
     watchLineEdit(m_weighted, QStringLiteral("Weighted"));
     form->addRow(QStringLiteral("Weighted:"), m_weighted);
+}
+
+void GalleryWindow::addSortedSection(QBoxLayout *column)
+{
+    QFormLayout *form = addSection(column, QStringLiteral("Sorted order"),
+        QStringLiteral("The same words ignoring case, listed in the collation order of your locale (%1) "
+                       "rather than the word file's, where capitalised words come first.")
+            .arg(QLocale().name()));
+    m_sorted = addWordField(form, QStringLiteral("Sorted"), TuoCompletion::ModeDropdownList,
+        QStringLiteral("type \"ital\": Italian, italic, ..., Italy"));
+    m_sorted->completionObject()->setOrder(TuoCompletion::Sorted);
+    m_sorted->completionObject()->setIgnoreCase(true);
+    form->addRow(QStringLiteral("Sorted:"), m_sorted);
 }
 
 void GalleryWindow::addSqueezedSection(QBoxLayout *column)
@@ -360,8 +374,15 @@ void GalleryWindow::addEmailSection(QBoxLayout *column)
     m_email->setPlaceholderText(QStringLiteral("name@example.org"));
     m_emailState = new QLabel(row);
     m_emailState->setObjectName(QStringLiteral("emailState"));
-    m_emailState->setMinimumWidth(
-        m_emailState->fontMetrics().horizontalAdvance(QStringLiteral("Intermediate")) + 8);
+    // The verdict is bold: as wide as the widest verdict in bold, so that the field never changes width.
+    QFont bold = m_emailState->font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    int verdictWidth = 0;
+    for (const char *verdict : { "Acceptable", "Intermediate", "Invalid" }) {
+        verdictWidth = std::max(verdictWidth, boldMetrics.horizontalAdvance(QString::fromLatin1(verdict)));
+    }
+    m_emailState->setFixedWidth(verdictWidth + 8);
     layout->addWidget(m_email, 1);
     layout->addWidget(m_emailState);
 

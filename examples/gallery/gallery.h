@@ -60,13 +60,17 @@ public:
     TuoLineEdit *pickerField() const { return m_picker; }
     QLabel *pickerModeLabel() const { return m_pickerMode; }
     TuoLineEdit *weightedField() const { return m_weighted; }
+    TuoLineEdit *sortedField() const { return m_sorted; }
     TuoLineEdit *squeezedField() const { return m_squeezed; }
     TuoComboBox *urlCombo() const { return m_urls; }
     TuoHistoryComboBox *historyCombo() const { return m_history; }
     QLineEdit *emailField() const { return m_email; }
     QLabel *emailStateLabel() const { return m_emailState; }
     TuoLineEdit *highlightedField() const { return m_highlighted; }
+    TuoLineEdit *fuzzyField() const { return m_fuzzy; }
+    TuoLineEdit *substringField() const { return m_substring; }
     TuoLineEdit *modelField() const { return m_modelField; }
+    TuoLineEdit *pathField() const { return m_path; }
     QStandardItemModel *itemModel() const { return m_itemModel; }
     QPlainTextEdit *logView() const { return m_log; }
     QStringList logLines() const { return m_logLines; }
@@ -82,6 +86,7 @@ private:
     QFormLayout *addSection(QBoxLayout *column, const QString &title, const QString &note = QString());
     void addModeSection(QBoxLayout *column);
     void addWeightedSection(QBoxLayout *column);
+    void addSortedSection(QBoxLayout *column);
     void addSqueezedSection(QBoxLayout *column);
     void addComboSection(QBoxLayout *column);
     void addEmailSection(QBoxLayout *column);
@@ -89,6 +94,8 @@ private:
     void addHighlightSection(QBoxLayout *column);
     void addHistoryStorageSection(QBoxLayout *column);
     void addModelSection(QBoxLayout *column);
+    void addPathSection(QBoxLayout *column); // in sources.cpp
+    void addRankedSection(QBoxLayout *column); // in ranked.cpp
 
     TuoLineEdit *addWordField(QFormLayout *form, const QString &name, TuoCompletion::CompletionMode mode,
         const QString &placeholder);
@@ -102,13 +109,17 @@ private:
     TuoLineEdit *m_picker = nullptr;
     QLabel *m_pickerMode = nullptr;
     TuoLineEdit *m_weighted = nullptr;
+    TuoLineEdit *m_sorted = nullptr;
     TuoLineEdit *m_squeezed = nullptr;
     TuoComboBox *m_urls = nullptr;
     TuoHistoryComboBox *m_history = nullptr;
     QLineEdit *m_email = nullptr;
     QLabel *m_emailState = nullptr;
     TuoLineEdit *m_highlighted = nullptr;
+    TuoLineEdit *m_fuzzy = nullptr;
+    TuoLineEdit *m_substring = nullptr;
     TuoLineEdit *m_modelField = nullptr;
+    TuoLineEdit *m_path = nullptr;
     QStandardItemModel *m_itemModel = nullptr;
     QPlainTextEdit *m_log = nullptr;
     QStringList m_logLines;

@@ -6,10 +6,16 @@
 #include "tour.h"
 #include "xserver.h"
 
+#include <tuocompletionbox.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QProxyStyle>
 #include <QTextStream>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +27,24 @@ bool isSet(const char *variable)
     const char *value = std::getenv(variable);
     return value && *value;
 }
+
+// Rows of the completion popups a little taller than the style's: at its height the descenders of the
+// last row touch the popup's frame.
+class GalleryStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+        const QWidget *widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_ItemViewItem && qobject_cast<const TuoCompletionBox *>(widget)) {
+            result.rheight() += 4;
+        }
+        return result;
+    }
+};
 
 struct Launch
 {
@@ -89,8 +113,25 @@ int main(int argc, char **argv)
     PrivateXServer xserver;
     const Launch launch = chooseLaunch(argc, argv, &xserver);
 
+#ifdef GALLERY_CATALOG_DIR
+    // Run from the build tree, where the library's catalogs are not installed yet: the library looks
+    // for them in the data directories, read when the application object is created.
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS",
+        QByteArray(GALLERY_CATALOG_DIR) + ':'
+            + (dataDirs.isEmpty() ? "/usr/local/share:/usr/share" : dataDirs));
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("gallery"));
+    QApplication::setStyle(new GalleryStyle(QApplication::style()->name()));
+    // The library installs its own catalogs; Qt's entries in the same menus (Undo, Copy, Select All...)
+    // speak the user's language only when the application installs Qt's catalogs too (Debian's
+    // qt6-translations-l10n).
+    auto *qtCatalog = new QTranslator(&app);
+    if (qtCatalog->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qtCatalog);
+    }
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Shows every completion widget of TuoCompletion completing real words.\n"

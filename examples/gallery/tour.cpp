@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCollator>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -19,10 +20,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -63,6 +67,27 @@ QMenu *activeMenu()
 {
     return qobject_cast<QMenu *>(QApplication::activePopupWidget());
 }
+
+// By name, not by its text: the tour runs in every language the library speaks.
+bool isAutomaticEntry(const QAction *action)
+{
+    return action && action->objectName() == QLatin1String("completion-mode-automatic");
+}
+
+// The entries' texts without their mnemonics and shortcuts, for the manifest.
+QJsonArray entryTexts(const QMenu *menu)
+{
+    QJsonArray texts;
+    const QList<QAction *> actions = menu ? menu->actions() : QList<QAction *>();
+    for (const QAction *action : actions) {
+        if (!action->isSeparator()) {
+            QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+            text.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+            texts.append(text.replace(QLatin1Char('\x01'), QLatin1Char('&')));
+        }
+    }
+    return texts;
+}
 } // namespace
 
 GalleryTour::GalleryTour(GalleryWindow *window, const QString &directory, QObject *parent)
@@ -75,10 +100,14 @@ GalleryTour::GalleryTour(GalleryWindow *window, const QString &directory, QObjec
     addPickerSteps();
     addSqueezedSteps();
     addWeightedSteps();
+    addSortedSteps();
     addComboSteps();
     addHistorySteps();
     addEmailSteps();
     addExtrasSteps();
+    addInputSteps();
+    addSourcesSteps();
+    addRankedSteps();
     addFinalSteps();
 }
 
@@ -129,6 +158,34 @@ void GalleryTour::focus(QWidget *widget)
     widget->setFocus(Qt::OtherFocusReason);
 }
 
+QStringList GalleryTour::clippedPlaceholders() const
+{
+    QStringList clipped;
+    const QList<QLineEdit *> edits = m_window->findChildren<QLineEdit *>();
+    for (const QLineEdit *edit : edits) {
+        if (edit->placeholderText().isEmpty() || !edit->isVisible()) {
+            continue;
+        }
+        // What QLineEdit leaves for text: its contents less the frame, text margins, its own two-pixel
+        // margins and the clear button's room.
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth
+            = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QRect contents = edit->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                                   .marginsRemoved(edit->textMargins());
+        int room = contents.width() - 4;
+        if (edit->isClearButtonEnabled()) {
+            room -= contents.height();
+        }
+        if (edit->fontMetrics().horizontalAdvance(edit->placeholderText()) > room) {
+            clipped.append(edit->placeholderText());
+        }
+    }
+    return clipped;
+}
+
 bool GalleryTour::popupShown(TuoCompletionBox *box)
 {
     return box && box->isVisible() && box->count() > 0;
@@ -142,11 +199,15 @@ int GalleryTour::rowsOf(TuoCompletionBox *box)
 void GalleryTour::addStartSteps()
 {
     step(
-        QStringLiteral("window"), QStringLiteral("the window is shown"), [] {},
-        [this] { return m_window->isVisible(); },
-        [] {
+        QStringLiteral("window"), QStringLiteral("the window is shown, every placeholder whole"), [] {},
+        [this] { return m_window->isVisible() && clippedPlaceholders().isEmpty(); },
+        [this]() -> QString {
+            const QStringList clipped = clippedPlaceholders();
             return QStringLiteral("the gallery as it opens: a field per completion mode, the item count, the "
-                                  "other widgets and the empty signal log");
+                                  "other widgets and the empty signal log")
+                + (clipped.isEmpty() ? QString()
+                                     : QStringLiteral(" (placeholders clipped: %1)")
+                                           .arg(clipped.join(QStringLiteral("; "))));
         });
 }
 
@@ -379,8 +440,7 @@ void GalleryTour::addPickerSteps()
             key(Qt::Key_Right);
             for (int i = 0; i < 10; ++i) {
                 QMenu *sub = activeMenu();
-                if (!sub || sub == menu
-                    || (sub->activeAction() && sub->activeAction()->text() == QLatin1String("Automatic"))) {
+                if (!sub || sub == menu || isAutomaticEntry(sub->activeAction())) {
                     break;
                 }
                 key(Qt::Key_Down);
@@ -388,8 +448,7 @@ void GalleryTour::addPickerSteps()
         },
         [menuAt] {
             QMenu *sub = activeMenu();
-            return sub && sub != menuAt->data() && sub->activeAction()
-                && sub->activeAction()->text() == QLatin1String("Automatic");
+            return sub && sub != menuAt->data() && isAutomaticEntry(sub->activeAction());
         },
         [] {
             return QStringLiteral("Up and Right open \"Text Completion\": the six modes, the current one "
@@ -450,6 +509,36 @@ void GalleryTour::addWeightedSteps()
         [weighted] {
             return QStringLiteral("Weighted: \"th\" lists the sample text's words by frequency: %1")
                 .arg(firstRows(weighted->completionBox(false), 6).join(QStringLiteral(", ")));
+        });
+}
+
+void GalleryTour::addSortedSteps()
+{
+    TuoLineEdit *sorted = m_window->sortedField();
+    step(
+        QStringLiteral("sorted"), QStringLiteral("the Sorted field lists its matches in collation order"),
+        [this, sorted] {
+            key(Qt::Key_Escape);
+            focus(sorted);
+            type(QStringLiteral("ital"));
+        },
+        [sorted] {
+            TuoCompletionBox *box = sorted->completionBox(false);
+            const QStringList rows = box ? box->items() : QStringList();
+            const QCollator collator { QLocale() };
+            // Capitalised and lower-case words among one another, as the locale orders them.
+            return popupShown(box)
+                && std::is_sorted(rows.cbegin(), rows.cend(),
+                    [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; })
+                && std::any_of(
+                    rows.cbegin(), rows.cend(), [](const QString &row) { return row.at(0).isUpper(); })
+                && std::any_of(
+                    rows.cbegin(), rows.cend(), [](const QString &row) { return row.at(0).isLower(); });
+        },
+        [sorted] {
+            return QStringLiteral(
+                "Sorted, ignoring case: \"ital\" lists the words as the locale orders them: %1")
+                .arg(firstRows(sorted->completionBox(false), 8).join(QStringLiteral(", ")));
         });
 }
 
@@ -621,7 +710,12 @@ void GalleryTour::start()
     // The reference for "blank": an empty main window of the same size and style.
     QMainWindow empty;
     empty.resize(m_window->size());
-    empty.grab().toImage().save(m_dir.filePath(QStringLiteral("empty-window.png")), "PNG");
+    const QString emptyPath = m_dir.filePath(QStringLiteral("empty-window.png"));
+    empty.grab().toImage().save(emptyPath, "PNG");
+    QTextStream(stdout) << emptyPath
+                        << ": not a step: an empty main window of the same size, against which the tour test "
+                           "tells a blank screenshot"
+                        << Qt::endl;
 
     QTimer::singleShot(0, this, &GalleryTour::runNextStep);
 }
@@ -712,12 +806,20 @@ void GalleryTour::capture(bool reached)
     for (const QRect &rect : std::as_const(popups)) {
         rects.append(QJsonArray({ rect.x(), rect.y(), rect.width(), rect.height() }));
     }
+    // What the open menus say, so that the tour test can tell whether they speak one language.
+    QJsonArray menus;
+    for (const QPointer<QWidget> &window : std::as_const(m_shownWindows)) {
+        if (auto *menu = qobject_cast<QMenu *>(window.data()); menu && menu->isVisible()) {
+            menus.append(entryTexts(menu));
+        }
+    }
     m_manifestSteps.append(QJsonObject({
         { QStringLiteral("file"), file },
         { QStringLiteral("description"), description },
         { QStringLiteral("expectation"), current.expectation },
         { QStringLiteral("reached"), reached },
         { QStringLiteral("popups"), rects },
+        { QStringLiteral("menus"), menus },
     }));
     QTimer::singleShot(0, this, &GalleryTour::runNextStep);
 }

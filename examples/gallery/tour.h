@@ -67,10 +67,14 @@ private:
     void addPickerSteps();
     void addSqueezedSteps();
     void addWeightedSteps();
+    void addSortedSteps();
     void addComboSteps();
     void addHistorySteps();
     void addEmailSteps();
     void addExtrasSteps(); // in tour_extras.cpp
+    void addInputSteps(); // in tour_input.cpp
+    void addSourcesSteps(); // in tour_sources.cpp
+    void addRankedSteps(); // in tour_ranked.cpp
     void addFinalSteps();
 
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -78,6 +82,8 @@ private:
     void focus(QWidget *widget);
     QWindow *keyWindow() const;
     static bool popupShown(TuoCompletionBox *box);
+    // The placeholders of the window's fields that do not fit in them.
+    QStringList clippedPlaceholders() const;
     static int rowsOf(TuoCompletionBox *box);
 
     void runNextStep();

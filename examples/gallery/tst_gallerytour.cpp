@@ -8,9 +8,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 // Share of pixels that must differ for two pictures to count as different.
@@ -36,6 +38,14 @@ double differingShare(const QImage &a, const QImage &b, const QRect &rect)
     return double(differing) / double(qint64(area.width()) * area.height());
 }
 
+// A menu entry's text as the tour's manifest gives it: without mnemonic and shortcut.
+QString entryText(QString text)
+{
+    text = text.section(QLatin1Char('\t'), 0, 0);
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
 QImage load(const QString &path)
 {
     QImage image(path);
@@ -54,11 +64,15 @@ private Q_SLOTS:
     void screenshots();
     void signalsLogged_data();
     void signalsLogged();
+    void menusInOneLanguage_data();
+    void menusInOneLanguage();
 
 private:
     QJsonObject stepNamed(const QString &name, int *index) const;
     QImage imageOfStep(int index) const;
 
+    // The session's language: "en" or the language whose catalogs the gallery must speak.
+    QString m_language;
     QTemporaryDir m_dir;
     int m_exitCode = -1;
     QString m_stdout;
@@ -79,6 +93,14 @@ void TestGalleryTour::initTestCase()
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    m_language = qEnvironmentVariable("GALLERY_TOUR_LANGUAGE", QStringLiteral("en"));
+    // A session in that language, as a desktop sets it up.
+    const QString locale = m_language == QLatin1String("en")
+        ? QStringLiteral("en_US.UTF-8")
+        : m_language + QLatin1Char('_') + m_language.toUpper() + QStringLiteral(".UTF-8");
+    env.insert(QStringLiteral("LANG"), locale);
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    env.insert(QStringLiteral("LANGUAGE"), m_language);
     gallery.setProcessEnvironment(env);
     gallery.start(QStringLiteral(GALLERY_EXECUTABLE), { QStringLiteral("--tour"), m_dir.path() });
     QVERIFY2(gallery.waitForFinished(240000), "the tour did not finish");
@@ -130,6 +152,9 @@ void TestGalleryTour::tourSucceeded()
     QVERIFY2(m_exitCode == 0, qPrintable(m_stderr));
     QCOMPARE(m_manifest.value(QStringLiteral("platform")).toString(), QStringLiteral("xcb"));
     QVERIFY2(m_manifest.value(QStringLiteral("failures")).toArray().isEmpty(), qPrintable(m_stderr));
+    // So is the reference picture, which is not a step.
+    QVERIFY(m_stdout.contains(
+        m_dir.filePath(QStringLiteral("empty-window.png")) + QStringLiteral(": not a step")));
     // Every screenshot is announced with its path and what it shows.
     for (const QJsonValue &value : std::as_const(m_steps)) {
         const QJsonObject step = value.toObject();
@@ -167,6 +192,7 @@ void TestGalleryTour::screenshots_data()
         { "picker-typing", 0 },
         { "squeezed-tooltip", 1 },
         { "weighted", 1 },
+        { "sorted", 1 },
         { "url-popup", 1 },
         { "url-chosen", 0 },
         { "url-list", 1 },
@@ -177,6 +203,15 @@ void TestGalleryTour::screenshots_data()
         { "email-intermediate", 0 },
         { "email-acceptable", 0 },
         { "email-invalid", 0 },
+        { "input-method-preedit", 0 },
+        { "input-method-commit", 1 },
+        { "undo", 0 },
+        { "redo", 0 },
+        { "path-listing", 1 },
+        { "path-narrowed", 1 },
+        { "fuzzy", 1 },
+        { "substring", 1 },
+        { "substring-closed", 0 },
         { "log", 0 },
     };
     for (const auto &row : rows) {
@@ -236,6 +271,7 @@ void TestGalleryTour::signalsLogged_data()
         "Your pick: aboutToShowContextMenu()",
         "Your pick: completionModeChanged(Automatic)",
         "Weighted: completion(\"th\")",
+        "Sorted: completion(\"ital\")",
         "URLs: completion(\"https://doc\")",
         "URLs: returnPressed(\"",
         "URLs: textActivated(\"",
@@ -252,6 +288,64 @@ void TestGalleryTour::signalsLogged()
 {
     QFETCH(QString, entry);
     QVERIFY2(m_log.contains(entry), qPrintable(m_log.right(2000)));
+}
+
+void TestGalleryTour::menusInOneLanguage_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<QString>("catalog");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("comment");
+    const QString qt = QStringLiteral("qt");
+    const QString ours = QStringLiteral("ours");
+    const QString edit = QStringLiteral("QLineEdit");
+    const QString tuo = QStringLiteral("TuoLineEdit");
+    // Qt's own entries of the line edit's menu, and the library's beside them.
+    QTest::newRow("Undo") << 0 << qt << edit << QStringLiteral("&Undo") << QString();
+    QTest::newRow("Copy") << 0 << qt << edit << QStringLiteral("&Copy") << QString();
+    QTest::newRow("Paste") << 0 << qt << edit << QStringLiteral("&Paste") << QString();
+    QTest::newRow("Select All") << 0 << qt << edit << QStringLiteral("Select All") << QString();
+    QTest::newRow("Clear") << 0 << ours << tuo << QStringLiteral("C&lear")
+                           << QStringLiteral("@action:inmenu");
+    QTest::newRow("Text Completion") << 0 << ours << tuo << QStringLiteral("Text Completion")
+                                     << QStringLiteral("@title:menu");
+    QTest::newRow("Automatic") << 1 << ours << tuo << QStringLiteral("Automatic")
+                               << QStringLiteral("@item:inmenu Text Completion");
+}
+
+void TestGalleryTour::menusInOneLanguage()
+{
+    QFETCH(int, menu);
+    QFETCH(QString, catalog);
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(QString, comment);
+
+    QString expected = source;
+    if (m_language != QLatin1String("en")) {
+        QTranslator translator;
+        const bool loaded = catalog == QLatin1String("qt")
+            ? translator.load(
+                QStringLiteral("qtbase_") + m_language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+            : translator.load(QStringLiteral(GALLERY_CATALOG_DIR "/locale/") + m_language
+                + QStringLiteral("/LC_MESSAGES/tuocompletion6_qt.qm"));
+        QVERIFY2(loaded, "catalog missing (Qt's come with Debian's qt6-translations-l10n)");
+        expected = translator.translate(context.toLatin1().constData(), source.toUtf8().constData(),
+            comment.isEmpty() ? nullptr : comment.toUtf8().constData());
+        QVERIFY2(!expected.isEmpty(), "no translation in the catalog");
+        QVERIFY(expected != source);
+    }
+
+    int index = -1;
+    const QJsonObject step = stepNamed(QStringLiteral("picker-submenu"), &index);
+    QVERIFY(index >= 0);
+    const QJsonArray menus = step.value(QStringLiteral("menus")).toArray();
+    QCOMPARE(menus.size(), 2);
+    QStringList entries;
+    for (const QJsonValue &entry : menus.at(menu).toArray())
+        entries << entry.toString();
+    QVERIFY2(entries.contains(entryText(expected)), qPrintable(entries.join(QStringLiteral(" | "))));
 }
 
 QTEST_GUILESS_MAIN(TestGalleryTour)

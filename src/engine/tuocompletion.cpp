@@ -29,6 +29,21 @@ TuoCompletionPrivate::~TuoCompletionPrivate()
     root = nullptr;
 }
 
+void TuoCompletionPrivate::notifyItemsChanged()
+{
+    Q_Q(TuoCompletion);
+    if (itemBatchDepth > 0)
+        itemsChangedInBatch = true;
+    else
+        Q_EMIT q->itemsChanged();
+}
+
+void TuoCompletionPrivate::endItemBatch()
+{
+    if (--itemBatchDepth == 0 && std::exchange(itemsChangedInBatch, false))
+        notifyItemsChanged();
+}
+
 void TuoCompletionPrivate::resetRotation()
 {
     rotationList.clear();
@@ -47,6 +62,159 @@ void TuoCompletionPrivate::insertWeightedItem(const QString &string)
     bool ok = false;
     const uint weight = QStringView(string).mid(colon + 1).toUInt(&ok, 10);
     q->addItem(string.left(colon), ok ? weight : 0);
+}
+
+namespace {
+// QString::contains(needle, Qt::CaseInsensitive), faster for a needle of ASCII code units: no other
+// code unit folds to ASCII except a few outside ASCII (the Kelvin sign folds to "k"), and a surrogate
+// never does, so only positions whose code unit is outside ASCII or equal to the needle's first
+// one, folded, need the full comparison.
+class CaselessNeedle
+{
+public:
+    explicit CaselessNeedle(QStringView needle)
+        : m_needle(needle)
+    {
+        m_ascii = !needle.isEmpty();
+        for (const QChar c : needle)
+            m_ascii = m_ascii && c.unicode() < 0x80;
+        if (m_ascii)
+            m_first = lower(needle.front().unicode());
+    }
+    bool foundIn(QStringView text) const
+    {
+        if (!m_ascii)
+            return text.contains(m_needle, Qt::CaseInsensitive);
+        const qsizetype last = text.size() - m_needle.size();
+        const char16_t *units = text.utf16();
+        for (qsizetype i = 0; i <= last; ++i) {
+            const char16_t c = units[i];
+            if (c < 0x80 && lower(c) != m_first)
+                continue;
+            if (text.sliced(i, m_needle.size()).compare(m_needle, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+    QStringView m_needle;
+    char16_t m_first = 0;
+    bool m_ascii = false;
+};
+
+struct SortEntry
+{
+    const char16_t *text;
+    quint32 size;
+    quint32 index;
+    // The code unit at depth plus one; 0 past the end, so shorter texts come first.
+    quint32 at(quint32 depth) const { return depth < size ? quint32(text[depth]) + 1 : 0; }
+};
+
+// Sorts by code units and equal texts by index: a three-way radix quicksort, which looks at each
+// code unit of a shared prefix about once instead of comparing it again in every comparison. An
+// explicit stack of pending ranges keeps long texts off the call stack.
+void sortByCodeUnits(std::vector<SortEntry> &entries)
+{
+    struct Range
+    {
+        std::size_t begin;
+        std::size_t end;
+        quint32 depth;
+    };
+    std::vector<Range> pending { Range { 0, entries.size(), 0 } };
+    while (!pending.empty()) {
+        const Range range = pending.back();
+        pending.pop_back();
+        SortEntry *a = entries.data() + range.begin;
+        const std::size_t n = range.end - range.begin;
+        const quint32 depth = range.depth;
+        if (n < 2)
+            continue;
+        if (n < 12) {
+            const auto less = [depth](const SortEntry &x, const SortEntry &y) {
+                const int c = QtPrivate::compareStrings(
+                    QStringView(x.text + depth, x.size - depth), QStringView(y.text + depth, y.size - depth));
+                return c < 0 || (c == 0 && x.index < y.index);
+            };
+            for (std::size_t i = 1; i < n; ++i) {
+                const SortEntry e = a[i];
+                std::size_t j = i;
+                for (; j > 0 && less(e, a[j - 1]); --j)
+                    a[j] = a[j - 1];
+                a[j] = e;
+            }
+            continue;
+        }
+        const quint32 x = a[0].at(depth);
+        const quint32 y = a[n / 2].at(depth);
+        const quint32 z = a[n - 1].at(depth);
+        const quint32 pivot = std::max(std::min(x, y), std::min(std::max(x, y), z));
+        // [0, lt) below the pivot, [lt, i) equal, [gt, n) above.
+        std::size_t lt = 0;
+        std::size_t i = 0;
+        std::size_t gt = n;
+        while (i < gt) {
+            const quint32 c = a[i].at(depth);
+            if (c < pivot)
+                std::swap(a[lt++], a[i++]);
+            else if (c > pivot)
+                std::swap(a[i], a[--gt]);
+            else
+                ++i;
+        }
+        pending.push_back(Range { range.begin, range.begin + lt, depth });
+        pending.push_back(Range { range.begin + gt, range.end, depth });
+        if (pivot != 0) {
+            pending.push_back(Range { range.begin + lt, range.begin + gt, depth + 1 });
+        } else {
+            // Equal texts: by index.
+            std::sort(
+                a + lt, a + gt, [](const SortEntry &p, const SortEntry &q) { return p.index < q.index; });
+        }
+    }
+}
+} // namespace
+
+void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vector<quint32> *increments)
+{
+    // Building from texts in code-unit order follows one path down and never scans siblings, and lays
+    // the nodes out in walk order.
+    std::vector<SortEntry> entries;
+    entries.reserve(std::size_t(items.size()));
+    bool inOrder = true;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString &item = items.at(i);
+        if (!TuoCompTreeNode::isValidItem(item))
+            continue;
+        if (inOrder && !entries.empty()) {
+            const SortEntry &before = entries.back();
+            inOrder = QtPrivate::compareStrings(QStringView(before.text, before.size), item) <= 0;
+        }
+        entries.push_back(SortEntry {
+            reinterpret_cast<const char16_t *>(item.constData()), quint32(item.size()), quint32(i) });
+    }
+    if (!inOrder)
+        sortByCodeUnits(entries);
+    std::vector<quint32> sortedIndexes;
+    sortedIndexes.reserve(entries.size());
+    for (const SortEntry &entry : entries)
+        sortedIndexes.push_back(entry.index);
+    entries = std::vector<SortEntry>();
+    std::vector<TuoCompTreeNode *> endOf(std::size_t(items.size()), nullptr);
+    root->insertSortedBatch(items, sortedIndexes, increments, order == TuoCompletion::Sorted, endOf);
+    // Texts are filed in the order one-by-one insertion would file them.
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (TuoCompTreeNode *end = endOf[std::size_t(i)])
+            end->setTextIndex(storeText(items.at(i)));
+    }
+    forgetWalkIndex();
+    forgetCollection();
+    // As addItem does for every valid item.
+    if (!sortedIndexes.empty())
+        notifyItemsChanged();
 }
 
 QString TuoCompletionPrivate::completePrefix(const QString &string)
@@ -142,8 +310,10 @@ void TuoCompletionPrivate::collectMatches(
     indexes.clear();
     // With the collation made, a long list goes straight into the bit set that orders it.
     const std::size_t words = (std::size_t(texts.size()) + 63) / 64;
+    // (Not asked where the walk index will answer: making a QLocale costs as much as a short list.)
+    const bool mayWalk = ignoreCase || !walkIndexed || matches.count() != 0;
     const std::size_t bitsFrom
-        = byCollation && matches.count() == 0 && collated && collatedLocale == QLocale()
+        = mayWalk && byCollation && matches.count() == 0 && collated && collatedLocale == QLocale()
         ? std::max<std::size_t>(256, words / 4)
         : std::numeric_limits<std::size_t>::max();
     std::size_t inBits = 0;
@@ -166,21 +336,47 @@ void TuoCompletionPrivate::collectMatches(
     if (ignoreCase) {
         visitCaseless(root, string, visit);
     } else {
+        // The nodes of the typed text: the first one with a next sibling, from the deepest up, is
+        // where the walk would go on after the matches.
+        QVarLengthArray<const TuoCompTreeNode *, 32> path;
         const TuoCompTreeNode *node = root;
         for (const QChar unit : string) {
             node = node->findChild(unit);
             if (!node)
                 return;
+            path.push_back(node);
         }
         while (node->childCount() == 1)
             node = node->firstChild();
-        if (node->childCount() == 0) {
-            visit(node);
-        } else {
-            branched = true;
-            walkEndNodes(node, visit);
+        branched = node->childCount() != 0;
+        if (matches.count() == 0 && ensureWalkIndex()) {
+            const auto firstEnd = [](const TuoCompTreeNode *n) {
+                // An end node is always a first child, and every branch ends in one.
+                while (!n->isEndNode())
+                    n = n->firstChild();
+                return n;
+            };
+            const quint32 first = walkPosition(firstEnd(node));
+            // In Sorted order the table may hold freed slots, which have no position.
+            auto last
+                = quint32(order == TuoCompletion::Sorted ? walkTexts.size() : std::size_t(texts.size()));
+            for (qsizetype k = path.size(); k-- > 0;) {
+                if (const TuoCompTreeNode *after = path.at(k)->next()) {
+                    last = walkPosition(firstEnd(after));
+                    break;
+                }
+            }
+            appendWalkRange(first, last, matches);
+            if (branched)
+                multiple = true;
+            return;
         }
+        if (!branched)
+            visit(node);
+        else
+            walkEndNodes(node, visit);
     }
+    walkedSinceChange += qsizetype(inBits != 0 ? inBits : indexes.size()) + matches.count();
     if (inBits != 0) {
         scratch.takeBits(indexes, inBits);
         matches.appendTexts(texts, indexes);
@@ -193,6 +389,69 @@ void TuoCompletionPrivate::collectMatches(
         multiple = matches.count() > 1;
     else if (branched)
         multiple = true;
+}
+
+bool TuoCompletionPrivate::ensureWalkIndex() const
+{
+    if (walkIndexed)
+        return true;
+    const qsizetype itemCount = texts.size() - qsizetype(freeTextSlots.size());
+    if (itemCount == 0 || walkedSinceChange < itemCount)
+        return false;
+    walkTexts.clear();
+    walkPositions.clear();
+    walkWeights.clear();
+    if (order == TuoCompletion::Sorted) {
+        walkTexts.reserve(std::size_t(itemCount));
+        walkPositions.assign(std::size_t(texts.size()), TuoCompTreeNode::noTextIndex);
+        walkEndNodes(root, [this](const TuoCompTreeNode *end) {
+            walkPositions[end->textIndex()] = quint32(walkTexts.size());
+            walkTexts.push_back(end->textIndex());
+        });
+    } else {
+        const bool weighted = order == TuoCompletion::Weighted;
+        if (weighted)
+            walkWeights.reserve(std::size_t(itemCount));
+        QList<QString> table;
+        table.reserve(itemCount);
+        // The tree belongs to this object; renumbering its end nodes changes no answer.
+        walkEndNodes(root, [&](const TuoCompTreeNode *end) {
+            table.append(std::move(texts[end->textIndex()]));
+            const_cast<TuoCompTreeNode *>(end)->setTextIndex(quint32(table.size() - 1));
+            if (weighted)
+                walkWeights.push_back(end->weight());
+        });
+        texts = std::move(table);
+        freeTextSlots.clear();
+        // The table is no longer in the collation's order.
+        collated = false;
+    }
+    walkIndexed = true;
+    return true;
+}
+
+void TuoCompletionPrivate::appendWalkRange(
+    quint32 first, quint32 last, TuoCompletionMatchesWrapper &matches) const
+{
+    switch (order) {
+    case TuoCompletion::Insertion:
+        matches.appendTextRange(texts, first, last);
+        break;
+    case TuoCompletion::Weighted:
+        matches.appendWeighted(texts, walkWeights, first, nullptr, last - first);
+        break;
+    case TuoCompletion::Sorted: {
+        std::vector<quint32> &indexes = scratch.indexes;
+        indexes.assign(walkTexts.cbegin() + first, walkTexts.cbegin() + last);
+        if (isDefaultSorter(sorterFunction)) {
+            appendSorted(indexes, matches);
+        } else {
+            matches.appendTexts(texts, indexes);
+            scratch.trim(indexes.size());
+        }
+        break;
+    }
+    }
 }
 
 void TuoCompletionPrivate::appendSorted(
@@ -354,6 +613,13 @@ bool TuoCompletionPrivate::collateTexts(const QLocale &locale, std::vector<quint
     });
     for (quint32 &index : indexes)
         index = rank[index];
+    if (walkIndexed && order == TuoCompletion::Sorted) {
+        walkPositions.assign(sorted.size(), TuoCompTreeNode::noTextIndex);
+        for (std::size_t position = 0; position < walkTexts.size(); ++position) {
+            walkTexts[position] = rank[walkTexts[position]];
+            walkPositions[walkTexts[position]] = quint32(position);
+        }
+    }
     texts = std::move(table);
     freeTextSlots.clear();
     collated = true;
@@ -370,6 +636,7 @@ quint32 TuoCompletionPrivate::storeText(const QString &text)
     collated = false;
     collationFailed = false;
     sortedSinceChange = 0;
+    forgetWalkIndex();
     const qsizetype capacity = text.capacity();
     const QString stored = capacity >= text.size() && capacity <= 2 * text.size() + 16
         ? text
@@ -390,12 +657,14 @@ void TuoCompletionPrivate::releaseText(quint32 index)
         return;
     texts[index] = QString();
     freeTextSlots.push_back(index);
+    forgetWalkIndex();
 }
 
 void TuoCompletionPrivate::clearTexts()
 {
     texts.clear();
     freeTextSlots.clear();
+    forgetWalkIndex();
     collated = false;
     collationFailed = false;
     sortedSinceChange = 0;
@@ -490,6 +759,7 @@ void TuoCompletion::setOrder(CompOrder order)
     Q_D(TuoCompletion);
     d->order = order;
     d->rotationList.setOrder(order);
+    d->forgetWalkIndex();
     d->forgetCollection();
 }
 
@@ -584,6 +854,7 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
     if (isEmpty())
         return QStringList();
     TuoCompletionMatchesWrapper matches(d->sorterFunction, d->order);
+    const CaselessNeedle needle(string);
     QStringList list;
     if (d->order == Sorted && isDefaultSorter(d->sorterFunction)) {
         // Filtering before a stable ordering keeps the same texts in the same order as filtering
@@ -595,7 +866,7 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
             // scanning it reads the texts in memory order and finds the matches already ordered.
             for (qsizetype i = 0; i < d->texts.size(); ++i) {
                 const QString &text = d->texts.at(i);
-                if (!text.isNull() && (string.isEmpty() || text.contains(string, Qt::CaseInsensitive)))
+                if (!text.isNull() && (string.isEmpty() || needle.foundIn(text)))
                     indexes.push_back(quint32(i));
             }
             matches.appendTexts(d->texts, indexes);
@@ -603,11 +874,26 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
             d->scratch.trim(indexes.size());
         } else {
             walkEndNodes(d->root, [&](const TuoCompTreeNode *end) {
-                if (string.isEmpty() || d->texts.at(end->textIndex()).contains(string, Qt::CaseInsensitive))
+                if (string.isEmpty() || needle.foundIn(d->texts.at(end->textIndex())))
                     indexes.push_back(end->textIndex());
             });
             d->appendSorted(indexes, matches);
         }
+        list = matches.list();
+    } else if (d->order != Sorted && d->walkIndexForScan()) {
+        // The table is in walk order: scanning it reads the texts in memory order and finds the
+        // matches in the order a walk would.
+        std::vector<quint32> &positions = d->scratch.indexes;
+        positions.clear();
+        for (qsizetype i = 0; i < d->texts.size(); ++i) {
+            if (string.isEmpty() || needle.foundIn(d->texts.at(i)))
+                positions.push_back(quint32(i));
+        }
+        if (d->order == Weighted)
+            matches.appendWeighted(d->texts, d->walkWeights, 0, positions.data(), positions.size());
+        else
+            matches.appendTexts(d->texts, positions);
+        d->scratch.trim(positions.size());
         list = matches.list();
     } else if (string.isEmpty()) {
         collectStoredItemsBelow(d->root, d->texts, matches, false);
@@ -619,7 +905,7 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
         // Another sorter may order a list differently once texts are gone, so it sees all of them.
         collectStoredItemsBelow(d->root, d->texts, matches, false);
         list = matches.list();
-        list.removeIf([&string](const QString &text) { return !text.contains(string, Qt::CaseInsensitive); });
+        list.removeIf([&needle](const QString &text) { return !needle.foundIn(text); });
     }
     postProcessMatches(&list);
     return list;
@@ -731,19 +1017,51 @@ void TuoCompletion::insertItems(const QStringList &items)
     const qsizetype needed = d->texts.size() + items.size();
     if (needed > d->texts.capacity())
         d->texts.reserve(std::max(needed, 2 * d->texts.capacity()));
-    if (d->order == Weighted) {
+    ++d->itemBatchDepth;
+    if (d->root->childCount() == 0 && items.size() >= 2 && d->order != Weighted) {
+        d->insertBatch(items, nullptr);
+        // Built without addItem(): say so once here.
+        if (d->root->childCount() != 0)
+            d->notifyItemsChanged();
+    } else if (d->root->childCount() == 0 && items.size() >= 2) {
+        // What insertWeightedItem makes of each text, all at once.
+        QStringList texts;
+        texts.reserve(items.size());
+        std::vector<quint32> increments;
+        increments.reserve(std::size_t(items.size()));
+        for (const QString &string : items) {
+            const qsizetype colon = string.lastIndexOf(QLatin1Char(':'));
+            uint weight = 0;
+            if (colon < 1) {
+                texts.append(string);
+            } else {
+                bool ok = false;
+                weight = QStringView(string).mid(colon + 1).toUInt(&ok, 10);
+                weight = ok ? weight : 0;
+                texts.append(string.left(colon));
+            }
+            increments.push_back(weight >= 2 ? weight : 1);
+        }
+        d->insertBatch(texts, &increments);
+        if (d->root->childCount() != 0)
+            d->notifyItemsChanged();
+    } else if (d->order == Weighted) {
         for (const QString &string : items)
             d->insertWeightedItem(string);
     } else {
         for (const QString &string : items)
             addItem(string, 0);
     }
+    d->endItemBatch();
 }
 
 void TuoCompletion::setItems(const QStringList &itemList)
 {
+    Q_D(TuoCompletion);
+    ++d->itemBatchDepth;
     clear();
     insertItems(itemList);
+    d->endItemBatch();
 }
 
 void TuoCompletion::addItem(const QString &item)
@@ -762,26 +1080,35 @@ void TuoCompletion::addItem(const QString &item, uint weight)
     TuoCompTreeNode *end = d->root->insertPath(item, increment, d->order == Sorted);
     if (end && end->textIndex() == TuoCompTreeNode::noTextIndex)
         end->setTextIndex(d->storeText(item));
+    // Weights have changed even where no item is new.
+    d->forgetWalkIndex();
     d->forgetCollection();
+    d->notifyItemsChanged();
 }
 
 void TuoCompletion::removeItem(const QString &item)
 {
     Q_D(TuoCompletion);
     d->resetRotation();
-    d->releaseText(d->root->removePath(item));
+    const quint32 removed = d->root->removePath(item);
+    d->releaseText(removed);
     d->forgetCollection();
+    if (removed != TuoCompTreeNode::noTextIndex)
+        d->notifyItemsChanged();
 }
 
 void TuoCompletion::clear()
 {
     Q_D(TuoCompletion);
     d->resetRotation();
+    const bool hadItems = !isEmpty();
     TuoCompTreeNode *oldRoot = d->root;
     d->root = new TuoCompTreeNode;
     delete oldRoot;
     d->clearTexts();
     d->forgetCollection();
+    if (hadItems)
+        d->notifyItemsChanged();
 }
 
 void TuoCompletion::postProcessMatch(QString *) const

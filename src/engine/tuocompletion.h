@@ -52,6 +52,9 @@ struct TuoCompletionMatchEntry
  * sorts itself by weight when read with list(true) (sorting() is true); one built in
  * TuoCompletion::Sorted order keeps the collation order it was given (sorting() is false).
  * TuoCompletionMatches is an ordinary copyable value.
+ *
+ * Example:
+ * @snippet snippets.cpp weighted
  */
 class TUOCOMPLETION_EXPORT TuoCompletionMatches : public QList<TuoCompletionMatchEntry>
 {
@@ -89,6 +92,31 @@ private:
 };
 
 /**
+ * @brief One match of a ranked query (TuoCompletion::substringMatches(), TuoCompletion::fuzzyMatches()).
+ */
+struct TuoCompletionRankedMatch
+{
+    /// The matching item.
+    QString text;
+    /**
+     * The UTF-16 indexes in text of the matched characters, ascending: both units of a surrogate
+     * pair, and the combining marks that follow a matched character, so that highlighting them
+     * draws whole characters. Empty for an empty typed text.
+     */
+    QList<int> positions;
+    /// The rank (substring: 2, 1 or 0) or the fuzzy score; higher is better.
+    int score = 0;
+
+    /// True when text, positions and score are all equal.
+    bool operator==(const TuoCompletionRankedMatch &other) const
+    {
+        return score == other.score && text == other.text && positions == other.positions;
+    }
+    /// True when text, positions or score differ.
+    bool operator!=(const TuoCompletionRankedMatch &other) const { return !(*this == other); }
+};
+
+/**
  * @brief Keeps a set of strings and completes typed text from them.
  *
  * A completion object holds items, each with a weight, and answers for a typed string the completion
@@ -103,6 +131,9 @@ private:
  *
  * Items must not be empty or contain the code unit 0; such items are ignored. All completion objects of
  * a process share one allocator without locking: use them from one thread only (the GUI thread).
+ *
+ * Example:
+ * @snippet snippets.cpp engine
  */
 class TUOCOMPLETION_EXPORT TuoCompletion : public QObject
 {
@@ -131,6 +162,7 @@ public:
         /// The same as ModeDropdownList inside the engine; widgets also complete inline.
         ModeDropdownListAutomatic
     };
+    Q_ENUM(CompletionMode)
 
     /// The order of match lists.
     enum CompOrder {
@@ -176,9 +208,10 @@ public:
      */
     virtual void setIgnoreCase(bool ignoreCase);
 
-    /// Stores the sound setting; the library itself plays no sounds.
+    /// Has no effect: the library plays no sounds. The value is only kept, for subclasses and callers
+    /// that play their own.
     virtual void setSoundsEnabled(bool enable);
-    /// Returns the sound setting; true for a new object.
+    /// Returns the value given to setSoundsEnabled(), which changes nothing; true for a new object.
     bool soundsEnabled() const;
 
     /// Returns whether the last search found more than one candidate.
@@ -192,7 +225,11 @@ public:
     /// Returns true when the object holds no item.
     bool isEmpty() const;
 
-    /// Sets whether widgets should show the completion as a suggestion; the engine does not use it.
+    /**
+     * Sets whether TuoLineEdit also completes the best match inline when it shows the matches of a
+     * completion in its popup in TuoCompletion::ModeDropdownListAutomatic. The engine's own answers do
+     * not depend on it.
+     */
     void setShouldAutoSuggest(bool shouldAutoSuggest);
     /// Returns the auto-suggestion flag; true for a new object.
     bool shouldAutoSuggest() const;
@@ -210,6 +247,52 @@ public:
      * says, in the current order. An empty string returns all items.
      */
     QStringList substringCompletion(const QString &string) const;
+
+    /**
+     * Returns the items that contain @p text, best first, with the positions of the occurrence that
+     * ranks them. Items that start with @p text come first (score 2), then those where @p text
+     * starts a word (score 1), then the others (score 0); within each group the items keep the
+     * object's order (the order of allMatches() and substringCompletion()).
+     *
+     * A word starts after a space, '-', '_', '.', '/', ':' or '@', and at a lower-case letter
+     * followed by an upper-case one ("fooBar": "Bar"). Characters are Unicode code points (a
+     * surrogate pair is one character); there is no normalisation, so a precomposed letter and the
+     * same letter with a combining mark differ. Smart case: the comparison ignores case, each
+     * character compared as QChar::toCaseFolded(), unless @p text holds an upper-case letter, in which
+     * case it is exact. ignoreCase() plays no part.
+     *
+     * An empty @p text returns every item in the object's order, without positions; a text holding
+     * the code unit 0 returns nothing. With @p limit 0 or more, at most that many matches are
+     * returned, the best ones. postProcessMatches() is not called. The result depends only on the
+     * items, the order and @p text: the same call gives the same list, whatever the machine's threads.
+     *
+     * Asking again with a text that extends the last one only looks at the last one's matches; the
+     * per-item data this keeps is rebuilt after any change of the items, the order or the sorter.
+     */
+    QList<TuoCompletionRankedMatch> substringMatches(const QString &text, int limit = -1) const;
+
+    /**
+     * Returns the items that contain the characters of @p text in order (not necessarily together),
+     * best first, with the positions of the placement that gives the best score. Characters, word
+     * starts, smart case, the empty text, the code unit 0, @p limit and determinism are as for
+     * substringMatches().
+     *
+     * The score of a placement is the sum of
+     * - 16 for each matched character, and 8 more when it starts a word (the item's first character
+     *   starts one);
+     * - 8 when the first character of @p text is matched at the item's start;
+     * - 8 for each matched character right after the previous matched one;
+     * - minus (2 + g) for each gap of g unmatched characters between two matched ones;
+     * - minus the number of unmatched characters before the first match, at most 8.
+     *
+     * An item's score is that of its best placement (where several give it, the one that ends
+     * first, then the one with the nearest previous match at each step: that is where the
+     * positions come from). Higher scores come first; equal scores go by the heavier weight (in
+     * Weighted order only), then the shorter item (in UTF-16 units), then the object's order.
+     * Example: "stdr" scores 93 in "stderr" (16 + 8 + 8, 16 + 8, 16 + 8, 16 - 3), "fb" 51 in
+     * "foo_bar" and 45 in "fab".
+     */
+    QList<TuoCompletionRankedMatch> fuzzyMatches(const QString &text, int limit = -1) const;
 
     /**
      * Sets the function that puts lists into Sorted order. It must only reorder the list it is given.
@@ -257,6 +340,12 @@ Q_SIGNALS:
     void matches(const QStringList &matchlist);
     /// Emitted by makeCompletion() when more than one item fits.
     void multipleMatches();
+    /**
+     * Emitted after the items changed: once per addItem(), insertItems(), setItems(), removeItem()
+     * or clear() call that added or removed an item. A slow or remote source that adds items
+     * later lets a shown popup refresh from this.
+     */
+    void itemsChanged();
 
 protected:
     /// Lets subclasses edit a single match before it is emitted and returned; the default does nothing.

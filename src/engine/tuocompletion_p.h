@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class TuoRankedIndex;
 class TuoZoneAllocator;
 
 class TuoCompletionMatchesPrivate
@@ -39,6 +41,9 @@ public:
     // Ends the current search: empty rotation list, position 0, null lastRequest.
     void resetRotation();
     void insertWeightedItem(const QString &string);
+    // Inserts items into an empty tree at once, as addItem would one by one, item i with the weight
+    // increment increments[i] (1 when increments is null).
+    void insertBatch(const QStringList &items, const std::vector<quint32> *increments);
     QString completePrefix(const QString &string);
     void collectMatches(const QString &string, TuoCompletionMatchesWrapper &matches, bool &multiple) const;
 
@@ -60,6 +65,32 @@ public:
     // Appends the texts of indexes to matches, in collation order when that is available.
     void appendSorted(std::vector<quint32> &indexes, TuoCompletionMatchesWrapper &matches) const;
 
+    // The walk index: the items' positions in tree-walk order, so that the matches of a prefix, which
+    // are the items below one node, are one range of positions. In Sorted order the text table keeps
+    // its own (collation) order and walkTexts / walkPositions map between positions and text indexes;
+    // in the other orders the table itself is put into walk order, so a listing copies one range of
+    // it. Made in one walk once walks since the last change have visited as many items as there are
+    // (so that a change between queries does not cost a walk of everything each time), and forgotten
+    // on every change. Returns false while it is not made.
+    bool ensureWalkIndex() const;
+    void forgetWalkIndex() const
+    {
+        walkIndexed = false;
+        walkedSinceChange = 0;
+    }
+    // For a query that visits every item: counts them as walked, then ensureWalkIndex.
+    bool walkIndexForScan() const
+    {
+        walkedSinceChange += texts.size() - qsizetype(freeTextSlots.size());
+        return ensureWalkIndex();
+    }
+    quint32 walkPosition(const TuoCompTreeNode *end) const
+    {
+        return order == TuoCompletion::Sorted ? walkPositions[end->textIndex()] : end->textIndex();
+    }
+    // Appends the items at walk positions [first, last) to the empty matches, as a walk would.
+    void appendWalkRange(quint32 first, quint32 last, TuoCompletionMatchesWrapper &matches) const;
+
     // Fills the rotation list with the matches of string and returns them ordered; with orderEmpty
     // false, an empty list is returned without being ordered.
     QStringList collectRotation(const QString &string, bool orderEmpty);
@@ -70,7 +101,16 @@ public:
     // give, its ordered list), so that the same question need not walk the tree again.
     void rememberCollection(const QString &string, const TuoCompletionMatchesWrapper &raw) const;
     void rememberOrdered(const QStringList &ordered) const;
-    void forgetCollection() const { collection.reset(); }
+    // Also called on every change of the items, the order or the sorter: the ranked queries'
+    // per-item data is valid while generation stays the same.
+    void forgetCollection() const
+    {
+        collection.reset();
+        ++generation;
+    }
+    // itemsChanged() once per public call: calls that add many items batch their notifications.
+    void notifyItemsChanged();
+    void endItemBatch();
 
     TuoCompletionSorter sorterFunction;
     TuoCompletionMatchesWrapper rotationList;
@@ -78,6 +118,8 @@ public:
     TuoCompletion::CompletionMode completionMode = TuoCompletion::ModeDropdownList;
     QSharedPointer<TuoZoneAllocator> allocatorRef;
     QString lastRequest;
+    int itemBatchDepth = 0;
+    bool itemsChangedInBatch = false;
     QString lastMatch;
     QString deliveredMatch;
     TuoCompTreeNode *root;
@@ -136,8 +178,19 @@ public:
         std::size_t highWord = 0;
     };
     mutable SortScratch scratch;
+    // The walk index (see ensureWalkIndex): Sorted order's text index per position and position per
+    // text index, Weighted order's weight per position.
+    mutable std::vector<quint32> walkTexts;
+    mutable std::vector<quint32> walkPositions;
+    mutable std::vector<quint32> walkWeights;
+    mutable qsizetype walkedSinceChange = 0;
+    mutable bool walkIndexed = false;
     mutable bool collated = false;
     mutable bool collationFailed = false;
+
+    mutable quint64 generation = 0;
+    // Created by the first ranked query (tuocompletion_ranked.cpp).
+    mutable std::shared_ptr<TuoRankedIndex> rankedIndex;
 };
 
 #endif

@@ -9,7 +9,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -73,7 +75,8 @@ TuoCompletionMatchesWrapper::TuoCompletionMatchesWrapper(
 }
 
 TuoCompletionMatchesWrapper::TuoCompletionMatchesWrapper(const TuoCompletionMatchesWrapper &other)
-    : texts(other.texts)
+    : pendingEntries(other.pendingEntries)
+    , texts(other.texts)
     , weightedEntries(other.weightedEntries
               ? std::make_unique<QList<TuoCompletionMatchEntry>>(*other.weightedEntries)
               : nullptr)
@@ -95,6 +98,7 @@ void TuoCompletionMatchesWrapper::setOrder(TuoCompletion::CompOrder order)
         weightedEntries.reset();
     }
     m_order = order;
+    pendingEntries.reset();
     texts.clear();
     needsRebuild = false;
     sortedByDefault = false;
@@ -102,6 +106,7 @@ void TuoCompletionMatchesWrapper::setOrder(TuoCompletion::CompOrder order)
 
 void TuoCompletionMatchesWrapper::append(int weight, const QString &text)
 {
+    makeEntries();
     if (weightedEntries)
         weightedEntries->append(TuoCompletionMatchEntry { weight, text });
     else
@@ -157,8 +162,90 @@ void TuoCompletionMatchesWrapper::appendTexts(
     sortedByDefault = false;
 }
 
+void TuoCompletionMatchesWrapper::appendTextRange(
+    const QList<QString> &table, qsizetype first, qsizetype last)
+{
+    if (weightedEntries || !texts.isEmpty()) {
+        for (qsizetype i = first; i < last; ++i)
+            append(0, table.at(i));
+        return;
+    }
+    texts = QStringList(table.cbegin() + first, table.cbegin() + last);
+    needsRebuild = true;
+    sortedByDefault = false;
+}
+
+void TuoCompletionMatchesWrapper::appendWeighted(const QList<QString> &table,
+    const std::vector<quint32> &weights, quint32 first, const quint32 *positions, std::size_t count)
+{
+    Q_ASSERT(weightedEntries && weightedEntries->isEmpty() && !pendingEntries);
+    const auto position = [&](std::size_t i) { return positions ? positions[i] : first + quint32(i); };
+    auto pending = std::make_shared<PendingEntries>();
+    std::vector<int> &weight = pending->weights;
+    std::vector<quint32> &placeOf = pending->placeOf;
+    weight.resize(count);
+    placeOf.resize(count);
+    int low = std::numeric_limits<int>::max();
+    int high = std::numeric_limits<int>::min();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Entries compare their weights as int.
+        weight[i] = int(weights[position(i)]);
+        low = std::min(low, weight[i]);
+        high = std::max(high, weight[i]);
+    }
+    // What list() gives: a stable sort by ascending weight, read backwards. So the heaviest come
+    // first, and among equal weights the later entry before the earlier one.
+    const quint64 range = quint64(qint64(high) - qint64(low));
+    if (count != 0 && low != high && range <= 4 * quint64(count)) {
+        std::vector<quint32> starts(std::size_t(range) + 2, 0);
+        for (const int w : weight)
+            ++starts[std::size_t(qint64(high) - w) + 1];
+        for (std::size_t b = 1; b < starts.size(); ++b)
+            starts[b] += starts[b - 1];
+        for (std::size_t i = count; i-- > 0;)
+            placeOf[starts[std::size_t(qint64(high) - weight[i])]++] = quint32(i);
+    } else {
+        // Heaviest first, the later entry first among equals: one key per entry, so that an unstable
+        // sort gives that order without a buffer.
+        std::vector<quint64> keys(count);
+        for (std::size_t i = 0; i < count; ++i)
+            keys[i] = (quint64(quint32(weight[i]) ^ 0x80000000u) << 32) | quint32(i);
+        std::sort(keys.begin(), keys.end(), std::greater<quint64>());
+        for (std::size_t k = 0; k < count; ++k)
+            placeOf[k] = quint32(keys[k]);
+    }
+    std::vector<quint32> &rows = scratchRows;
+    rows.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
+        rows[k] = position(placeOf[k]);
+    const QString *data = table.constData();
+    QStringList ordered(
+        TableIterator { data, rows.data() }, TableIterator { data, rows.data() + rows.size() });
+    // A long list once must not keep its buffer for good.
+    if (rows.capacity() > 65536 && count < rows.capacity() / 8)
+        rows = std::vector<quint32>();
+    texts = std::move(ordered);
+    pendingEntries = std::move(pending);
+    needsRebuild = false;
+    sortedByDefault = false;
+}
+
+void TuoCompletionMatchesWrapper::makeEntries() const
+{
+    if (!pendingEntries)
+        return;
+    const std::vector<quint32> &placeOf = pendingEntries->placeOf;
+    const std::vector<int> &weight = pendingEntries->weights;
+    QList<TuoCompletionMatchEntry> entries(qsizetype(placeOf.size()));
+    for (std::size_t k = 0; k < placeOf.size(); ++k)
+        entries[placeOf[k]] = TuoCompletionMatchEntry { weight[placeOf[k]], texts.at(qsizetype(k)) };
+    *weightedEntries = std::move(entries);
+    pendingEntries.reset();
+}
+
 void TuoCompletionMatchesWrapper::clear()
 {
+    pendingEntries.reset();
     if (weightedEntries)
         weightedEntries->clear();
     texts.clear();
@@ -279,6 +366,7 @@ TuoCompletionMatches::TuoCompletionMatches(const TuoCompletionMatchesWrapper &ma
 {
     Q_D(TuoCompletionMatches);
     d->sorting = matches.order() != TuoCompletion::Sorted;
+    matches.makeEntries();
     if (matches.weightedEntries) {
         QList<TuoCompletionMatchEntry>::operator=(*matches.weightedEntries);
         return;

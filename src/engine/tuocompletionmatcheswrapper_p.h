@@ -41,8 +41,18 @@ public:
     void append(int weight, const QString &text);
     // Appends table[index] for every index, in order, each with weight 0.
     void appendTexts(const QList<QString> &table, const std::vector<quint32> &indexes);
+    // Appends table[first], ..., table[last - 1], each with weight 0.
+    void appendTextRange(const QList<QString> &table, qsizetype first, qsizetype last);
+    // Weighted order only, on an empty accumulator: appends table[position] with the weight
+    // weights[position] for each position (first, first + 1, ... when positions is null), ordering
+    // the list at once; the entries themselves are made only when asked for.
+    void appendWeighted(const QList<QString> &table, const std::vector<quint32> &weights, quint32 first,
+        const quint32 *positions, std::size_t count);
     void clear();
-    qsizetype count() const { return weightedEntries ? weightedEntries->size() : texts.size(); }
+    qsizetype count() const
+    {
+        return weightedEntries && !pendingEntries ? weightedEntries->size() : texts.size();
+    }
 
     // The ordered texts. In Sorted order this passes the texts through the sorter every time; the
     // default sorter is skipped when it already sorted them for the same locale, as it would leave
@@ -63,6 +73,19 @@ public:
 
 private:
     friend class TuoCompletionMatches;
+
+    // Makes the weighted entries that appendWeighted left to be made.
+    void makeEntries() const;
+    // From appendWeighted: for each text of the ordered list, its place among the appended entries,
+    // and each entry's weight. Shared between copies, never changed.
+    struct PendingEntries
+    {
+        std::vector<quint32> placeOf;
+        std::vector<int> weights;
+    };
+    mutable std::shared_ptr<const PendingEntries> pendingEntries;
+    // The table rows of an ordered list while appendWeighted builds it; kept for the next call.
+    std::vector<quint32> scratchRows;
 
     mutable QStringList texts;
     mutable std::unique_ptr<QList<TuoCompletionMatchEntry>> weightedEntries;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "tuocomptreenode_p.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -148,6 +149,104 @@ TuoCompTreeNode *TuoCompTreeNode::insertPath(const QString &text, quint32 increm
         end = node->linkChild(nullptr, QChar());
     end->addWeight(increment);
     return end;
+}
+
+void TuoCompTreeNode::insertSortedBatch(const QStringList &items, const std::vector<quint32> &order,
+    const std::vector<quint32> *increments, bool sorted, std::vector<TuoCompTreeNode *> &endOf)
+{
+    Q_ASSERT(!m_firstChild);
+    // path[d] is the node reached after d code units of the previous text, last[d] its last child: the
+    // input is in code-unit order, so a new child always goes after all its siblings. Until the
+    // children are ordered, a node that is not an end node keeps the lowest item index below it in its
+    // text index.
+    std::vector<TuoCompTreeNode *> path { this };
+    std::vector<TuoCompTreeNode *> last { nullptr };
+    const QString *previous = nullptr;
+    for (const quint32 index : order) {
+        const QString &text = items.at(index);
+        const quint32 increment = increments ? (*increments)[index] : 1;
+        qsizetype common = 0;
+        if (previous) {
+            const qsizetype n = std::min(previous->size(), text.size());
+            const QChar *a = previous->constData();
+            const QChar *b = text.constData();
+            while (common < n && a[common] == b[common])
+                ++common;
+        }
+        path.resize(std::size_t(common) + 1);
+        last.resize(std::size_t(common) + 1);
+        for (qsizetype d = 1; d <= common; ++d) {
+            TuoCompTreeNode *node = path[std::size_t(d)];
+            node->m_weight += increment;
+            node->m_textIndex = std::min(node->m_textIndex, index);
+        }
+        for (qsizetype d = common; d < text.size(); ++d) {
+            TuoCompTreeNode *parent = path[std::size_t(d)];
+            auto *child = new TuoCompTreeNode(text.at(d));
+            if (TuoCompTreeNode *before = last[std::size_t(d)])
+                before->m_next = child;
+            else
+                parent->m_firstChild = child;
+            ++parent->m_childCount;
+            last[std::size_t(d)] = child;
+            child->m_weight = increment;
+            child->m_textIndex = index;
+            path.push_back(child);
+            last.push_back(nullptr);
+        }
+        TuoCompTreeNode *node = path.back();
+        const bool again = previous && common == text.size() && previous->size() == text.size();
+        if (again) {
+            node->m_firstChild->m_weight += increment;
+            endOf[index] = nullptr;
+        } else {
+            // An end node is always the first child.
+            auto *end = new TuoCompTreeNode(QChar());
+            end->m_next = node->m_firstChild;
+            node->m_firstChild = end;
+            if (!last.back())
+                last.back() = end;
+            ++node->m_childCount;
+            end->m_weight = increment;
+            endOf[index] = end;
+        }
+        previous = &text;
+    }
+
+    // Children in the order of their first item, as one-by-one insertion appends them, and the
+    // borrowed text indexes cleared; an explicit stack keeps deep trees off the call stack.
+    std::vector<TuoCompTreeNode *> pending { this };
+    std::vector<TuoCompTreeNode *> children;
+    while (!pending.empty()) {
+        TuoCompTreeNode *node = pending.back();
+        pending.pop_back();
+        TuoCompTreeNode *first = node->m_firstChild;
+        if (!first)
+            continue;
+        TuoCompTreeNode *end = first->isEndNode() ? first : nullptr;
+        children.clear();
+        for (TuoCompTreeNode *child = end ? first->m_next : first; child; child = child->m_next)
+            children.push_back(child);
+        if (!sorted && children.size() > 1) {
+            std::sort(
+                children.begin(), children.end(), [](const TuoCompTreeNode *a, const TuoCompTreeNode *b) {
+                    return a->m_textIndex < b->m_textIndex;
+                });
+            TuoCompTreeNode *previousChild = end;
+            for (TuoCompTreeNode *child : children) {
+                if (previousChild)
+                    previousChild->m_next = child;
+                else
+                    node->m_firstChild = child;
+                previousChild = child;
+            }
+            previousChild->m_next = nullptr;
+        }
+        for (TuoCompTreeNode *child : children) {
+            child->m_textIndex = noTextIndex;
+            pending.push_back(child);
+        }
+    }
 }
 
 quint32 TuoCompTreeNode::removePath(const QString &text)

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <vector>
+
 // One UTF-16 code unit of the completion tree. A child with the character 0 is an end node: the text on
 // the path down to its parent is an item. An end node is always the first child of its parent.
 // Nodes live in the process-wide zone allocator; the root belongs to its completion object.
@@ -69,6 +71,14 @@ public:
     // marks end nodes, and such a text would break the tree's invariants. Returns the item's end node
     // (null for a refused text); a new end node has noTextIndex.
     TuoCompTreeNode *insertPath(const QString &text, quint32 increment, bool sorted);
+    // Called on a root without children: inserts items[order[0]], items[order[1]], ... as insertPath
+    // would one by one in the order of their indexes (item i with increments[i], or 1 when increments
+    // is null), given order sorted by code units and, among equal texts, by index, and every item valid.
+    // Builds along a stack of the previous text's nodes instead of scanning siblings; in insertion order
+    // (sorted false) the children are then put in the order of their first item. endOf[index] becomes the new
+    // end node of the first copy of each text (null for later copies).
+    void insertSortedBatch(const QStringList &items, const std::vector<quint32> &order,
+        const std::vector<quint32> *increments, bool sorted, std::vector<TuoCompTreeNode *> &endOf);
     // Returns the text index of the removed item's end node, noTextIndex when nothing was removed.
     quint32 removePath(const QString &text);
 

@@ -7,5 +7,5 @@
 bool TuoAuthorized::authorize(const QString &action)
 {
     const TuoConfigGroup restrictions(TuoSharedConfig::openConfig(), QStringLiteral("Action Restrictions"));
-    return restrictions.readEntry(action, true).toBool();
+    return restrictions.readBoolEntry(action, true);
 }

@@ -10,7 +10,8 @@
 namespace TuoAuthorized {
 /*!
     Whether the user may use \a action: false exactly when the group "Action Restrictions" of the
-    shared configuration holds the key \a action with a false value ("false", "0" or empty).
+    shared configuration holds the key \a action with a false value (see
+    TuoConfigGroup::readBoolEntry(); a value that is neither true nor false allows).
     The configuration is read at every call.
 */
 TUOCOMPLETION_TESTS_EXPORT bool authorize(const QString &action);

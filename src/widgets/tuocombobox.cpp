@@ -3,16 +3,48 @@
 #include "tuocombobox.h"
 #include "tuocombobox_p.h"
 
+#include "tuoauthorized_p.h"
 #include "tuocompletionlogging_p.h"
 #include "tuolineedit.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QUrl>
 
 TuoComboBoxPrivate::~TuoComboBoxPrivate() = default;
+
+void TuoComboBoxPrivate::disconnectLineEdits()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(lineEditDestroyedConnections)) {
+        QObject::disconnect(connection);
+    }
+    lineEditDestroyedConnections.clear();
+}
+
+TuoComboBoxReturnRedirect::TuoComboBoxReturnRedirect(QComboBox *comboBox, QObject *parent)
+    : QObject(parent)
+    , combo(comboBox)
+{ }
+
+bool TuoComboBoxReturnRedirect::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !combo || combo->lineEdit() != watched) {
+        return false;
+    }
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+        return false;
+    }
+    // That delivery offers the key to the combo box's ancestors too (a dialog's default button);
+    // accepted, it goes no further from here.
+    QCoreApplication::sendEvent(combo, event);
+    event->accept();
+    return true;
+}
 
 TuoComboBox::TuoComboBox(QWidget *parent)
     : TuoComboBox(*new TuoComboBoxPrivate, parent)
@@ -30,13 +62,17 @@ TuoComboBox::TuoComboBox(TuoComboBoxPrivate &dd, QWidget *parent)
     , d_ptr(&dd)
 {
     dd.q_ptr = this;
+    // From the start, as a line edit: a restricted combo box is in ModeNone before it has one.
+    if (!TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {
+        TuoCompletionBase::setCompletionMode(TuoCompletion::ModeNone);
+    }
 }
 
 TuoComboBox::~TuoComboBox()
 {
     Q_D(TuoComboBox);
-    // The base class deletes the line edit after our private data is gone.
-    disconnect(d->lineEditDestroyedConnection);
+    // The base class deletes the line edits after our private data is gone.
+    d->disconnectLineEdits();
 }
 
 void TuoComboBox::setEditable(bool editable)
@@ -54,15 +90,28 @@ void TuoComboBox::setEditable(bool editable)
     if (d->contextMenu) {
         d->contextMenu->close();
     }
+    // A completion object the application handed in stays with the combo box for the next line edit;
+    // one the line edit created goes with it.
+    TuoLineEdit *const oldEdit = d->completionLineEdit;
+    const QPointer<TuoCompletion> handedIn
+        = oldEdit && !oldEdit->isCompletionObjectAutoDeleted() ? oldEdit->compObj() : nullptr;
+    const bool handedInHandlesSignals = oldEdit && oldEdit->handleSignals();
+    if (handedIn) {
+        // Borrowed, so the old line edit lets go without deleting it.
+        oldEdit->setCompletionObject(nullptr, false);
+    }
     QComboBox::setEditable(false);
     // The base class only schedules the line edit's deletion; from now on it is not ours to use. Its
     // destroyed handler goes too: the deletion may come while we are being destroyed ourselves.
-    disconnect(d->lineEditDestroyedConnection);
+    d->disconnectLineEdits();
     if (d->completionLineEdit) {
         if (delegate() == static_cast<TuoCompletionBase *>(d->completionLineEdit)) {
             setDelegate(nullptr);
         }
         d->completionLineEdit = nullptr;
+    }
+    if (handedIn && handedIn != compObj()) {
+        TuoCompletionBase::setCompletionObject(handedIn, handedInHandlesSignals);
     }
 }
 
@@ -96,7 +145,8 @@ void TuoComboBox::setLineEdit(QLineEdit *edit)
     TuoLineEdit *const tuoEdit = d->completionLineEdit;
     // Taken while the line edit is alive: by the time destroyed() arrives only the address is left.
     TuoCompletionBase *const editBase = tuoEdit;
-    d->lineEditDestroyedConnection = connect(edit, &QObject::destroyed, this, [this, tuoEdit, editBase]() {
+    d->lineEditDestroyedConnections.removeIf([](const QMetaObject::Connection &c) { return !c; });
+    d->lineEditDestroyedConnections += connect(edit, &QObject::destroyed, this, [this, tuoEdit, editBase]() {
         Q_D(TuoComboBox);
         if (delegate() == editBase) {
             setDelegate(nullptr);
@@ -110,6 +160,7 @@ void TuoComboBox::setLineEdit(QLineEdit *edit)
     connect(tuoEdit, &TuoLineEdit::substringCompletion, this, &TuoComboBox::substringCompletion);
     connect(tuoEdit, &TuoLineEdit::textRotation, this, &TuoComboBox::textRotation);
     connect(tuoEdit, &TuoLineEdit::completionModeChanged, this, &TuoComboBox::completionModeChanged);
+    connect(tuoEdit, &TuoLineEdit::entryRemoved, this, &TuoComboBox::entryRemoved);
     connect(
         tuoEdit, &TuoLineEdit::aboutToShowContextMenu, tuoEdit,
         [this](QMenu *menu) {
@@ -119,8 +170,10 @@ void TuoComboBox::setLineEdit(QLineEdit *edit)
         },
         Qt::DirectConnection);
     connect(tuoEdit, &TuoLineEdit::completionBoxActivated, this, &QComboBox::textActivated);
+    tuoEdit->installEventFilter(new TuoComboBoxReturnRedirect(this, tuoEdit));
 
     tuoEdit->setTrapReturnKey(d->trapReturnKey);
+    d->applyPopupSettings(tuoEdit);
 }
 
 bool TuoComboBox::contains(const QString &text) const
@@ -153,6 +206,15 @@ void TuoComboBox::setAutoCompletion(bool autocomplete)
         = autocomplete ? TuoCompletion::ModeAutomatic : TuoCompletion::ModeDropdownList;
     d->completionLineEdit->setCompletionMode(mode);
     setCompletionMode(mode);
+}
+
+void TuoComboBox::setCompletionMode(TuoCompletion::CompletionMode mode)
+{
+    // A line edit applies the restriction itself; without one the mode is kept here until it comes.
+    if (!delegate() && !TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {
+        mode = TuoCompletion::ModeNone;
+    }
+    TuoCompletionBase::setCompletionMode(mode);
 }
 
 bool TuoComboBox::autoCompletion() const

@@ -6,6 +6,7 @@
 #include <tuocompletion.h>
 #include <tuocompletion_export.h>
 #include <tuocompletionbase.h>
+#include <tuolineedit.h>
 
 #include <QComboBox>
 
@@ -30,7 +31,11 @@ class TuoComboBoxPrivate;
  *
  * The line edit is owned by the combo box (as by QComboBox). A completion object set on the combo box
  * before its TuoLineEdit exists is handed to every TuoLineEdit installed later, and so is the trap-Return
- * setting. A new combo box is not editable and is in TuoCompletion::ModeDropdownList.
+ * setting. A new combo box is not editable and is in TuoCompletion::ModeDropdownList, or in
+ * TuoCompletion::ModeNone when the action "lineedit_text_completion" is not authorised (as a TuoLineEdit).
+ *
+ * Example:
+ * @snippet snippets.cpp combobox
  */
 class TUOCOMPLETION_EXPORT TuoComboBox : public QComboBox, public TuoCompletionBase
 {
@@ -42,6 +47,25 @@ class TUOCOMPLETION_EXPORT TuoComboBox : public QComboBox, public TuoCompletionB
     Q_PROPERTY(bool trapReturnKey READ trapReturnKey WRITE setTrapReturnKey)
     /// Redeclared so that setting the property by name (Designer, QUiLoader) installs a TuoLineEdit.
     Q_PROPERTY(bool editable READ isEditable WRITE setEditable)
+    /// The completion mode, that of the line edit while there is one (see setCompletionMode());
+    /// completionModeChanged() reports only the user's choices in the context menu.
+    Q_PROPERTY(TuoCompletion::CompletionMode completionMode READ completionMode WRITE setCompletionMode NOTIFY
+            completionModeChanged)
+    /// What the line edit's popup lists (see TuoLineEdit::setPopupMatching()).
+    Q_PROPERTY(TuoLineEdit::PopupMatching popupMatching READ popupMatching WRITE setPopupMatching)
+    /// The completion popup's most visible rows (see setCompletionMaxVisibleItems()).
+    Q_PROPERTY(
+        int completionMaxVisibleItems READ completionMaxVisibleItems WRITE setCompletionMaxVisibleItems)
+    /// Whether Up and Down wrap around in the completion popup (see TuoLineEdit::setWrapAround()).
+    Q_PROPERTY(bool completionWrapAround READ completionWrapAround WRITE setCompletionWrapAround)
+    /// The shortest completed text (see TuoLineEdit::setMinimumCompletionLength()).
+    Q_PROPERTY(int minimumCompletionLength READ minimumCompletionLength WRITE setMinimumCompletionLength)
+    /// Whether focusing or emptying the field lists all items (see TuoLineEdit::setShowAllItemsOnFocus()).
+    Q_PROPERTY(bool showAllItemsOnFocus READ showAllItemsOnFocus WRITE setShowAllItemsOnFocus)
+    /// Whether the completion popup widens to its rows (see TuoLineEdit::setWidenPopupToContents()).
+    Q_PROPERTY(bool widenPopupToContents READ widenPopupToContents WRITE setWidenPopupToContents)
+    /// Whether Shift+Delete on a popup row removes its entry (see TuoLineEdit::setEntryRemovalEnabled()).
+    Q_PROPERTY(bool entryRemovalEnabled READ isEntryRemovalEnabled WRITE setEntryRemovalEnabled)
 
 public:
     /// Creates a combo box that is not editable.
@@ -72,6 +96,13 @@ public:
     bool autoCompletion() const;
 
     /**
+     * Sets the completion mode, that of the line edit while there is one (see
+     * TuoLineEdit::setCompletionMode()). When "lineedit_text_completion" is not authorised the mode
+     * becomes TuoCompletion::ModeNone.
+     */
+    void setCompletionMode(TuoCompletion::CompletionMode mode) override;
+
+    /**
      * Makes the line edit consume Return and Enter (see TuoLineEdit::setTrapReturnKey()). The setting is
      * remembered and applied to every TuoLineEdit installed later; without a TuoLineEdit a warning is
      * logged. Default: false.
@@ -79,6 +110,44 @@ public:
     void setTrapReturnKey(bool trap);
     /// The trap-Return setting, also while there is no TuoLineEdit.
     bool trapReturnKey() const;
+
+    /**
+     * @name Completion popup settings
+     * Forwarded to the TuoLineEdit, remembered and applied to every TuoLineEdit installed later, like
+     * setTrapReturnKey(). The getters return the remembered value, or the line edit's default.
+     * QComboBox::maxVisibleItems stays the combo box's own list; the completion popup's is
+     * completionMaxVisibleItems.
+     */
+    ///@{
+    /// See TuoLineEdit::setPopupMatching().
+    void setPopupMatching(TuoLineEdit::PopupMatching matching);
+    /// See TuoLineEdit::popupMatching().
+    TuoLineEdit::PopupMatching popupMatching() const;
+    /// See TuoLineEdit::setMaxVisibleItems().
+    void setCompletionMaxVisibleItems(int count);
+    /// See TuoLineEdit::maxVisibleItems().
+    int completionMaxVisibleItems() const;
+    /// See TuoLineEdit::setWrapAround().
+    void setCompletionWrapAround(bool enable);
+    /// See TuoLineEdit::wrapAround().
+    bool completionWrapAround() const;
+    /// See TuoLineEdit::setMinimumCompletionLength().
+    void setMinimumCompletionLength(int length);
+    /// See TuoLineEdit::minimumCompletionLength().
+    int minimumCompletionLength() const;
+    /// See TuoLineEdit::setShowAllItemsOnFocus().
+    void setShowAllItemsOnFocus(bool enable);
+    /// See TuoLineEdit::showAllItemsOnFocus().
+    bool showAllItemsOnFocus() const;
+    /// See TuoLineEdit::setWidenPopupToContents().
+    void setWidenPopupToContents(bool enable);
+    /// See TuoLineEdit::widenPopupToContents().
+    bool widenPopupToContents() const;
+    /// See TuoLineEdit::setEntryRemovalEnabled().
+    void setEntryRemovalEnabled(bool enable);
+    /// See TuoLineEdit::isEntryRemovalEnabled().
+    bool isEntryRemovalEnabled() const;
+    ///@}
 
     /// Whether URLs dropped on the edit field are inserted; false without a TuoLineEdit.
     bool urlDropsEnabled() const;
@@ -132,6 +201,8 @@ Q_SIGNALS:
     void completionModeChanged(TuoCompletion::CompletionMode mode);
     /// Emitted with the line edit's context menu before it is shown, so that entries can be added.
     void aboutToShowContextMenu(QMenu *contextMenu);
+    /// Re-emits the line edit's TuoLineEdit::entryRemoved().
+    void entryRemoved(const QString &text);
 
 public Q_SLOTS:
     /// The TuoLineEdit's TuoLineEdit::rotateText(); nothing without one.

@@ -33,6 +33,9 @@ class TuoCompletionBasePrivate;
  *
  * Defaults: TuoCompletion::ModeDropdownList, handleSignals() true, emitSignals() false, no completion
  * object, the standard shortcuts for every key binding.
+ *
+ * Example:
+ * @snippet snippets.cpp base
  */
 class TUOCOMPLETION_EXPORT TuoCompletionBase
 {

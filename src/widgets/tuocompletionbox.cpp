@@ -3,7 +3,9 @@
 #include "tuocompletionbox.h"
 #include "tuocompletionbox_p.h"
 #include "tuolineedit.h"
+#include "tuolineedit_p.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -15,12 +17,18 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextLayout>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 // The X11 window-manager type of a combo-box popup, read by the xcb platform plugin.
 constexpr int xcbComboWindowType = 4096;
-constexpr int maximumVisibleRows = 15;
 constexpr int removalChunk = 128;
+// Longer lists become rows a batch at a time. Up to the threshold every text is a row at once, so
+// that every list a user would scroll through by hand behaves as in any QListWidget.
+constexpr qsizetype longListThreshold = 4096;
+constexpr int rowBatch = 128;
 } // namespace
 
 TuoCompletionBox::TuoCompletionBox(QWidget *parent)
@@ -39,10 +47,13 @@ TuoCompletionBox::TuoCompletionBox(QWidget *parent)
     }
 
     setUniformItemSizes(true);
+    d_ptr->setUpRowCreation();
     setLineWidth(1);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    d_ptr->setUpAccessibility();
 
     connect(this, &QListWidget::itemDoubleClicked, this, &TuoCompletionBox::slotActivated);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
@@ -58,6 +69,7 @@ TuoCompletionBox::TuoCompletionBox(QWidget *parent)
 
 TuoCompletionBox::~TuoCompletionBox()
 {
+    d_ptr->tearDownRowCreation();
     // Destroyed while shown (with its owner, say): stop watching the application at once.
     if (d_ptr->ownerWidget && qApp) {
         qApp->removeEventFilter(this);
@@ -71,6 +83,10 @@ QStringList TuoCompletionBox::items() const
     list.reserve(rows);
     for (int i = 0; i < rows; ++i) {
         list.append(item(i)->text());
+    }
+    Q_D(const TuoCompletionBox);
+    if (d->pendingCount() > 0) {
+        list.append(d->pendingTexts.mid(d->nextPending));
     }
     return list;
 }
@@ -102,6 +118,15 @@ bool TuoCompletionBox::eventFilter(QObject *object, QEvent *event)
     QWidget *owner = d->ownerWidget;
     const QEvent::Type type = event->type();
 
+    if (owner && isVisible() && !widget->isWindow() && (widget == owner || widget->isAncestorOf(owner))) {
+        if (type == QEvent::Move) {
+            d->followOwnerPosition();
+        } else if (widget == owner
+            && (type == QEvent::FontChange || type == QEvent::PaletteChange
+                || type == QEvent::LayoutDirectionChange)) {
+            d->followOwnerLooks();
+        }
+    }
     if (owner && widget == owner && (type == QEvent::Move || type == QEvent::Resize)) {
         resizeAndReposition();
         return false;
@@ -271,8 +296,11 @@ void TuoCompletionBox::setVisible(bool visible)
     Q_D(TuoCompletionBox);
     if (visible) {
         d->shownAbove = false;
+        d->retranslateAccessibility();
         if (d->ownerWidget) {
+            d->followOwnerLooks();
             resizeAndReposition();
+            d->ownerGlobalPosition = d->ownerWidget->mapToGlobal(QPoint(0, 0));
             qApp->installEventFilter(this);
         }
         // Let pending layout and geometry work finish before the window maps, so that it first
@@ -295,15 +323,17 @@ QRect TuoCompletionBox::calculateGeometry() const
     if (count() == 0) {
         return QRect();
     }
-    const QRect first = visualItemRect(item(0));
-    if (!first.isValid()) {
+    // Uniform row sizes: the first row stands for all of them.
+    const int rowHeight = d->firstRowHeight();
+    if (rowHeight <= 0) {
         return QRect();
     }
-    // Uniform row sizes: the first row stands for all of them.
-    const int rowHeight = first.height();
-    const int height = qMin(count(), maximumVisibleRows) * rowHeight + 2 * frameWidth();
+    const int height = qMin(count(), d->maxVisibleItems) * rowHeight + 2 * frameWidth();
     const int minimumWidth = minimumSizeHint().width();
-    const int width = qMax(d->ownerWidget ? d->ownerWidget->width() : minimumWidth, minimumWidth);
+    int width = qMax(d->ownerWidget ? d->ownerWidget->width() : minimumWidth, minimumWidth);
+    if (d->widenToContents) {
+        width = qMax(width, d->widestShownRow());
+    }
     return QRect(0, 0, width, height);
 }
 
@@ -322,6 +352,16 @@ void TuoCompletionBox::resizeAndReposition()
         if (d->shownAbove) {
             move(oldPosition.x(), oldPosition.y() + oldHeight - height());
         }
+        if (d->widenToContents) {
+            // Grown while shown: keep the right edge on the screen too.
+            if (const QScreen *screen = d->ownerWidget->screen()) {
+                const QRect available = screen->availableGeometry();
+                const int x = qMax(available.left(), qMin(pos().x(), available.right() - width()));
+                if (x != pos().x()) {
+                    move(x, pos().y());
+                }
+            }
+        }
         return;
     }
 
@@ -335,6 +375,9 @@ void TuoCompletionBox::resizeAndReposition()
     int y = hint.y() + geometry.top();
     if (x + width() > screenRect.right()) {
         x = screenRect.right() - width();
+    }
+    if (d->widenToContents) {
+        x = qMax(x, screen->availableGeometry().left());
     }
     if (y + height() > screenRect.bottom()) {
         d->shownAbove = true;
@@ -350,28 +393,34 @@ QSize TuoCompletionBox::sizeHint() const
 
 void TuoCompletionBox::down()
 {
-    const int rows = count();
+    Q_D(TuoCompletionBox);
+    const int rows = matchCount();
     const int row = currentRow();
     if (row < rows - 1) {
+        d->createRowsThrough(row + 1);
         setCurrentRow(row + 1);
-    } else if (rows >= 1) {
+    } else if (rows >= 1 && (d->wrapAround || row < 0)) {
         setCurrentRow(0);
     }
 }
 
 void TuoCompletionBox::up()
 {
-    const int rows = count();
+    Q_D(TuoCompletionBox);
+    const int rows = matchCount();
     const int row = currentRow();
     if (row > 0) {
         setCurrentRow(row - 1);
-    } else if (rows >= 1) {
+    } else if (rows >= 1 && (d->wrapAround || row < 0)) {
+        d->createRowsThrough(rows - 1);
         setCurrentRow(rows - 1);
     }
 }
 
 void TuoCompletionBox::pageDown()
 {
+    Q_D(TuoCompletionBox);
+    d->createRowsBeyond(currentRow());
     const QModelIndex index = moveCursor(QAbstractItemView::MovePageDown, Qt::NoModifier);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::SelectCurrent);
 }
@@ -389,6 +438,8 @@ void TuoCompletionBox::home()
 
 void TuoCompletionBox::end()
 {
+    Q_D(TuoCompletionBox);
+    d->createRowsThrough(matchCount() - 1);
     setCurrentRow(count() - 1);
 }
 
@@ -430,30 +481,26 @@ bool TuoCompletionBox::activateOnSelect() const
 
 void TuoCompletionBox::insertItems(const QStringList &items, int index)
 {
-    {
+    Q_D(TuoCompletionBox);
+    if (!d->insertPendingTexts(items, index)) {
         const QSignalBlocker blocker(this);
         QListWidget::insertItems(index, items);
     }
     setCurrentRow(-1);
 }
 
-void TuoCompletionBox::setItems(const QStringList &items)
+void TuoCompletionBox::setItems(const QStringList &allItems)
 {
+    Q_D(TuoCompletionBox);
     const QSignalBlocker blocker(this);
+    const QStringList items = d->rowsToCreate(allItems);
 
     const int rows = count();
     const int wanted = int(items.size());
     if (rows == 0) {
         QListWidget::insertItems(0, items);
     } else {
-        const int reused = qMin(rows, wanted);
-        for (int row = 0; row < reused; ++row) {
-            QListWidgetItem *existing = item(row);
-            const QString &text = items.at(row);
-            if (existing->text() != text) {
-                existing->setText(text);
-            }
-        }
+        d->retextRows(items, qMin(rows, wanted));
         // Rows are added as one range and removed in a few ranges, so that the view handles a few
         // notifications instead of thousands while the user types. The list model takes a range's
         // rows one by one from its start, moving the rest of the range each time; ranges of modest
@@ -468,7 +515,7 @@ void TuoCompletionBox::setItems(const QStringList &items)
         }
     }
 
-    if (isVisible() && size().height() != sizeHint().height()) {
+    if (isVisible() && d_func()->needsResize()) {
         resizeAndReposition();
     }
 }
@@ -486,7 +533,7 @@ void TuoCompletionBox::popup()
     clearSelection();
     if (!isVisible()) {
         show();
-    } else if (size().height() != sizeHint().height()) {
+    } else if (d_func()->needsResize()) {
         resizeAndReposition();
     }
 }
@@ -531,7 +578,11 @@ void TuoCompletionBoxHighlightDelegate::paint(
     // Multi-line texts keep the standard drawing: this one lays out a single line.
     if (box->highlightMatches && opt.features.testFlag(QStyleOptionViewItem::HasDisplay)
         && !text.contains(QChar::LineSeparator)) {
-        ranges = matchRanges(text, box->highlightText, box->highlightMode);
+        if (box->highlightMode == TuoCompletionBox::HighlightPositions) {
+            ranges = positionRanges(text, box->highlightPositions.value(index.row()));
+        } else {
+            ranges = matchRanges(text, box->highlightText, box->highlightMode);
+        }
     }
     if (ranges.isEmpty()) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -619,17 +670,84 @@ void TuoCompletionBox::setHighlightMatches(bool enable)
         return;
     }
     d->highlightMatches = enable;
-    if (enable) {
-        if (!d->highlightDelegate) {
-            d->highlightDelegate = new TuoCompletionBoxHighlightDelegate(d, this);
-        }
-        d->replacedDelegate = itemDelegate();
-        setItemDelegate(d->highlightDelegate);
-    } else if (itemDelegate() == d->highlightDelegate) {
-        // A delegate set by the application meanwhile stays; ours gives way to the one it replaced.
-        setItemDelegate(d->replacedDelegate ? d->replacedDelegate.data() : new QStyledItemDelegate(this));
-    }
+    d->updateDelegate();
     viewport()->update();
+}
+
+void TuoCompletionBoxPrivate::updateDelegate()
+{
+    Q_Q(TuoCompletionBox);
+    const bool wanted = highlightMatches || iconProvider;
+    const bool installed = highlightDelegate && q->itemDelegate() == highlightDelegate;
+    if (wanted && !installed) {
+        if (!highlightDelegate) {
+            highlightDelegate = new TuoCompletionBoxHighlightDelegate(this, q);
+        }
+        replacedDelegate = q->itemDelegate();
+        q->setItemDelegate(highlightDelegate);
+    } else if (!wanted && installed) {
+        // A delegate set by the application meanwhile stays; ours gives way to the one it replaced.
+        q->setItemDelegate(replacedDelegate ? replacedDelegate.data() : new QStyledItemDelegate(q));
+    }
+}
+
+void TuoCompletionBoxHighlightDelegate::initStyleOption(
+    QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (box->iconProvider) {
+        const QIcon icon = box->iconProvider(index.data(Qt::DisplayRole).toString());
+        if (!icon.isNull()) {
+            option->icon = icon;
+            option->features |= QStyleOptionViewItem::HasDecoration;
+            const int extent = option->widget
+                ? option->widget->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, option->widget)
+                : 16;
+            option->decorationSize = QSize(extent, extent);
+        }
+    }
+}
+
+void TuoCompletionBox::setIconProvider(IconProvider provider)
+{
+    Q_D(TuoCompletionBox);
+    d->iconProvider = std::move(provider);
+    d->updateDelegate();
+    // Rows may have grown or shrunk by the icon.
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+void TuoCompletionBox::setToolTipProvider(ToolTipProvider provider)
+{
+    Q_D(TuoCompletionBox);
+    d->toolTipProvider = std::move(provider);
+}
+
+TuoCompletionBox::IconProvider TuoCompletionBox::fileIconProvider()
+{
+    return [](const QString &text) {
+        return QApplication::style()->standardIcon(
+            text.endsWith(QLatin1Char('/')) ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    };
+}
+
+bool TuoCompletionBoxPrivate::showProvidedToolTip(QHelpEvent *event)
+{
+    Q_Q(TuoCompletionBox);
+    if (!toolTipProvider) {
+        return false;
+    }
+    const QModelIndex index = q->indexAt(event->pos());
+    if (!index.isValid()) {
+        return false;
+    }
+    const QString tip = toolTipProvider(index.data(Qt::DisplayRole).toString());
+    if (tip.isEmpty()) {
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), tip, q->viewport(), q->visualRect(index));
+    return true;
 }
 
 bool TuoCompletionBox::highlightMatches() const
@@ -661,4 +779,380 @@ TuoCompletionBox::HighlightMode TuoCompletionBox::highlightMode() const
 {
     Q_D(const TuoCompletionBox);
     return d->highlightMode;
+}
+
+// Rows created on demand
+
+void TuoCompletionBoxPrivate::setUpRowCreation()
+{
+    Q_Q(TuoCompletionBox);
+    // QListWidget::clear() is not virtual; it resets the model.
+    rowCreationConnections = {
+        QObject::connect(q->model(), &QAbstractItemModel::modelReset, q, [this] { dropPending(); }),
+        QObject::connect(q, &QListWidget::currentRowChanged, q, [this](int row) { createRowsBeyond(row); }),
+        QObject::connect(q->verticalScrollBar(), &QScrollBar::valueChanged, q,
+            [this, q](int value) {
+                if (value > 0 && value == q->verticalScrollBar()->maximum() && pendingCount() > 0) {
+                    q->fetchMore();
+                }
+            }),
+    };
+}
+
+void TuoCompletionBoxPrivate::tearDownRowCreation()
+{
+    // The model and the scroll bar go with QWidget's children, after this private object.
+    for (const QMetaObject::Connection &connection : std::as_const(rowCreationConnections)) {
+        QObject::disconnect(connection);
+    }
+}
+
+void TuoCompletionBoxPrivate::dropPending()
+{
+    pendingTexts = QStringList();
+    nextPending = 0;
+}
+
+QStringList TuoCompletionBoxPrivate::rowsToCreate(const QStringList &texts)
+{
+    Q_Q(TuoCompletionBox);
+    if (texts.size() <= longListThreshold) {
+        dropPending();
+        return texts;
+    }
+    qsizetype rows = rowBatch;
+    // The owner keeps the current row by its text after a refresh, so that text must be a row.
+    if (const QListWidgetItem *current = q->currentItem()) {
+        const qsizetype at = texts.indexOf(current->text());
+        if (at >= rows) {
+            rows = at + rowBatch;
+        }
+    }
+    rows = qMin(rows, texts.size());
+    pendingTexts = texts;
+    nextPending = rows;
+    return texts.first(rows);
+}
+
+bool TuoCompletionBoxPrivate::insertPendingTexts(const QStringList &texts, int index)
+{
+    Q_Q(TuoCompletionBox);
+    const int rows = q->count();
+    if (pendingCount() == 0 || (index >= 0 && index <= rows)) {
+        return false;
+    }
+    pendingTexts.remove(0, nextPending);
+    nextPending = 0;
+    const qsizetype at = index < 0 || index - rows > pendingTexts.size() ? pendingTexts.size() : index - rows;
+    pendingTexts.insert(at, texts.size(), QString());
+    std::copy(texts.cbegin(), texts.cend(), pendingTexts.begin() + at);
+    return true;
+}
+
+void TuoCompletionBoxPrivate::createRowsThrough(qsizetype row)
+{
+    Q_Q(TuoCompletionBox);
+    const int rows = q->count();
+    if (row < rows || pendingCount() == 0) {
+        return;
+    }
+    const qsizetype taken = qMin(pendingCount(), row + 1 - rows);
+    const QStringList batch = pendingTexts.mid(nextPending, taken);
+    nextPending += taken;
+    if (pendingCount() == 0) {
+        dropPending();
+    }
+    const QSignalBlocker blocker(q);
+    q->QListWidget::insertItems(rows, batch);
+}
+
+void TuoCompletionBoxPrivate::createRowsBeyond(int row)
+{
+    Q_Q(TuoCompletionBox);
+    // Paging moves a screenful at most; two keep a full page ahead of the current row.
+    if (row >= 0 && pendingCount() > 0 && row + 2 * maxVisibleItems >= q->count()) {
+        q->fetchMore();
+    }
+}
+
+int TuoCompletionBoxPrivate::firstRowHeight() const
+{
+    Q_Q(const TuoCompletionBox);
+    if (q->uniformItemSizes() && !q->isRowHidden(0)) {
+        return q->sizeHintForRow(0);
+    }
+    return q->visualItemRect(q->item(0)).height();
+}
+
+int TuoCompletionBox::matchCount() const
+{
+    Q_D(const TuoCompletionBox);
+    return count() + int(d->pendingCount());
+}
+
+bool TuoCompletionBox::canFetchMore() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->pendingCount() > 0;
+}
+
+void TuoCompletionBox::fetchMore()
+{
+    Q_D(TuoCompletionBox);
+    d->createRowsThrough(qsizetype(count()) + rowBatch - 1);
+}
+
+void TuoCompletionBoxPrivate::retextRows(const QStringList &texts, int rows)
+{
+    Q_Q(TuoCompletionBox);
+    QAbstractItemModel *model = q->model();
+    int first = -1;
+    int last = -1;
+    {
+        // A change announced row by row costs the view an update of its own for each (about 2 to
+        // 5 µs a row); one range for all costs one. A sorting list moves each row as it changes,
+        // which only a row's own announcement does.
+        const QSignalBlocker blocker(q->isSortingEnabled() ? nullptr : model);
+        for (int row = 0; row < rows; ++row) {
+            QListWidgetItem *existing = q->item(row);
+            const QString &text = texts.at(row);
+            if (existing->text() != text) {
+                existing->setText(text);
+                if (first < 0) {
+                    first = row;
+                }
+                last = row;
+            }
+        }
+    }
+    if (first >= 0 && !q->isSortingEnabled()) {
+        Q_EMIT model->dataChanged(
+            model->index(first, 0), model->index(last, 0), { Qt::DisplayRole, Qt::EditRole });
+    }
+}
+// Following the owner
+
+void TuoCompletionBoxPrivate::followOwnerLooks()
+{
+    Q_Q(TuoCompletionBox);
+    if (!ownerWidget) {
+        return;
+    }
+    // A separate window inherits neither font nor palette from its parent.
+    if (q->font() != ownerWidget->font()) {
+        q->setFont(ownerWidget->font());
+    }
+    QPalette palette = ownerWidget->palette();
+    // A line edit dims its highlight while it shows a suggestion; the current row keeps the normal one.
+    if (auto *lineEdit = qobject_cast<TuoLineEdit *>(ownerWidget)) {
+        const TuoLineEditPrivate *edit = TuoLineEditPrivate::get(lineEdit);
+        palette.setBrush(QPalette::All, QPalette::Highlight, edit->normalHighlightColor);
+        palette.setBrush(QPalette::All, QPalette::HighlightedText, edit->normalHighlightedTextColor);
+    }
+    if (q->palette() != palette) {
+        q->setPalette(palette);
+    }
+    q->setLayoutDirection(ownerWidget->layoutDirection());
+}
+
+void TuoCompletionBoxPrivate::followOwnerPosition()
+{
+    Q_Q(TuoCompletionBox);
+    // Moved by as much as the owner, so that it keeps the side it was placed on.
+    const QPoint now = ownerWidget->mapToGlobal(QPoint(0, 0));
+    const QPoint delta = now - ownerGlobalPosition;
+    ownerGlobalPosition = now;
+    if (!delta.isNull()) {
+        q->move(q->pos() + delta);
+    }
+}
+
+bool TuoCompletionBoxPrivate::showRowToolTip(QHelpEvent *event)
+{
+    Q_Q(TuoCompletionBox);
+    const QModelIndex index = q->indexAt(event->pos());
+    // A tool tip the row has of its own is the base's to show.
+    if (!index.isValid() || index.data(Qt::ToolTipRole).isValid()) {
+        return false;
+    }
+    QStyleOptionViewItem option;
+    q->initViewItemOption(&option);
+    option.rect = q->visualRect(index);
+    const QRect visible = option.rect.intersected(q->viewport()->rect());
+    QAbstractItemDelegate *delegate = q->itemDelegateForIndex(index);
+    if (!delegate || delegate->sizeHint(option, index).width() <= visible.width()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), q->viewport(), visible);
+    return true;
+}
+
+bool TuoCompletionBox::viewportEvent(QEvent *event)
+{
+    Q_D(TuoCompletionBox);
+    if (event->type() == QEvent::ToolTip
+        && (d->showProvidedToolTip(static_cast<QHelpEvent *>(event))
+            || d->showRowToolTip(static_cast<QHelpEvent *>(event)))) {
+        return true;
+    }
+    return QListWidget::viewportEvent(event);
+}
+
+// Accessibility
+
+void TuoCompletionBoxPrivate::setUpAccessibility()
+{
+    Q_Q(TuoCompletionBox);
+    retranslateAccessibility();
+    // The selection model's signal, not the list's: the owner moves the current row with the list's
+    // signals blocked.
+    QObject::connect(q->selectionModel(), &QItemSelectionModel::currentChanged, q,
+        [this](const QModelIndex &current) { reportCurrentRow(current); });
+}
+
+void TuoCompletionBoxPrivate::retranslateAccessibility()
+{
+    Q_Q(TuoCompletionBox);
+    const QString name = TuoCompletionBox::tr("Completions", "@info:accessible name of the completion popup");
+    const QString description = TuoCompletionBox::tr(
+        "Matches for the typed text: Up and Down choose one, Return accepts it, Escape closes the list.",
+        "@info:accessible description of the completion popup");
+    if (q->accessibleName() == ownAccessibleName) {
+        q->setAccessibleName(name);
+        ownAccessibleName = name;
+    }
+    if (q->accessibleDescription() == ownAccessibleDescription) {
+        q->setAccessibleDescription(description);
+        ownAccessibleDescription = description;
+    }
+}
+
+void TuoCompletionBoxPrivate::reportCurrentRow(const QModelIndex &current)
+{
+    Q_Q(TuoCompletionBox);
+    if (!current.isValid() || !q->isVisible() || !QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(q);
+    QAccessibleTableInterface *table = list ? list->tableInterface() : nullptr;
+    QAccessibleInterface *cell = table ? table->cellAt(current.row(), current.column()) : nullptr;
+    const int child = cell ? list->indexOfChild(cell) : -1;
+    if (child < 0) {
+        return;
+    }
+    // QListView reports the new current row as focused itself, although the keyboard focus stays in
+    // the owner; a reader also needs to hear that it is the chosen one.
+    QAccessibleEvent selection(q, QAccessible::Selection);
+    selection.setChild(child);
+    QAccessible::updateAccessibility(&selection);
+}
+
+// Popup settings
+
+int TuoCompletionBoxPrivate::widestShownRow() const
+{
+    Q_Q(const TuoCompletionBox);
+    const int rows = q->count();
+    const QModelIndex top = q->indexAt(QPoint(0, 0));
+    const int first = top.isValid() ? top.row() : 0;
+    const int last = qMin(rows, first + maxVisibleItems);
+    QFont bold = q->font();
+    bold.setWeight(QFont::Bold);
+    const QFontMetrics boldMetrics(bold);
+    const QStyle *style = q->style();
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, q) + 1);
+    int widest = 0;
+    for (int row = first; row < last; ++row) {
+        const QModelIndex index = q->model()->index(row, 0);
+        int width = q->sizeHintForIndex(index).width();
+        if (highlightMatches) {
+            // Bold parts are wider than the delegate's plain measure.
+            width = qMax(width, boldMetrics.horizontalAdvance(index.data().toString()) + margin);
+        }
+        widest = qMax(widest, width);
+    }
+    widest += 2 * q->frameWidth();
+    if (rows > maxVisibleItems) {
+        widest += style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, q);
+    }
+    const QScreen *screen = ownerWidget ? ownerWidget->screen() : q->screen();
+    return screen ? qMin(widest, screen->availableGeometry().width()) : widest;
+}
+
+bool TuoCompletionBoxPrivate::needsResize() const
+{
+    Q_Q(const TuoCompletionBox);
+    const QSize hint = q->sizeHint();
+    return q->size().height() != hint.height() || (widenToContents && q->size().width() != hint.width());
+}
+
+QList<std::pair<int, int>> TuoCompletionBoxHighlightDelegate::positionRanges(
+    const QString &text, const QList<int> &positions)
+{
+    QList<std::pair<int, int>> ranges;
+    for (const int position : positions) {
+        if (position < 0 || position >= text.size()) {
+            continue;
+        }
+        if (!ranges.isEmpty() && ranges.last().first + ranges.last().second == position) {
+            ++ranges.last().second;
+        } else {
+            ranges.append({ position, 1 });
+        }
+    }
+    return ranges;
+}
+
+void TuoCompletionBox::setHighlightPositions(const QList<QList<int>> &positions)
+{
+    Q_D(TuoCompletionBox);
+    d->highlightPositions = positions;
+    d->highlightMode = HighlightPositions;
+    if (d->highlightMatches) {
+        viewport()->update();
+    }
+}
+
+void TuoCompletionBox::setMaxVisibleItems(int count)
+{
+    Q_D(TuoCompletionBox);
+    d->maxVisibleItems = qMax(1, count);
+    if (isVisible()) {
+        resizeAndReposition();
+    }
+}
+
+int TuoCompletionBox::maxVisibleItems() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->maxVisibleItems;
+}
+
+void TuoCompletionBox::setWrapAround(bool enable)
+{
+    Q_D(TuoCompletionBox);
+    d->wrapAround = enable;
+}
+
+bool TuoCompletionBox::wrapAround() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->wrapAround;
+}
+
+void TuoCompletionBox::setWidenToContents(bool enable)
+{
+    Q_D(TuoCompletionBox);
+    d->widenToContents = enable;
+    if (isVisible()) {
+        resizeAndReposition();
+    }
+}
+
+bool TuoCompletionBox::widenToContents() const
+{
+    Q_D(const TuoCompletionBox);
+    return d->widenToContents;
 }

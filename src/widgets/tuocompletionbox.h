@@ -5,9 +5,11 @@
 
 #include <tuocompletion_export.h>
 
+#include <QIcon>
 #include <QListWidget>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TuoCompletionBoxPrivate;
@@ -17,17 +19,37 @@ class TuoCompletionBoxPrivate;
  *
  * TuoCompletionBox is a QListWidget turned into a frameless top-level window that belongs to one widget,
  * its owner: the @p parent given to the constructor. It places itself just below the owner, or above it
- * when the screen has no room below, and is as wide as the owner (at least its own minimum width) and
- * high enough for at most 15 rows.
+ * when the screen has no room below, and is as wide as the owner (at least its own minimum width, or
+ * as its widest shown row with widenToContents()) and high enough for at most maxVisibleItems() rows.
  *
  * While it is shown the keyboard focus stays in the owner: the popup watches the application's events,
  * takes the navigation keys (Up, Down, Page Up, Page Down, Tab, Backtab, Ctrl+Home, Ctrl+End, Escape,
- * Shift+Return) that reach the owner, follows the owner when it moves or resizes, and hides when the
- * owner's window moves, the owner loses the focus or the user clicks elsewhere. A click elsewhere is
- * swallowed. The chosen row is reported with textActivated(), a cancel with userCancelled().
+ * Shift+Return) that reach the owner, follows the owner when it or one of its ancestors moves or it
+ * resizes, and hides when the owner's window moves, the owner loses the focus or the user clicks
+ * elsewhere. A click elsewhere is swallowed. The chosen row is reported with textActivated(), a cancel
+ * with userCancelled().
+ *
+ * Each showing takes the owner's font, palette (with the normal selection colours) and layout
+ * direction, and so does each change of them while shown. A row too narrow for its text shows the full
+ * text as tool tip. For assistive technology the popup is a list named "Completions" (translated), with
+ * a description unless the application sets its own; as the focus stays in the owner, each new
+ * current row is reported as focused and selected.
  *
  * Without an owner the popup can still be filled and shown, but it neither positions itself nor watches
  * any events. As a child of its owner it is destroyed with it.
+ *
+ * @par Long lists
+ * A key's work stays proportional to what the popup shows, not to the number of matches. A list of up
+ * to 4,096 texts given to setItems() gets a row for every text, as in any QListWidget. A longer list is
+ * held whole, but only its first 128 texts become rows at once; further rows are created at its end,
+ * following the convention of Qt's item views for large models (canFetchMore(), fetchMore()), when the
+ * user scrolls to the last created row or moves the current row within a batch of it (down(),
+ * pageDown()). end(), Ctrl+End and up() from the first row go to the true last text, creating the rows
+ * up to it. items() and matchCount() always cover the whole list; QListWidget's own functions (count(),
+ * item(), findItems(), row()) see the rows created so far, which always come first and in order.
+ *
+ * Example:
+ * @snippet snippets.cpp box
  */
 class TUOCOMPLETION_EXPORT TuoCompletionBox : public QListWidget
 {
@@ -41,6 +63,12 @@ class TUOCOMPLETION_EXPORT TuoCompletionBox : public QListWidget
     Q_PROPERTY(bool activateOnSelect READ activateOnSelect WRITE setActivateOnSelect)
     /// Whether the part of each row that matches highlightText() is drawn in bold; default false.
     Q_PROPERTY(bool highlightMatches READ highlightMatches WRITE setHighlightMatches)
+    /// The most rows shown without scrolling; default 15.
+    Q_PROPERTY(int maxVisibleItems READ maxVisibleItems WRITE setMaxVisibleItems)
+    /// Whether Down on the last row goes to the first and Up on the first to the last; default true.
+    Q_PROPERTY(bool wrapAround READ wrapAround WRITE setWrapAround)
+    /// Whether the popup widens to its widest shown row, up to the screen's width; default false.
+    Q_PROPERTY(bool widenToContents READ widenToContents WRITE setWidenToContents)
 
 public:
     /// Where highlightText() is looked for in a row (see setHighlightText()).
@@ -49,6 +77,8 @@ public:
         HighlightPrefix,
         /// Wherever it occurs: the typed text of a substring completion.
         HighlightSubstring,
+        /// The characters given row by row with setHighlightPositions(): a ranked query's matches.
+        HighlightPositions,
     };
     Q_ENUM(HighlightMode)
 
@@ -72,11 +102,47 @@ public:
     /// Whether a click outside leaves the current row unreported (see setActivateOnSelect()).
     bool activateOnSelect() const;
 
-    /// The texts of all rows, in row order.
+    /// The texts of all rows, in row order, with those of a long list not made rows yet.
     QStringList items() const;
+
+    /// The number of texts items() returns: count() and the texts of a long list not made rows yet.
+    int matchCount() const;
+
+    /// Whether a long list has texts that are not rows yet (see fetchMore()).
+    bool canFetchMore() const;
+
+    /**
+     * Creates rows for the next 128 texts of a long list not made rows yet (all that are left when
+     * fewer are). The popup calls it itself as the user scrolls or moves towards the end.
+     */
+    void fetchMore();
 
     /// Whether matched parts are drawn in bold (see setHighlightMatches()).
     bool highlightMatches() const;
+
+    /// Gives each row the icon an application function returns for the row's text.
+    using IconProvider = std::function<QIcon(const QString &text)>;
+    /// Gives each row a tool tip; an empty text means none.
+    using ToolTipProvider = std::function<QString(const QString &text)>;
+
+    /**
+     * Draws each row with the icon @p provider returns for its text; an empty function (the default)
+     * draws rows without icons. The provider is asked while rows are painted, so it is asked only for
+     * the rows on screen and must be quick: it should not touch the file system or the network.
+     */
+    void setIconProvider(IconProvider provider);
+    /**
+     * Shows the text @p provider returns for a row when the pointer rests on it; an empty result (or
+     * an empty function, the default) leaves the row's usual tool tip.
+     */
+    void setToolTipProvider(ToolTipProvider provider);
+
+    /**
+     * An icon provider for path completion (TuoPathCompletion): the style's folder icon for texts
+     * that end with "/", its file icon for the others. It looks at the texts only, never at the
+     * file system, so painting never waits for a slow disk.
+     */
+    static IconProvider fileIconProvider();
 
     /// The text whose occurrences highlighting draws in bold; null until set.
     QString highlightText() const;
@@ -84,10 +150,24 @@ public:
     /// Where highlightText() is looked for (see setHighlightText()).
     HighlightMode highlightMode() const;
 
+    /// The most rows shown without scrolling (see setMaxVisibleItems()).
+    int maxVisibleItems() const;
+
+    /// Whether Up and Down wrap around at the ends of the list (see setWrapAround()).
+    bool wrapAround() const;
+
+    /// Whether the popup widens to its widest shown row (see setWidenToContents()).
+    bool widenToContents() const;
+
     /**
      * The popup's size as a rectangle at (0, 0): as wide as the owner (without one, as the minimum size
      * hint) but never narrower than the minimum size hint, and as high as the first row times the row
-     * count, at most 15 rows, plus the frame. An empty rectangle when there are no rows.
+     * count, at most maxVisibleItems() rows, plus the frame. With widenToContents(), at least as wide
+     * as the widest of the rows shown (the scroll position's first maxVisibleItems() rows, measured in
+     * bold when highlightMatches() is on) plus frame and scroll bar, but never wider than the
+     * available width of the owner's screen. An empty rectangle when there are no rows. With uniform
+     * item sizes (the default) the first row's height is its size hint, so that no layout of the rows
+     * is forced.
      */
     QRect calculateGeometry() const;
 
@@ -101,13 +181,17 @@ public:
 public Q_SLOTS:
     /**
      * Inserts @p items as new rows at @p index (QListWidget's rule for the row number) without emitting
-     * signals, then clears the current row.
+     * signals, then clears the current row. With texts of a long list not made rows yet, @p index
+     * counts in items(): past count() the texts join those not made rows yet, at the end when @p index
+     * is negative or past matchCount().
      */
     void insertItems(const QStringList &items, int index = -1);
 
     /**
      * Replaces the rows by @p items, reusing existing rows (only differing texts change) with signals
-     * blocked. The current row is kept; a shown popup adapts its height.
+     * blocked. The current row is kept; a shown popup adapts its height. Of a list of more than 4,096
+     * texts the first 128 become rows (and, when the current row's text is in the list further on, the
+     * rows up to it), the others wait for fetchMore().
      */
     void setItems(const QStringList &items);
 
@@ -147,9 +231,38 @@ public Q_SLOTS:
      */
     void setHighlightText(const QString &text, TuoCompletionBox::HighlightMode mode = HighlightPrefix);
 
-    /// Makes the next row current, wrapping from the last row to the first; with no current row, row 0.
+    /**
+     * Highlights given characters instead of a text: row @e i draws the UTF-16 positions
+     * @p positions[i] of its text in bold (rows beyond the list draw none). Sets highlightMode() to
+     * HighlightPositions until the next setHighlightText(). TuoLineEdit sets it when it fills the
+     * popup with ranked matches (TuoLineEdit::popupMatching()).
+     */
+    void setHighlightPositions(const QList<QList<int>> &positions);
+
+    /// Sets the most rows shown without scrolling; values below 1 count as 1. Default 15.
+    void setMaxVisibleItems(int count);
+
+    /**
+     * With @p enable false, down() on the last row and up() on the first row leave the current row
+     * where it is; with true (the default) they wrap around to the other end.
+     */
+    void setWrapAround(bool enable);
+
+    /**
+     * With @p enable true, the popup grows wider than its owner when a shown row needs it, up to
+     * the available width of the owner's screen (see calculateGeometry()). Default false.
+     */
+    void setWidenToContents(bool enable);
+
+    /**
+     * Makes the next row current, wrapping from the last row to the first (unless wrapAround() is
+     * false); with no current row, row 0.
+     */
     void down();
-    /// Makes the previous row current, wrapping from the first (or no) row to the last one.
+    /**
+     * Makes the previous row current, wrapping from the first row to the last one (unless
+     * wrapAround() is false); with no current row, the last one.
+     */
     void up();
     /// Moves the current row one page down.
     void pageDown();
@@ -157,7 +270,7 @@ public Q_SLOTS:
     void pageUp();
     /// Makes the first row current.
     void home();
-    /// Makes the last row current.
+    /// Makes the last row current: the row of the last text of items(), created if need be.
     void end();
 
     /**
@@ -186,6 +299,9 @@ protected:
      * corner, or (0, 0) without an owner.
      */
     virtual QPoint globalPositionHint() const;
+
+    /// Shows a row's full text as its tool tip where the row is too narrow for it.
+    bool viewportEvent(QEvent *event) override;
 
 protected Q_SLOTS:
     /// Hides the popup and emits textActivated() with the text of @p item (nothing for null).

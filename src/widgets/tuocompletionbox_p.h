@@ -6,6 +6,7 @@
 #include "tuocompletionbox.h"
 
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -13,6 +14,8 @@
 #include <utility>
 
 class QAbstractItemDelegate;
+class QHelpEvent;
+class QModelIndex;
 class QWidget;
 class TuoCompletionBoxPrivate;
 
@@ -27,9 +30,14 @@ public:
     // The (start, length) ranges of @p text that match @p typed under @p mode, in text order.
     static QList<std::pair<int, int>> matchRanges(
         const QString &text, const QString &typed, TuoCompletionBox::HighlightMode mode);
+    // The (start, length) runs of ascending positions, those beyond text's end left out.
+    static QList<std::pair<int, int>> positionRanges(const QString &text, const QList<int> &positions);
 
     void paint(
         QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
     const TuoCompletionBoxPrivate *box;
@@ -45,6 +53,10 @@ public:
         , q_ptr(q)
     { }
 
+    // With widenToContents: the width the shown rows need, at most the owner's screen's.
+    int widestShownRow() const;
+    bool needsResize() const;
+
     // The owner is our Qt parent, so it outlives us: a plain pointer is enough.
     QWidget *ownerWidget;
     QString cancelledText;
@@ -55,9 +67,51 @@ public:
     QString highlightText;
     TuoCompletionBox::HighlightMode highlightMode = TuoCompletionBox::HighlightPrefix;
     bool highlightMatches = false;
+    bool wrapAround = true;
+    bool widenToContents = false;
+    int maxVisibleItems = 15;
+    QList<QList<int>> highlightPositions;
     // Created on first use; the delegate it replaced is kept to be put back.
     TuoCompletionBoxHighlightDelegate *highlightDelegate = nullptr;
     QPointer<QAbstractItemDelegate> replacedDelegate;
+    TuoCompletionBox::IconProvider iconProvider;
+    TuoCompletionBox::ToolTipProvider toolTipProvider;
+    // Our delegate draws highlights and icons: it is installed while either is wanted.
+    void updateDelegate();
+    bool showProvidedToolTip(QHelpEvent *event);
+
+    // A long list's texts not made rows yet: pendingTexts from nextPending on, after the rows.
+    QStringList pendingTexts;
+    qsizetype nextPending = 0;
+    qsizetype pendingCount() const { return pendingTexts.size() - nextPending; }
+    void dropPending();
+    // Creates rows until row @p row exists or no text is left.
+    void createRowsThrough(qsizetype row);
+    // Keeps a batch of rows beyond @p row, so that moving and paging never run out of rows.
+    void createRowsBeyond(int row);
+    void setUpRowCreation();
+    void tearDownRowCreation();
+    QList<QMetaObject::Connection> rowCreationConnections;
+    // The rows setItems() creates of @p texts; the rest of a long list waits in pendingTexts.
+    QStringList rowsToCreate(const QStringList &texts);
+    // Files texts that insertItems() puts after the created rows among the pending ones.
+    bool insertPendingTexts(const QStringList &texts, int index);
+    int firstRowHeight() const;
+    // Gives the first @p rows rows the texts of @p texts, announcing the changed ones as one range.
+    void retextRows(const QStringList &texts, int rows);
+    // Following the owner (font, palette, direction, position) while shown.
+    void followOwnerLooks();
+    void followOwnerPosition();
+    bool showRowToolTip(QHelpEvent *event);
+    QPoint ownerGlobalPosition;
+
+    // Assistive technology: the owner keeps the keyboard focus, so the popup reports itself.
+    void setUpAccessibility();
+    void retranslateAccessibility();
+    void reportCurrentRow(const QModelIndex &current);
+    // The names last set here, so that ones the application sets stay.
+    QString ownAccessibleName;
+    QString ownAccessibleDescription;
 
     TuoCompletionBox *const q_ptr;
 };

@@ -32,6 +32,9 @@ class TuoCompletionModelAdapterPrivate;
  * The adapter borrows both objects through guarded pointers: once either is destroyed it does nothing
  * any more. Destroying the adapter leaves the completion object's items as they are. Model and
  * completion object must live in the adapter's thread.
+ *
+ * Example:
+ * @snippet snippets.cpp adapter
  */
 class TUOCOMPLETION_EXPORT TuoCompletionModelAdapter : public QObject
 {

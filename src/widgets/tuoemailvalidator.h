@@ -17,6 +17,9 @@
  * fixup() removes surrounding whitespace, such as that of a pasted address.
  *
  * The validator keeps no state and may be shared by several widgets; it belongs to its parent.
+ *
+ * Example:
+ * @snippet snippets.cpp validator
  */
 class TUOCOMPLETION_EXPORT TuoEmailValidator : public QValidator
 {

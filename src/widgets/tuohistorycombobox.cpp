@@ -62,6 +62,8 @@ void TuoHistoryComboBoxPrivate::init(bool useCompletion)
     QObject::connect(
         q, &TuoComboBox::aboutToShowContextMenu, q, [this](QMenu *menu) { addClearHistoryAction(menu); });
     QObject::connect(q, &QComboBox::activated, q, &TuoHistoryComboBox::reset);
+    // Shift+Delete forgot the entry in the completion object: the history forgets it too.
+    QObject::connect(q, &TuoComboBox::entryRemoved, q, &TuoHistoryComboBox::removeFromHistory);
     QObject::connect(q, &TuoComboBox::returnPressed, q, [this]() {
         rotationIndex = -1;
         rotatedPastEnd = false;

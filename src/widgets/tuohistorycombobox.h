@@ -29,6 +29,9 @@ class TuoHistoryComboBoxPrivate;
  * The combo box never inserts typed text by itself (QComboBox::NoInsert); after Return on a text that is
  * not in the list it emits textActivated() with that text from the event loop. When the environment
  * variable HISTCONTROL is exactly "ignoredups" or "ignoreboth" at construction, duplicates are disabled.
+ *
+ * Example:
+ * @snippet snippets.cpp history
  */
 class TUOCOMPLETION_EXPORT TuoHistoryComboBox : public TuoComboBox
 {

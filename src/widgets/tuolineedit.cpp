@@ -64,7 +64,7 @@ void TuoLineEditPrivate::setUp()
             QString(), TuoConfig::OpenFlags(TuoConfig::ReadAll), QStandardPaths::GenericConfigLocation);
         TuoConfigGroup group(config, QStringLiteral("General"));
         config.reset();
-        backspacePerformsCompletion = group.readEntry("Backspace performs completion", false).toBool();
+        backspacePerformsCompletion = group.readBoolEntry("Backspace performs completion", false);
         backspacePerformsCompletionRead = true;
     }
 
@@ -79,6 +79,10 @@ void TuoLineEditPrivate::setUp()
     q->setContextMenuPolicy(Qt::DefaultContextMenu);
     TuoCursor::setAutoHideCursor(q, true, true);
 
+    // Not only in setCompletionMode(): a line edit whose mode is never set must not complete either.
+    if (!TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {
+        q->TuoCompletionBase::setCompletionMode(TuoCompletion::ModeNone);
+    }
     autoSuggest = isAutoSuggestMode(q->completionMode());
 
     QObject::connect(q, &QLineEdit::selectionChanged, q, [this] {
@@ -109,6 +113,7 @@ void TuoLineEditPrivate::setUp()
             userText = text;
         }
     });
+    setUpUndo();
 }
 
 void TuoLineEditPrivate::syncUserText(const QString &text)
@@ -145,6 +150,7 @@ TuoLineEdit::~TuoLineEdit()
     // The popup, the completion object and the base line edit outlive the private state; none of their
     // signals may reach this half-destroyed object any more.
     QObject::disconnect(d->matchesConnection);
+    QObject::disconnect(d->itemsChangedConnection);
     if (d->completionBox) {
         d->completionBox->disconnect(this);
     }
@@ -163,10 +169,15 @@ void TuoLineEdit::setCompletionObject(TuoCompletion *comp, bool handle)
     // Always drop the old connection: one made while signals were handled must not outlive a later
     // switch to setHandleSignals(false) and feed a replaced object's matches into the popup.
     QObject::disconnect(d->matchesConnection);
+    QObject::disconnect(d->itemsChangedConnection);
     d->matchesConnection = QMetaObject::Connection();
+    d->itemsChangedConnection = QMetaObject::Connection();
+    d->unansweredRequest = QString();
     if (comp && handle) {
         d->matchesConnection = connect(comp, &TuoCompletion::matches, this,
             [this](const QStringList &list) { setCompletedItems(list, true); });
+        d->itemsChangedConnection
+            = connect(comp, &TuoCompletion::itemsChanged, this, [d] { d->scheduleItemsRefresh(); });
     }
     TuoCompletionBase::setCompletionObject(comp, handle);
 }
@@ -221,11 +232,26 @@ void TuoLineEdit::makeCompletion(const QString &text)
     if (!comp || mode == TuoCompletion::ModeNone) {
         return;
     }
+    if (d->belowMinimumLength(text)) {
+        if (d->completionBox && d->completionBox->isVisible()) {
+            d->completionBox->hide();
+        }
+        return;
+    }
 
     const QString match = comp->makeCompletion(text);
 
     if (mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic) {
-        if (match.isEmpty()) {
+        d->noteRequest(text, !match.isEmpty());
+        // The completion object may be gone after its signals.
+        if (d->popupMatching != Prefix && (comp = compObj()) && d->showRankedMatches(comp, text)) {
+            d->noteRequest(text, true);
+            return;
+        }
+        if (d->popupMatching != Prefix) {
+            d->noteRequest(text, false);
+        }
+        if (match.isEmpty() || d->popupMatching != Prefix) {
             if (d->completionBox) {
                 d->completionBox->hide();
                 d->completionBox->clear();
@@ -261,19 +287,22 @@ void TuoLineEdit::setCompletedText(const QString &text, bool marked)
     if (!d->autoSuggest) {
         return;
     }
+    // A composing input method owns the text until it commits.
+    if (d->composing) {
+        return;
+    }
     const QString current = this->text();
     if (text == current) {
         setUserSelection(true);
         return;
     }
-    setText(text);
-    // The base line edit cuts a text longer than maxLength(): what it kept decides the suggestion.
-    const QString shown = this->text();
-    if (shown.length() < text.length() && shown.length() <= current.length()) {
-        setText(current);
+    // The base line edit keeps at most maxLength() characters: only what it keeps is suggested.
+    if (text.length() > maxLength() && maxLength() <= current.length()) {
         setUserSelection(true);
         return;
     }
+    d->replaceTextUndoably(text);
+    const QString shown = this->text();
     if (marked) {
         setSelection(shown.length(), current.length() - shown.length());
     }
@@ -422,6 +451,7 @@ void TuoLineEdit::setCompletionBox(TuoCompletionBox *box)
     if (d->highlightMatches != -1) {
         box->setHighlightMatches(d->highlightMatches == 1);
     }
+    d->applyPopupSettings(box);
     if (!handleSignals()) {
         return;
     }
@@ -429,7 +459,7 @@ void TuoLineEdit::setCompletionBox(TuoCompletionBox *box)
         if (s.isEmpty()) {
             return;
         }
-        setText(s);
+        d_func()->showRowText(s);
         setModified(true);
         end(false);
     });
@@ -454,7 +484,9 @@ void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
     TuoCompletionBox *box = completionBox(true);
     // Substring completion asked with the whole current text, not with the text typed before the
     // user moved through the rows.
-    if (d->substringRequest) {
+    if (d->rankedPositions) {
+        box->setHighlightPositions(*d->rankedPositions);
+    } else if (d->substringRequest) {
         box->setHighlightText(text(), TuoCompletionBox::HighlightSubstring);
     } else {
         box->setHighlightText(txt, TuoCompletionBox::HighlightPrefix);
@@ -483,7 +515,8 @@ void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
         box->popup();
     }
 
-    if (d->autoSuggest && autoSuggest) {
+    // Inline completion stays a prefix completion, whatever the popup lists.
+    if (d->autoSuggest && autoSuggest && (!d->rankedPositions || items.first().startsWith(txt))) {
         const QString &first = items.first();
         const int index = first.indexOf(txt, 0, Qt::CaseSensitive);
         const QString s = index < 0 ? first : first.mid(index);
@@ -497,7 +530,7 @@ void TuoLineEdit::userCancelled(const QString &cancelText)
     Q_D(TuoLineEdit);
     if (completionMode() != TuoCompletion::ModeDropdownListAutomatic) {
         const bool modified = isModified();
-        setText(cancelText);
+        d->replaceTextUndoably(cancelText);
         setModified(modified);
         return;
     }
@@ -513,7 +546,7 @@ void TuoLineEdit::userCancelled(const QString &cancelText)
     const int start = selectionStart();
     const QString shortened = text().remove(selectionStart(), selectedText().length());
     const bool modified = isModified();
-    setText(shortened);
+    d->replaceTextUndoably(shortened);
     setModified(modified);
     setCursorPosition(start);
     d->autoSuggest = true;
@@ -563,6 +596,8 @@ void TuoLineEdit::setText(const QString &text)
 {
     Q_D(TuoLineEdit);
     const QScopedValueRollback<bool> own(d->ownTextChange, true);
+    // The base commits any composing text.
+    d->composing = false;
     if (d->squeezedTextEnabled && isReadOnly()) {
         d->fullText = text;
         d->squeeze();

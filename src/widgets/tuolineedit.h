@@ -25,12 +25,20 @@ class TuoLineEditPrivate;
  * the matches and ask for substring matches; the context menu lets the user pick the completion mode.
  * A read-only line edit can show an over-long text squeezed around "..." with the full text as tool tip.
  *
+ * Text committed by an input method completes as the same characters typed would. Suggestions and
+ * popup rows enter the undo history: undo() walks back through the texts shown while typing, and the
+ * row a user moved to in the popup is one step, whichever rows were passed on the way.
+ *
  * The completion object is created on first use of completionObject() (and then owned) or handed in with
  * setCompletionObject() (and then borrowed). The popup is created on first need and owned by the line
  * edit. A new line edit is in TuoCompletion::ModeDropdownList, does not trap Return and accepts URL drops.
  *
  * Password fields (any echo mode but QLineEdit::Normal) and users not authorised for the action
- * "lineedit_text_completion" never complete: every requested mode becomes TuoCompletion::ModeNone.
+ * "lineedit_text_completion" never complete: every requested mode becomes TuoCompletion::ModeNone, and
+ * a line edit created while the action is not authorised starts in it.
+ *
+ * Example:
+ * @snippet snippets.cpp lineedit
  */
 class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionBase
 {
@@ -42,8 +50,40 @@ class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionB
     Q_PROPERTY(bool squeezedTextEnabled READ isSqueezedTextEnabled WRITE setSqueezedTextEnabled)
     /// Whether the popup draws the matched part of each row in bold (see setHighlightMatches()).
     Q_PROPERTY(bool highlightMatches READ highlightMatches WRITE setHighlightMatches)
+    /// The completion mode (see setCompletionMode()); completionModeChanged() reports only the user's
+    /// choices in the context menu.
+    Q_PROPERTY(TuoCompletion::CompletionMode completionMode READ completionMode WRITE setCompletionMode NOTIFY
+            completionModeChanged)
+    /// Which items the popup lists as the user types (see setPopupMatching()).
+    Q_PROPERTY(PopupMatching popupMatching READ popupMatching WRITE setPopupMatching)
+    /// The most rows the popup shows without scrolling (see setMaxVisibleItems()).
+    Q_PROPERTY(int maxVisibleItems READ maxVisibleItems WRITE setMaxVisibleItems)
+    /// Whether Up and Down wrap around in the popup (see setWrapAround()).
+    Q_PROPERTY(bool wrapAround READ wrapAround WRITE setWrapAround)
+    /// The shortest typed text that is completed (see setMinimumCompletionLength()).
+    Q_PROPERTY(int minimumCompletionLength READ minimumCompletionLength WRITE setMinimumCompletionLength)
+    /// Whether focusing or emptying the field lists all items (see setShowAllItemsOnFocus()).
+    Q_PROPERTY(bool showAllItemsOnFocus READ showAllItemsOnFocus WRITE setShowAllItemsOnFocus)
+    /// Whether the popup widens to its widest shown row (see setWidenPopupToContents()).
+    Q_PROPERTY(bool widenPopupToContents READ widenPopupToContents WRITE setWidenPopupToContents)
+    /// Whether Shift+Delete on a popup row removes its text from the completion object.
+    Q_PROPERTY(bool entryRemovalEnabled READ isEntryRemovalEnabled WRITE setEntryRemovalEnabled)
 
 public:
+    /// Which items the popup modes list (see setPopupMatching()).
+    enum PopupMatching {
+        /// The items that start with the typed text, in the completion object's order.
+        Prefix,
+        /// The items that contain it, ranked (TuoCompletion::substringMatches()).
+        Substring,
+        /// The items that contain its characters in order, ranked (TuoCompletion::fuzzyMatches()).
+        Fuzzy
+    };
+    Q_ENUM(PopupMatching)
+
+    /// The most ranked matches the popup lists with Substring or Fuzzy matching, the best first.
+    static constexpr int rankedPopupLimit = 1000;
+
     /// Creates a line edit showing @p text. The initial text does not count as typed by the user.
     explicit TuoLineEdit(const QString &text, QWidget *parent = nullptr);
     /// Creates an empty line edit.
@@ -100,7 +140,9 @@ public:
 
     /**
      * Returns the context menu that contextMenuEvent() shows: the base menu with a "Clear" entry and the
-     * "Text Completion" submenu. The caller owns the menu.
+     * "Text Completion" submenu. The caller owns the menu. The submenu's mode entries are named after
+     * their mode, in any language: "completion-mode-" and the mode's enum key without "Mode", in lower
+     * case ("completion-mode-automatic", "completion-mode-dropdownlistautomatic").
      */
     QMenu *createStandardContextMenu();
 
@@ -143,6 +185,66 @@ public:
     /// Whether the popup highlights matched parts: the popup's setting, or the one the popup will get.
     bool highlightMatches() const;
 
+    /**
+     * Chooses what the popup lists as the user types in TuoCompletion::ModeDropdownList and
+     * TuoCompletion::ModeDropdownListAutomatic. Prefix (the default) lists the completion object's
+     * matches as always; Substring and Fuzzy list its ranked matches, at most rankedPopupLimit of
+     * them, with the matched characters in bold when highlightMatches() is on. The completion object
+     * still completes the prefix (its signals, rotation and substring key work as before), and
+     * inline completion stays a prefix: in ModeDropdownListAutomatic the best ranked match is
+     * completed inline only when it starts with the typed text (case-sensitively).
+     */
+    void setPopupMatching(PopupMatching matching);
+    /// What the popup lists (see setPopupMatching()); Prefix for a new line edit.
+    PopupMatching popupMatching() const;
+
+    /**
+     * Passes @p count on to the popup's TuoCompletionBox::maxVisibleItems, now and for any popup the
+     * line edit gets later; until this is called a popup handed in keeps its own. Default 15.
+     */
+    void setMaxVisibleItems(int count);
+    /// The popup's most visible rows, or the number it will get.
+    int maxVisibleItems() const;
+
+    /// Passes @p enable on to the popup's TuoCompletionBox::wrapAround, as setMaxVisibleItems() does.
+    void setWrapAround(bool enable);
+    /// Whether the popup wraps around, or will.
+    bool wrapAround() const;
+
+    /// Passes @p enable on to the popup's TuoCompletionBox::widenToContents, as setMaxVisibleItems() does.
+    void setWidenPopupToContents(bool enable);
+    /// Whether the popup widens to its rows, or will.
+    bool widenPopupToContents() const;
+
+    /**
+     * With @p enable true, Shift+Delete while the popup is shown with a current row removes that row's
+     * text from the completion object (as a browser forgets one bad entry of its history), emits
+     * entryRemoved() and refreshes the popup; the line edit gets back the text the user typed.
+     * Without a shown popup or a current row, and with @p enable false (the default), Shift+Delete
+     * cuts as before.
+     */
+    void setEntryRemovalEnabled(bool enable);
+    /// Whether Shift+Delete on a popup row removes its text (see setEntryRemovalEnabled()); false by default.
+    bool isEntryRemovalEnabled() const;
+
+    /**
+     * Below @p length typed characters (Unicode code points) the line edit neither completes inline
+     * nor shows the popup, and hides a shown one. Explicit requests (the substring key) still work.
+     * Default 0.
+     */
+    void setMinimumCompletionLength(int length);
+    /// The shortest completed text (see setMinimumCompletionLength()).
+    int minimumCompletionLength() const;
+
+    /**
+     * With @p enable true, in the popup modes the popup lists all items, in the completion object's
+     * order (at most rankedPopupLimit), when the field gets the focus with an empty text and when
+     * the user empties it with a key. Default false.
+     */
+    void setShowAllItemsOnFocus(bool enable);
+    /// Whether focusing or emptying the field lists all items.
+    bool showAllItemsOnFocus() const;
+
     /// The full text: in a squeezed display the text before squeezing, otherwise text().
     QString originalText() const;
 
@@ -155,7 +257,8 @@ public:
 Q_SIGNALS:
     /// An entry of the popup was activated; @p text is its text.
     void completionBoxActivated(const QString &text);
-    /// Return or Enter was pressed (whether or not it was trapped); @p text is the displayed text.
+    /// Return or Enter was pressed (whether or not it was trapped), in every completion mode, None
+    /// included; @p text is the displayed text. Not emitted in password fields.
     void returnKeyPressed(const QString &text);
     /// A completion of @p text was requested; emitted when signals are emitted (emitSignals()).
     void completion(const QString &text);
@@ -169,6 +272,8 @@ Q_SIGNALS:
     void aboutToShowContextMenu(QMenu *contextMenu);
     /// The clear button of the field was clicked.
     void clearButtonClicked();
+    /// Shift+Delete removed @p text from the completion object (see setEntryRemovalEnabled()).
+    void entryRemoved(const QString &text);
 
 public Q_SLOTS:
     /**
@@ -210,6 +315,8 @@ protected:
      * Hands every event to the pointer auto-hiding first, refreshes the selection colours on palette
      * changes, connects the clear button to clearButtonClicked() and, in the shortcut-override phase,
      * claims the completion, rotation and editing keys so that application shortcuts do not take them.
+     * Text an input method commits is handled as the same characters typed one by one, so that it
+     * completes as typing does; while an input method composes, no suggestion replaces its text.
      */
     bool event(QEvent *e) override;
     /**

@@ -16,8 +16,11 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaEnum>
+#include <QTimer>
 
 #include <utility>
 
@@ -67,6 +70,10 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
     const int key = e->key();
     const Qt::KeyboardModifiers modifiers = e->modifiers();
 
+    if (d->removeCurrentEntry(e)) {
+        return;
+    }
+
     // Stage 1: the standard editing shortcuts, in every echo and completion mode.
     if (TuoStandardShortcut::copy().contains(k)) {
         copy();
@@ -92,15 +99,11 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
         return;
     }
     if (TuoStandardShortcut::undo().contains(k)) {
-        if (!isReadOnly()) {
-            undo();
-        }
+        d->undoOrRedo(false);
         return;
     }
     if (TuoStandardShortcut::redo().contains(k)) {
-        if (!isReadOnly()) {
-            redo();
-        }
+        d->undoOrRedo(true);
         return;
     }
     if (TuoStandardShortcut::deleteWordBack().contains(k)) {
@@ -140,30 +143,17 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
         return;
     }
 
-    // Stage 2: no completion for password fields or with completion off.
-    if (echoMode() != QLineEdit::Normal || completionMode() == TuoCompletion::ModeNone) {
-        d->defaultKeyHandling(e);
+    // Stage 3, Return and Enter, ahead of the gate: an application's "act on Return" must go on
+    // working when the user switches completion off. Password fields report no text.
+    const bool normalEcho = echoMode() == QLineEdit::Normal;
+    if (normalEcho && (key == Qt::Key_Return || key == Qt::Key_Enter) && d->handleReturnKey(e)) {
         return;
     }
 
-    // Stage 3: Return and Enter.
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        const bool popupShown = d->completionBox && d->completionBox->isVisible();
-        const bool consumed = popupShown
-            || (d->trapReturnKey && (modifiers == Qt::NoModifier || modifiers == Qt::KeypadModifier));
-        if (consumed) {
-            Q_EMIT returnPressed();
-            e->accept();
-        }
-        Q_EMIT returnKeyPressed(displayText());
-        if (popupShown && d->completionBox) {
-            d->completionBox->hide();
-            deselect();
-            setCursorPosition(text().length());
-        }
-        if (consumed) {
-            return;
-        }
+    // Stage 2: no completion for password fields or with completion off.
+    if (!normalEcho || completionMode() == TuoCompletion::ModeNone) {
+        d->defaultKeyHandling(e);
+        return;
     }
 
     // Stage 4: preparation.
@@ -187,7 +177,7 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
                 deselect();
                 QLineEdit::keyPressEvent(e);
                 const int pos = cursorPosition();
-                setText(txt);
+                d->replaceTextUndoably(txt);
                 setSelection(txt.length(), pos - txt.length());
                 if (pos > start && key == Qt::Key_Right) {
                     d->syncUserText(text());
@@ -288,6 +278,8 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
                     d->autoSuggest = true;
                 }
                 e->accept();
+            } else if (txt.isEmpty() && d->showAllItemsOnFocus && deleting) {
+                d->showAllItems();
             } else if (txt.isEmpty() && d->completionBox && d->completionBox->isVisible()) {
                 d->completionBox->hide();
             }
@@ -345,6 +337,27 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
     }
 
     d->defaultKeyHandling(e);
+}
+
+// True when the key was consumed; otherwise it goes on to the rest of the handling and the base.
+bool TuoLineEditPrivate::handleReturnKey(QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    const Qt::KeyboardModifiers modifiers = e->modifiers();
+    const bool popupShown = completionBox && completionBox->isVisible();
+    const bool consumed
+        = popupShown || (trapReturnKey && (modifiers == Qt::NoModifier || modifiers == Qt::KeypadModifier));
+    if (consumed) {
+        Q_EMIT q->returnPressed();
+        e->accept();
+    }
+    Q_EMIT q->returnKeyPressed(q->displayText());
+    if (popupShown && completionBox) {
+        completionBox->hide();
+        q->deselect();
+        q->setCursorPosition(q->text().length());
+    }
+    return consumed;
 }
 
 bool TuoLineEditPrivate::claimsShortcut(QKeyEvent *e) const
@@ -425,6 +438,25 @@ bool TuoLineEdit::event(QEvent *e)
             });
         }
         break;
+    case QEvent::InputMethod: {
+        auto *imEvent = static_cast<QInputMethodEvent *>(e);
+        if (d->completesInputMethod(imEvent)) {
+            d->inputMethodCommit(imEvent);
+            return true;
+        }
+        d->composing = !imEvent->preeditString().isEmpty();
+        break;
+    }
+    case QEvent::FocusOut:
+        // Not every platform's input method commits or cancels a composition it leaves behind.
+        d->composing = false;
+        break;
+    case QEvent::FocusIn:
+        if (d->showAllItemsOnFocus && static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason) {
+            // After the base line edit has taken the focus, which the popup's watch relies on.
+            QTimer::singleShot(0, this, [d] { d->showAllItems(); });
+        }
+        break;
     case QEvent::ShortcutOverride:
         if (d->claimsShortcut(static_cast<QKeyEvent *>(e))) {
             e->accept();
@@ -487,6 +519,11 @@ QMenu *TuoLineEdit::createStandardContextMenu()
     for (const auto &entry : entries) {
         QAction *action = group->addAction(entry.text);
         action->setData(QVariant::fromValue(entry.mode));
+        // Named, so that code can find an entry in any language.
+        action->setObjectName(QLatin1String("completion-mode-")
+            + QString::fromLatin1(QMetaEnum::fromType<TuoCompletion::CompletionMode>().valueToKey(entry.mode))
+                  .mid(4)
+                  .toLower());
         action->setCheckable(true);
         action->setEnabled(!d->disabledModes[entry.mode]);
         action->setChecked(entry.mode == mode);

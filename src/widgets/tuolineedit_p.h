@@ -17,7 +17,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class QAction;
+class QInputMethodEvent;
 class QKeyEvent;
 class TuoCompletionBox;
 class TuoLineEditUrlDropEventFilter;
@@ -38,6 +41,7 @@ public:
     bool suggestionSelected() const;
     void defaultKeyHandling(QKeyEvent *e);
     bool claimsShortcut(QKeyEvent *e) const;
+    bool handleReturnKey(QKeyEvent *e);
 
     // Squeezed display.
     void squeeze();
@@ -46,6 +50,25 @@ public:
     bool copyFullSelection(bool toClipboard) const;
 
     void applyMenuMode(QAction *action);
+
+    // Items that arrive after the user typed: a shown popup, or a request that found nothing, is
+    // answered again once per event-loop pass.
+    void scheduleItemsRefresh();
+    void refreshForChangedItems();
+    void noteRequest(const QString &text, bool answered);
+    // Fills the popup with the matches of text as popupMatching lists them, without an inline
+    // suggestion; false when there are none.
+    bool showPopupMatches(TuoCompletion *comp, const QString &text);
+    // Shift+Delete on a popup row with entry removal on; true when it removed the row's text.
+    bool removeCurrentEntry(const QKeyEvent *e);
+    // Input methods and undo.
+    void setUpUndo();
+    bool completesInputMethod(const QInputMethodEvent *e) const;
+    void inputMethodCommit(QInputMethodEvent *e);
+    // Shows text as setText() does, as an undoable edit.
+    void replaceTextUndoably(const QString &text);
+    void showRowText(const QString &text);
+    void undoOrRedo(bool redo);
 
     static bool isAutoSuggestMode(TuoCompletion::CompletionMode mode);
 
@@ -60,6 +83,8 @@ public:
     QString fullText;
     QString userText;
     QMetaObject::Connection matchesConnection;
+    QMetaObject::Connection itemsChangedConnection;
+    QString unansweredRequest;
     // Guarded: a popup handed in from outside may be destroyed before the line edit.
     QPointer<TuoCompletionBox> completionBox;
     TuoLineEditUrlDropEventFilter *urlDropFilter = nullptr;
@@ -81,8 +106,30 @@ public:
     bool ownTextChange = false;
     // Set while substring completion fills the popup, so that it highlights matches anywhere.
     bool substringRequest = false;
+    bool itemsRefreshPending = false;
+    bool entryRemovalEnabled = false;
+    // An input method is composing text: no suggestion may replace it.
+    bool composing = false;
+    // The text the last popup row put in, while its undo step is the latest one.
+    QString rowStepText;
     // -1 until setHighlightMatches(), so that a popup handed in keeps its own setting until then.
     signed char highlightMatches = -1;
+
+    // Popup matching and settings (tuolineedit_popup.cpp).
+    void applyPopupSettings(TuoCompletionBox *box) const;
+    bool belowMinimumLength(const QString &text) const;
+    // Fills the popup with the ranked matches of text; false when there are none.
+    bool showRankedMatches(TuoCompletion *comp, const QString &text, bool suggest = true);
+    void showAllItems();
+    TuoLineEdit::PopupMatching popupMatching = TuoLineEdit::Prefix;
+    int minimumCompletionLength = 0;
+    bool showAllItemsOnFocus = false;
+    // Unset until set on the line edit, so that a popup handed in keeps its own.
+    std::optional<int> maxVisibleItems;
+    std::optional<bool> wrapAround;
+    std::optional<bool> widenPopupToContents;
+    // Set while ranked matches fill the popup: their positions, row by row.
+    std::optional<QList<QList<int>>> rankedPositions;
 
     // Read once per process, by the set-up of the first line edit.
     static bool backspacePerformsCompletion;

@@ -122,15 +122,17 @@ void tst_DesignerPlugin::createsWidget_data()
     QTest::addColumn<bool>("editable");
     QTest::newRow("line edit") << QStringLiteral("TuoLineEdit")
                                << QStringList { QStringLiteral("trapEnterKeyEvent"),
-                                      QStringLiteral("squeezedTextEnabled") }
+                                      QStringLiteral("squeezedTextEnabled"),
+                                      QStringLiteral("completionMode") }
                                << true;
-    QTest::newRow("combo box") << QStringLiteral(
-        "TuoComboBox") << QStringList { QStringLiteral("autoCompletion"), QStringLiteral("trapReturnKey") }
+    QTest::newRow("combo box") << QStringLiteral("TuoComboBox")
+                               << QStringList { QStringLiteral("autoCompletion"),
+                                      QStringLiteral("trapReturnKey"), QStringLiteral("completionMode") }
                                << false;
     QTest::newRow("history combo box")
         << QStringLiteral("TuoHistoryComboBox")
         << QStringList { QStringLiteral("historyItems"), QStringLiteral("autoCompletion"),
-               QStringLiteral("trapReturnKey") }
+               QStringLiteral("trapReturnKey"), QStringLiteral("completionMode") }
         << true;
 }
 

@@ -149,7 +149,11 @@ private Q_SLOTS:
     void rotationPostProcessing();
     void rotationKeepsListAfterWeightedAdd();
 
-    // Faults mended
+    // Notifications of item changes
+    void itemsChangedOncePerCall_data();
+    void itemsChangedOncePerCall();
+
+    // Faults mended (zoneOutlivesStaticReference drops the static allocator: it stays last)
     void codeUnitZeroIsRefused();
     void veryLongItem();
     void deepNestingOnSmallStack();
@@ -572,6 +576,10 @@ void tst_TuoCompletion::allMatchesInEachOrder_data()
     QTest::newRow("sorted") << TuoCompletion::Sorted << items << list({ "xa", "xab", "xb", "xB", "xc" });
     QTest::newRow("weighted") << TuoCompletion::Weighted << list({ "xb:2", "xB", "xa:7", "xc:2", "xab:3" })
                               << list({ "xa", "xab", "xc", "xb", "xB" });
+    // Weights far apart (and one beyond what an int holds, which entries compare as negative).
+    QTest::newRow("weighted, weights far apart")
+        << TuoCompletion::Weighted << list({ "xb:70000", "xB:2", "xa:4000000000", "xc:70000", "xab:3" })
+        << list({ "xc", "xb", "xab", "xB", "xa" });
 }
 
 void tst_TuoCompletion::allMatchesInEachOrder()
@@ -671,6 +679,16 @@ void tst_TuoCompletion::substringCompletion_data()
                               << list({ "yellow", "world", "apple", "Hello" });
     QTest::newRow("whole item") << TuoCompletion::Insertion << false << words << s("APPLE")
                                 << list({ "apple" });
+    // Code units outside ASCII that fold to ASCII ones (the Kelvin sign, the long s), at the start,
+    // middle and end of items, next to a surrogate pair; a needle longer than some items.
+    const QStringList folding { QString::fromUtf16(u"\u212Aelvin"), s("kelp"),
+        QString::fromUtf16(u"\U0001F600kel"), s("Ke"), QString::fromUtf16(u"mi\u017Fs"), s("Æther") };
+    QTest::newRow("folding beyond ASCII") << TuoCompletion::Insertion << false << folding << s("KEL")
+                                          << list({ "\u212Aelvin", "kelp", "\U0001F600kel" });
+    QTest::newRow("long s") << TuoCompletion::Insertion << false << folding << s("SS")
+                            << list({ "mi\u017Fs" });
+    QTest::newRow("needle beyond ASCII")
+        << TuoCompletion::Insertion << false << folding << QString::fromUtf16(u"æT") << list({ "Æther" });
 }
 
 void tst_TuoCompletion::substringCompletion()
@@ -1042,6 +1060,60 @@ void tst_TuoCompletion::zoneOutlivesStaticReference()
     QCOMPARE(completion->items(), list({ "thirty", "four" }));
     completion.reset();
     QVERIFY(zone.isNull());
+}
+
+void tst_TuoCompletion::itemsChangedOncePerCall_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("expected");
+
+    for (int order : { int(TuoCompletion::Insertion), int(TuoCompletion::Weighted) }) {
+        const QByteArray o = order == TuoCompletion::Weighted ? "weighted " : "";
+        QTest::newRow(QByteArray(o + "addItem").constData()) << order << s("addItem new") << 1;
+        QTest::newRow(QByteArray(o + "addItem empty").constData()) << order << s("addItem empty") << 0;
+        QTest::newRow(QByteArray(o + "insertItems").constData()) << order << s("insertItems") << 1;
+        QTest::newRow(QByteArray(o + "insertItems into an empty object").constData())
+            << order << s("insertItems after clear") << 1;
+        QTest::newRow(QByteArray(o + "insertItems none valid").constData())
+            << order << s("insertItems invalid") << 0;
+        QTest::newRow(QByteArray(o + "setItems").constData()) << order << s("setItems") << 1;
+        QTest::newRow(QByteArray(o + "removeItem").constData()) << order << s("removeItem apple") << 1;
+        QTest::newRow(QByteArray(o + "removeItem absent").constData()) << order << s("removeItem pear") << 0;
+        QTest::newRow(QByteArray(o + "clear").constData()) << order << s("clear") << 1;
+        QTest::newRow(QByteArray(o + "clear empty").constData()) << order << s("clear twice") << 0;
+        QTest::newRow(QByteArray(o + "query").constData()) << order << s("makeCompletion") << 0;
+    }
+}
+
+void tst_TuoCompletion::itemsChangedOncePerCall()
+{
+    QFETCH(int, order);
+    QFETCH(QString, call);
+    QFETCH(int, expected);
+    TuoCompletion completion;
+    completion.setOrder(TuoCompletion::CompOrder(order));
+    completion.setItems(list({ "apple", "apricot" }));
+    if (call == QLatin1String("clear twice") || call == QLatin1String("insertItems after clear"))
+        completion.clear();
+    QSignalSpy spy(&completion, &TuoCompletion::itemsChanged);
+    if (call == QLatin1String("addItem new"))
+        completion.addItem(s("banana"));
+    else if (call == QLatin1String("addItem empty"))
+        completion.addItem(QString());
+    else if (call.startsWith(QLatin1String("insertItems")) && !call.endsWith(QLatin1String("invalid")))
+        completion.insertItems(list({ "cherry", "date", "elder" }));
+    else if (call == QLatin1String("insertItems invalid"))
+        completion.insertItems(QStringList { QString(), QString(QChar(0)) });
+    else if (call == QLatin1String("setItems"))
+        completion.setItems(list({ "fig", "grape" }));
+    else if (call.startsWith(QLatin1String("removeItem ")))
+        completion.removeItem(call.mid(11));
+    else if (call.startsWith(QLatin1String("clear")))
+        completion.clear();
+    else
+        completion.makeCompletion(s("ap"));
+    QCOMPARE(spy.count(), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_TuoCompletion)

@@ -346,6 +346,8 @@ private Q_SLOTS:
     void sortedLargeSets_data();
     void sortedLargeSets();
     void sortedSparseLists();
+    void largeBatches_data();
+    void largeBatches();
 };
 
 void tst_TuoCompletionDifferential::sameAsPlainPath_data()
@@ -477,6 +479,64 @@ void tst_TuoCompletionDifferential::sortedSparseLists()
         QCOMPARE(completion.substringCompletion(typed), reference.substringCompletion(typed));
     }
     QVERIFY(checked > 0);
+}
+
+void tst_TuoCompletionDifferential::largeBatches_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("count");
+    const char *const names[] = { "Sorted", "Insertion", "Weighted" };
+    for (const int order : { 0, 1, 2 }) {
+        for (const int count : { 2, 60, 3000 }) {
+            QTest::addRow("%s, %d items", names[order], count) << order << count;
+        }
+    }
+}
+
+// Lists set at once give the tree, weights, text order and answers that inserting their items one by
+// one gives: repeated texts, texts that are prefixes of others, refused texts, long shared paths.
+void tst_TuoCompletionDifferential::largeBatches()
+{
+    QFETCH(int, order);
+    QFETCH(int, count);
+    Runner runner(41u + unsigned(count));
+    TuoCompletion &completion = runner.completion;
+    Reference &reference = runner.reference;
+    completion.setCompletionMode(TuoCompletion::ModeDropdownList);
+    completion.setOrder(Order(order));
+    reference.setOrder(Order(order));
+    for (int round = 0; round < 3; ++round) {
+        QStringList items;
+        for (int i = 0; i < count; ++i) {
+            QString text = runner.randomText(i % 5 == 0 ? 3 : 7);
+            if (i % 17 == 0) {
+                text = items.isEmpty() ? QString() : items.back() + text;
+            }
+            if (i % 29 == 0) {
+                text.insert(1, QChar(u'\0'));
+            }
+            if (i % 3 == 0) {
+                text += QLatin1Char(':') + QString::number(i % 11);
+            }
+            items.append(text);
+        }
+        if (round == 2) {
+            // Into a tree that has items already.
+            completion.insertItems(items);
+        } else {
+            completion.setItems(items);
+            reference.clear();
+        }
+        reference.insertItems(items);
+        QVERIFY2(runner.compare(), qPrintable(runner.failure));
+        for (int query = 0; query < 20; ++query) {
+            const QString typed = runner.randomText(2);
+            bool multiple = false;
+            QCOMPARE(completion.allMatches(typed), reference.allMatches(typed, &multiple));
+            QCOMPARE(
+                entries(completion.allWeightedMatches(typed)), entries(reference.allWeightedMatches(typed)));
+        }
+    }
 }
 
 QTEST_MAIN(tst_TuoCompletionDifferential)

@@ -8,6 +8,7 @@
 // Built with -fsanitize=fuzzer it is a libFuzzer target; otherwise main() replays saved inputs.
 // TUO_FUZZ_TRACE=1 in the environment prints the operations each input decodes to.
 
+#include "../engine/rankedreference.h"
 #include "tuocompletionmatcheswrapper_p.h"
 #include "tuocomptreenode_p.h"
 #include "tuozoneallocator_p.h"
@@ -897,6 +898,50 @@ void checkWeighted(const std::string &what, const TuoCompletionMatches &actual,
 // ---------------------------------------------------------------------------------------------
 // One operation
 
+// The ranked queries on the same text, with and without a limit, against the plain reference. The
+// reference tries every placement of a fuzzy text, so long items and texts only check that asking
+// twice, and so narrowing from the first answer, gives the same answer.
+void checkRanked(const Model &m, const TuoCompletion &e, const QString &string, const std::string &what)
+{
+    const std::vector<Entry> entries = m.all();
+    std::map<QString, quint32> weights;
+    bool short_ = string.size() <= 5;
+    for (const Entry &entry : entries) {
+        weights[entry.text] = entry.weight;
+        short_ = short_ && entry.text.size() <= 14;
+    }
+    std::vector<std::pair<QString, quint32>> items;
+    for (const QString &text : m.ordered(entries))
+        items.emplace_back(text, m.order == TuoCompletion::Weighted ? weights[text] : 0);
+    const bool weighted = m.order == TuoCompletion::Weighted;
+    const auto describe = [](const QList<TuoCompletionRankedMatch> &matches) {
+        QStringList out;
+        for (const TuoCompletionRankedMatch &match : matches) {
+            QStringList positions;
+            for (const int p : match.positions)
+                positions << QString::number(p);
+            out << match.text + QLatin1Char('#') + QString::number(match.score) + QLatin1Char('@')
+                    + positions.join(QLatin1Char(','));
+        }
+        return out;
+    };
+    for (const int limit : { -1, 2 }) {
+        const std::string suffix = " limit " + std::to_string(limit);
+        const QString shorter = string.left(string.size() - 1);
+        for (const bool fuzzy : { false, true }) {
+            // The shorter text first, so that the full one is narrowed from its answer.
+            (void)(fuzzy ? e.fuzzyMatches(shorter, limit) : e.substringMatches(shorter, limit));
+            const auto actual = fuzzy ? e.fuzzyMatches(string, limit) : e.substringMatches(string, limit);
+            const std::string name = what + (fuzzy ? ": fuzzyMatches" : ": substringMatches") + suffix;
+            if (!fuzzy || short_)
+                expectEqual(name, describe(rankedref::query(items, fuzzy, weighted, string, limit)),
+                    describe(actual));
+            expectEqual(name + " asked again", describe(actual),
+                describe(fuzzy ? e.fuzzyMatches(string, limit) : e.substringMatches(string, limit)));
+        }
+    }
+}
+
 Subject &subject(Subjects &subjects, int slot)
 {
     if (!subjects[slot]) {
@@ -1081,6 +1126,7 @@ void step(Input &in, Subjects &subjects)
         const QString string = typed(in, m);
         const std::string what = log("substringCompletion(" + show(string) + ")");
         expectEqual(what, m.substringCompletion(string), e.substringCompletion(string));
+        checkRanked(m, e, string, what);
         checkState(s, what);
         break;
     }

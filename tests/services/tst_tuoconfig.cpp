@@ -6,8 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 // The shared configuration and the authorisation read from it, against files in temporary
 // XDG directories that each test function writes afresh.
@@ -25,7 +30,14 @@ private Q_SLOTS:
     void shortcutListReadsWhole();
     void readEntryValueOrDefault();
     void missingFileReadsDefaultsAndWritesNothing();
+    void unreadableFileReadsDefaults_data();
     void unreadableFileReadsDefaults();
+    void invalidUtf8ReadsDefaults_data();
+    void invalidUtf8ReadsDefaults();
+    void independentOfApplicationSettings_data();
+    void independentOfApplicationSettings();
+    void readBoolEntry_data();
+    void readBoolEntry();
     void precedence();
     void changedFileSeenByNextHandle();
 
@@ -74,6 +86,7 @@ void TestTuoConfig::generalGroup_data()
     QTest::newRow("[General] false") << QByteArray("[General]\nBackspace performs completion=false\n")
                                      << false;
     QTest::newRow("[General] 1") << QByteArray("[General]\nBackspace performs completion=1\n") << true;
+    QTest::newRow("[General] off") << QByteArray("[General]\nBackspace performs completion=off\n") << false;
     QTest::newRow("after other groups")
         << QByteArray("[Other]\nx=1\n\n[General]\nBackspace performs completion=true\n[Later]\ny=2\n")
         << true;
@@ -96,7 +109,7 @@ void TestTuoConfig::generalGroup()
         QString(), TuoConfig::OpenFlags(3), QStandardPaths::GenericConfigLocation);
     const TuoConfigGroup group(config, QStringLiteral("General"));
     config.reset();
-    QCOMPARE(group.readEntry("Backspace performs completion", false).toBool(), expected);
+    QCOMPARE(group.readBoolEntry("Backspace performs completion", false), expected);
 }
 
 void TestTuoConfig::plainIni_data()
@@ -160,6 +173,10 @@ void TestTuoConfig::plainIni_data()
     row("no final newline", "[G]\nk=v", "G", "k", "v");
     row("UTF-8 byte order mark", "\xEF\xBB\xBF[G]\nk=v\n", "G", "k", "v");
     row("UTF-8 text", "[Grüße]\nSchlüssel=€ 5\n", "Grüße", "Schlüssel", "€ 5");
+    row("QSettings' escapes in names", "[Action%20Restrictions]\nBackspace%20performs%20%U00FCber=1\n",
+        "Action Restrictions", "Backspace performs über", "1");
+    row("'%' starting no escape", "[G%]\n100%=a%zz%2\n", "G%", "100%", "a%zz%2");
+    row("values keep escapes", "[G]\nk=a%20b\n", "G", "k", "a%20b");
 }
 
 void TestTuoConfig::plainIni()
@@ -235,15 +252,181 @@ void TestTuoConfig::missingFileReadsDefaultsAndWritesNothing()
     QVERIFY(QDir(systemDir->path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
+void TestTuoConfig::unreadableFileReadsDefaults_data()
+{
+    QTest::addColumn<QString>("kind");
+    // A directory where the file should be cannot be read by anyone, root included.
+    QTest::newRow("directory") << QStringLiteral("directory");
+#ifdef Q_OS_UNIX
+    // Opening a FIFO would wait for a writer; a device would be read without end.
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("link to /dev/zero") << QStringLiteral("device");
+#endif
+}
+
 void TestTuoConfig::unreadableFileReadsDefaults()
 {
-    // A directory where the file should be cannot be read by anyone, root included.
-    QVERIFY(QDir(userDir->path()).mkdir(QStringLiteral("tuoglobals")));
+    QFETCH(QString, kind);
+    if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir(userDir->path()).mkdir(QStringLiteral("tuoglobals")));
+    } else if (kind == QLatin1String("fifo")) {
+#ifdef Q_OS_UNIX
+        QCOMPARE(::mkfifo(QFile::encodeName(userFile()).constData(), 0600), 0);
+#endif
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), userFile()));
+    }
     writeFile(systemFile(), "[General]\nkey=system\n");
 
     const TuoConfigGroup group(TuoSharedConfig::openConfig(), QStringLiteral("General"));
     QCOMPARE(group.readEntry("key", QStringLiteral("default")), QVariant(QStringLiteral("system")));
     QCOMPARE(group.readEntry("absent", QStringLiteral("default")), QVariant(QStringLiteral("default")));
+}
+
+void TestTuoConfig::invalidUtf8ReadsDefaults_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("stray byte") << QByteArray("\xFF");
+    QTest::newRow("Latin-1 text") << QByteArray("Gr\xFC\xDF"
+                                                "e");
+    QTest::newRow("overlong form") << QByteArray("\xC0\xAF");
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80");
+    QTest::newRow("cut off at the end") << QByteArray("\xE2\x82");
+}
+
+void TestTuoConfig::invalidUtf8ReadsDefaults()
+{
+    QFETCH(QByteArray, bytes);
+    // Anywhere in the file, not only in the value read: the whole file is refused.
+    writeFile(userFile(), "[General]\nkey=user\n[Other]\nname=" + bytes);
+    writeFile(systemFile(), "[General]\nsystem=system\n");
+
+    const TuoConfigGroup group(TuoSharedConfig::openConfig(), QStringLiteral("General"));
+    QCOMPARE(group.readEntry("key", QStringLiteral("default")), QVariant(QStringLiteral("default")));
+    QVERIFY(!group.hasKey("key"));
+    // The refused file hides nothing that a later one holds.
+    QCOMPARE(group.readEntry("system", QString()), QVariant(QStringLiteral("system")));
+}
+
+void TestTuoConfig::independentOfApplicationSettings_data()
+{
+    QTest::addColumn<bool>("applicationFirst");
+    QTest::newRow("application reads first") << true;
+    QTest::newRow("library reads first") << false;
+}
+
+// QSettings keeps one parsed copy per file for the whole process; the application's QSettings
+// on the same file, read and written in either order, and ours must not see each other's view.
+void TestTuoConfig::independentOfApplicationSettings()
+{
+    QFETCH(bool, applicationFirst);
+    const QByteArray content = "[General]\nBackspace performs completion=true\n"
+                               "[Shortcuts]\ncopy=Ctrl+J; Ctrl+K\n";
+    writeFile(userFile(), content);
+
+    const auto libraryReads = [] {
+        const auto config = TuoSharedConfig::openConfig();
+        QCOMPARE(TuoConfigGroup(config, QStringLiteral("General"))
+                     .readBoolEntry("Backspace performs completion", false),
+            true);
+        QCOMPARE(TuoConfigGroup(config, QStringLiteral("Shortcuts")).readEntry("copy", QString()),
+            QVariant(QStringLiteral("Ctrl+J; Ctrl+K")));
+    };
+    // QSettings' own reading: [General] is its top level, an unquoted ';' ends a value.
+    const auto applicationReads = [this] {
+        const QSettings settings(userFile(), QSettings::IniFormat);
+        QCOMPARE(settings.value(QStringLiteral("Backspace performs completion")),
+            QVariant(QStringLiteral("true")));
+        QCOMPARE(settings.value(QStringLiteral("Shortcuts/copy")), QVariant(QStringLiteral("Ctrl+J")));
+    };
+
+    if (applicationFirst) {
+        applicationReads();
+        libraryReads();
+    } else {
+        libraryReads();
+        applicationReads();
+    }
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+
+    // Reading wrote nothing.
+    {
+        QFile file(userFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+
+    // The application now writes the file in its own format: it keeps the user's setting where it
+    // reads it, and the library still reads it too.
+    {
+        QSettings settings(userFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Application/size"), 3);
+        settings.sync();
+        QCOMPARE(settings.status(), QSettings::NoError);
+    }
+    QFile file(userFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(!file.readAll().contains("%General"), "the user's [General] became another group");
+    const QSettings reread(userFile(), QSettings::IniFormat);
+    QCOMPARE(reread.value(QStringLiteral("Backspace performs completion")), QVariant(QStringLiteral("true")));
+    QCOMPARE(reread.value(QStringLiteral("Application/size")).toInt(), 3);
+    QCOMPARE(TuoConfigGroup(TuoSharedConfig::openConfig(), QStringLiteral("General"))
+                 .readBoolEntry("Backspace performs completion", false),
+        true);
+    QCOMPARE(
+        TuoConfigGroup(TuoSharedConfig::openConfig(), QStringLiteral("Application")).readEntry("size", 0),
+        QVariant(QStringLiteral("3")));
+}
+
+void TestTuoConfig::readBoolEntry_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    // 1 true, 0 false, -1 the default.
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("absent") << QByteArray() << -1;
+    QTest::newRow("empty") << QByteArray("k=") << -1;
+    QTest::newRow("blank quoted") << QByteArray("k=\"  \"") << -1;
+    QTest::newRow("true") << QByteArray("k=true") << 1;
+    QTest::newRow("yes") << QByteArray("k=yes") << 1;
+    QTest::newRow("on") << QByteArray("k=on") << 1;
+    QTest::newRow("1") << QByteArray("k=1") << 1;
+    QTest::newRow("TRUE") << QByteArray("k=TRUE") << 1;
+    QTest::newRow("Yes") << QByteArray("k=Yes") << 1;
+    QTest::newRow("false") << QByteArray("k=false") << 0;
+    QTest::newRow("no") << QByteArray("k=no") << 0;
+    QTest::newRow("off") << QByteArray("k=off") << 0;
+    QTest::newRow("0") << QByteArray("k=0") << 0;
+    QTest::newRow("No with a space") << QByteArray("k=No ") << 0;
+    QTest::newRow("OFF") << QByteArray("k=OFF") << 0;
+    QTest::newRow("quoted, padded") << QByteArray("k=\" off\t\"") << 0;
+    QTest::newRow("disabled") << QByteArray("k=disabled") << -1;
+    QTest::newRow("enabled") << QByteArray("k=enabled") << -1;
+    QTest::newRow("2") << QByteArray("k=2") << -1;
+    QTest::newRow("00") << QByteArray("k=00") << -1;
+    QTest::newRow("t") << QByteArray("k=t") << -1;
+    QTest::newRow("inner space") << QByteArray("k=o n") << -1;
+    QTest::newRow("long s folds to s") << QByteArray("k=ye\xC5\xBF") << -1;
+    QTest::newRow("fullwidth digit") << QByteArray("k=\xEF\xBC\x91") << -1;
+}
+
+void TestTuoConfig::readBoolEntry()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, expected);
+    writeFile(userFile(), "[G]\n" + line + "\n");
+
+    const TuoConfigGroup group(TuoSharedConfig::openConfig(), QStringLiteral("G"));
+    if (expected < 0) {
+        QCOMPARE(group.readBoolEntry("k", true), true);
+        QCOMPARE(group.readBoolEntry(QStringLiteral("k"), false), false);
+    } else {
+        QCOMPARE(group.readBoolEntry("k", false), bool(expected));
+        QCOMPARE(group.readBoolEntry(QStringLiteral("k"), true), bool(expected));
+    }
 }
 
 void TestTuoConfig::precedence()
@@ -297,6 +480,14 @@ void TestTuoConfig::authorize_data()
                              << false;
     QTest::newRow("refused by 0") << QByteArray("[Action Restrictions]\nlineedit_text_completion=0\n")
                                   << false;
+    QTest::newRow("refused by no") << QByteArray("[Action Restrictions]\nlineedit_text_completion=no\n")
+                                   << false;
+    QTest::newRow("refused by Off ") << QByteArray("[Action Restrictions]\nlineedit_text_completion=Off \n")
+                                     << false;
+    QTest::newRow("neither allows") << QByteArray(
+        "[Action Restrictions]\nlineedit_text_completion=disabled\n")
+                                    << true;
+    QTest::newRow("empty allows") << QByteArray("[Action Restrictions]\nlineedit_text_completion=\n") << true;
     QTest::newRow("allowed") << QByteArray("[Action Restrictions]\nlineedit_text_completion=true\n") << true;
     QTest::newRow("other action refused")
         << QByteArray("[Action Restrictions]\nshell_access=false\n") << true;

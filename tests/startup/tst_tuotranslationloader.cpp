@@ -3,6 +3,7 @@
 #include "tuotranslationloader_p.h"
 
 #include <tuocompletion.h>
+#include <tuocompletionbox.h>
 #include <tuohistorycombobox.h>
 #include <tuolineedit.h>
 
@@ -126,7 +127,7 @@ void printMenu(const QMenu *menu)
 
 // Run as a child process with its own locale and data directories: reports which catalogs the start-up
 // routine installed (oldest first), how every text of the library reads, and what the context menus of
-// a line edit and a history combo box show.
+// a line edit and a history combo box show, with the popup's accessible texts.
 int runChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -147,6 +148,10 @@ int runChild(int argc, char **argv)
         Q_EMIT comboEdit->aboutToShowContextMenu(&historyMenu);
         printMenu(&historyMenu);
     }
+    // The popup's texts are read out by assistive technology; listed with the menus' texts.
+    TuoCompletionBox box(nullptr);
+    std::printf("menu %s\n", qUtf8Printable(box.accessibleName()));
+    std::printf("menu %s\n", qUtf8Printable(box.accessibleDescription()));
     std::printf("watchers %lld\n", static_cast<long long>(watchers().size()));
     return 0;
 }

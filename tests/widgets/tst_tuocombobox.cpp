@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <memory>
 
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void setEditableInstallsTuoLineEdit();
     void delegateAnswersAfterSetEditable();
     void completionObjectIsHandedToLineEdit();
+    void editableToggleKeepsCompletionObject_data();
+    void editableToggleKeepsCompletionObject();
 
     void setLineEdit_data();
     void setLineEdit();
@@ -117,6 +120,8 @@ private Q_SLOTS:
     void forwardsLineEditSignals_data();
     void forwardsLineEditSignals();
     void returnKeyIsForwarded();
+    void oneReturnOneSignal_data();
+    void oneReturnOneSignal();
     void contextMenuIsRecorded();
     void setEditableFalseClosesContextMenu();
     void menusLeaveNothingBehind_data();
@@ -135,6 +140,7 @@ private Q_SLOTS:
 
     void lineEditGone_data();
     void lineEditGone();
+    void destroyedBeforeDroppedLineEditIsDeleted_data();
     void destroyedBeforeDroppedLineEditIsDeleted();
 
     void contains();
@@ -242,6 +248,51 @@ void TestTuoComboBox::completionObjectIsHandedToLineEdit()
 
     combo.reset();
     QVERIFY(!completion);
+}
+
+void TestTuoComboBox::editableToggleKeepsCompletionObject_data()
+{
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<int>("toggles");
+    QTest::newRow("handed in, one toggle") << QStringLiteral("handed in") << 1;
+    QTest::newRow("handed in, three toggles") << QStringLiteral("handed in") << 3;
+    QTest::newRow("the combo box's own") << QStringLiteral("combo box") << 2;
+    QTest::newRow("the line edit's own goes with it") << QStringLiteral("line edit") << 1;
+}
+
+void TestTuoComboBox::editableToggleKeepsCompletionObject()
+{
+    QFETCH(QString, origin);
+    QFETCH(int, toggles);
+
+    TuoCompletion handed;
+    ComboBox combo(origin != QLatin1String("combo box"));
+    QPointer<TuoCompletion> completion;
+    if (origin == QLatin1String("handed in")) {
+        combo.setCompletionObject(&handed);
+        completion = &handed;
+    } else {
+        completion = combo.completionObject();
+        combo.setEditable(true);
+    }
+    completion->setItems({ QStringLiteral("apple"), QStringLiteral("apricot") });
+    const bool kept = origin != QLatin1String("line edit");
+    for (int i = 0; i < toggles; ++i) {
+        combo.setEditable(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        combo.setEditable(true);
+    }
+    QCOMPARE(bool(completion), kept);
+    QCOMPARE(combo.compObj(), kept ? completion.data() : nullptr);
+    if (!kept) {
+        return;
+    }
+    showAndFocus(&combo, combo.lineEdit());
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("ap"));
+    TuoCompletionBox *box = combo.completionBox(false);
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->items(), (QStringList { QStringLiteral("apple"), QStringLiteral("apricot") }));
 }
 
 void TestTuoComboBox::setLineEdit_data()
@@ -414,6 +465,104 @@ void TestTuoComboBox::returnKeyIsForwarded()
     QTest::keyClick(&combo, Qt::Key_Return);
     QCOMPARE(returns.count(), 1);
     QCOMPARE(returns.at(0).at(0).toString(), QStringLiteral("ap"));
+}
+
+void TestTuoComboBox::oneReturnOneSignal_data()
+{
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<TuoCompletion::CompletionMode>("mode");
+    QTest::addColumn<bool>("trap");
+    QTest::addColumn<bool>("popup");
+
+    const struct
+    {
+        const char *name;
+        TuoCompletion::CompletionMode mode;
+        bool trap;
+        bool popup;
+    } cases[] = {
+        { "dropdown", TuoCompletion::ModeDropdownList, false, false },
+        { "dropdown trapped", TuoCompletion::ModeDropdownList, true, false },
+        { "dropdown popup shown", TuoCompletion::ModeDropdownList, false, true },
+        { "automatic", TuoCompletion::ModeAutomatic, false, false },
+        { "none", TuoCompletion::ModeNone, false, false },
+        { "none trapped", TuoCompletion::ModeNone, true, false },
+    };
+    // The key sent to the combo box (where focus sends it), to its window (as the window system
+    // does) and to the line edit itself.
+    for (const bool history : { false, true }) {
+        for (const char *target : { "combo box", "window", "line edit" }) {
+            for (const auto &c : cases) {
+                QTest::addRow("%s, %s, %s", history ? "history" : "combo", target, c.name)
+                    << history << QString::fromLatin1(target) << c.mode << c.trap << c.popup;
+            }
+        }
+    }
+}
+
+void TestTuoComboBox::oneReturnOneSignal()
+{
+    QFETCH(bool, history);
+    QFETCH(QString, target);
+    QFETCH(TuoCompletion::CompletionMode, mode);
+    QFETCH(bool, trap);
+    QFETCH(bool, popup);
+
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    TuoComboBox *combo = history ? new TuoHistoryComboBox(&dialog) : new TuoComboBox(true, &dialog);
+    auto *button = new QPushButton(QStringLiteral("OK"), &dialog);
+    button->setDefault(true);
+    layout->addWidget(combo);
+    layout->addWidget(button);
+    auto *edit = qobject_cast<TuoLineEdit *>(combo->lineEdit());
+    QVERIFY(edit);
+    combo->completionObject()->setItems({ QStringLiteral("apple"), QStringLiteral("apricot") });
+    combo->setCompletionMode(mode);
+    combo->setTrapReturnKey(trap);
+    showAndFocus(&dialog, combo);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+
+    QTest::keyClicks(combo, QStringLiteral("ap"));
+    TuoCompletionBox *box = combo->completionBox(false);
+    if (popup) {
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+    } else if (box) {
+        box->hide();
+    }
+    const QString shown = edit->displayText();
+
+    QSignalSpy keyPressed(edit, &TuoLineEdit::returnKeyPressed);
+    QSignalSpy baseReturns(edit, &QLineEdit::returnPressed);
+    QSignalSpy returns(combo, &TuoComboBox::returnPressed);
+    QSignalSpy activated(combo, &QComboBox::activated);
+    QSignalSpy textActivated(combo, &QComboBox::textActivated);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    if (target == QLatin1String("window")) {
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    } else {
+        QTest::keyClick(
+            target == QLatin1String("line edit") ? static_cast<QWidget *>(edit) : combo, Qt::Key_Return);
+    }
+    // Let the history combo box's queued report of the typed text arrive.
+    QCoreApplication::processEvents();
+
+    QCOMPARE(keyPressed.count(), 1);
+    QCOMPARE(keyPressed.at(0).at(0).toString(), shown);
+    QCOMPARE(returns.count(), 1);
+    QCOMPARE(returns.at(0).at(0).toString(), shown);
+    QCOMPARE(baseReturns.count(), 1);
+    QCOMPARE(textActivated.count(), 1);
+    QCOMPARE(textActivated.at(0).at(0).toString(), shown);
+    // QComboBox's own handling: a plain combo box inserts the text, the history combo box does not.
+    QCOMPARE(activated.count(), history ? 0 : 1);
+    QCOMPARE(combo->count(), history ? 0 : 1);
+    // A consumed key never reaches the dialog; one travelling on reaches it once.
+    QCOMPARE(clicks.count(), trap || popup ? 0 : 1);
 }
 
 void TestTuoComboBox::contextMenuIsRecorded()
@@ -733,13 +882,26 @@ void TestTuoComboBox::lineEditGone()
     combo.reset();
 }
 
+void TestTuoComboBox::destroyedBeforeDroppedLineEditIsDeleted_data()
+{
+    QTest::addColumn<bool>("throughBase");
+    QTest::newRow("TuoComboBox::setEditable") << false;
+    QTest::newRow("QComboBox::setEditable") << true;
+}
+
 void TestTuoComboBox::destroyedBeforeDroppedLineEditIsDeleted()
 {
+    QFETCH(bool, throughBase);
     // setEditable(false) leaves the line edit to a deferred deletion; a combo box destroyed before
-    // that takes it along, and nothing of the combo box may run for it any more.
+    // that takes it along, and nothing of the combo box may run for it any more. Generic code holding
+    // a QComboBox pointer reaches only the base class's setEditable().
     auto combo = std::make_unique<ComboBox>(true);
     QPointer<QLineEdit> dropped = combo->lineEdit();
-    combo->setEditable(false);
+    if (throughBase) {
+        static_cast<QComboBox *>(combo.get())->setEditable(false);
+    } else {
+        combo->setEditable(false);
+    }
     combo->setEditable(true);
     QVERIFY(dropped);
     combo.reset();

@@ -154,6 +154,7 @@ private Q_SLOTS:
     void switchingOffRestoresDelegate();
     void lineEditPassesTypedText();
     void lineEditSettingReachesLaterPopups();
+    void rankedPositionsInBold();
 };
 
 void tst_TuoCompletionBoxHighlight::defaults()
@@ -358,6 +359,38 @@ void tst_TuoCompletionBoxHighlight::lineEditSettingReachesLaterPopups()
     told.setHighlightMatches(false);
     told.setCompletionBox(&other);
     QVERIFY(!other.highlightMatches());
+}
+
+void tst_TuoCompletionBoxHighlight::rankedPositionsInBold()
+{
+    // Out-of-range positions and rows without positions are drawn plain.
+    TuoCompletionBox box(nullptr);
+    box.setItems({ QStringLiteral("abc"), QStringLiteral("xyz"), QStringLiteral("last") });
+    box.resize(300, 200);
+    box.setHighlightMatches(true);
+    box.setHighlightPositions({ { 0, 2, 7 }, {} });
+    QCOMPARE(box.highlightMode(), TuoCompletionBox::HighlightPositions);
+    QCOMPARE(paintedRows(&box),
+        (QStringList { QStringLiteral("[a]b[c]"), QStringLiteral("xyz"), QStringLiteral("last") }));
+
+    for (const auto matching : { TuoLineEdit::Fuzzy, TuoLineEdit::Substring }) {
+        TuoLineEdit edit;
+        edit.completionObject()->setItems(
+            { QStringLiteral("foo_bar"), QStringLiteral("fabulous"), QStringLiteral("xfxb") });
+        edit.setHighlightMatches(true);
+        edit.setPopupMatching(matching);
+        showAndFocus(&edit);
+        QTest::keyClicks(&edit, matching == TuoLineEdit::Fuzzy ? QStringLiteral("fb") : QStringLiteral("b"));
+        TuoCompletionBox *popup = edit.completionBox(false);
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->isVisible());
+        const QStringList expected = matching == TuoLineEdit::Fuzzy
+            ? QStringList { QStringLiteral("[f]oo_[b]ar"), QStringLiteral("[f]a[b]ulous"),
+                  QStringLiteral("x[f]x[b]") }
+            : QStringList { QStringLiteral("foo_[b]ar"), QStringLiteral("fa[b]ulous"),
+                  QStringLiteral("xfx[b]") };
+        QCOMPARE(paintedRows(popup), expected);
+    }
 }
 
 QTEST_MAIN(tst_TuoCompletionBoxHighlight)

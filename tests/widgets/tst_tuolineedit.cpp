@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 TuoCompletion authors
 // SPDX-License-Identifier: MIT
 // TuoLineEdit: completion core, popup integration, squeezed text, clipboard and mouse rules.
+#include <tuocombobox.h>
 #include <tuocompletion.h>
 #include <tuocompletionbox.h>
+#include <tuohistorycombobox.h>
 #include <tuolineedit.h>
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -54,6 +57,27 @@ int widthFitting(const QWidget &w, const QString &display)
     return textWidth(w, display) + 1 + 2 * frame + 2;
 }
 
+// Points the shared configuration at a file holding @p content for the life of the object.
+class ScopedConfiguration
+{
+public:
+    explicit ScopedConfiguration(const QByteArray &content)
+        : saved(qgetenv("XDG_CONFIG_HOME"))
+    {
+        QFile file(dir.filePath(QStringLiteral("tuoglobals")));
+        valid = dir.isValid() && file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    }
+    ~ScopedConfiguration() { qputenv("XDG_CONFIG_HOME", saved); }
+    bool isValid() const { return valid; }
+
+private:
+    Q_DISABLE_COPY(ScopedConfiguration)
+    QTemporaryDir dir;
+    QByteArray saved;
+    bool valid = false;
+};
+
 } // namespace
 
 class TestTuoLineEdit : public QObject
@@ -68,6 +92,8 @@ private Q_SLOTS:
     void modeSetsAutoSuggest_data();
     void modeSetsAutoSuggest();
     void refusedAuthorisationForcesModeNone();
+    void restrictedFromConstruction_data();
+    void restrictedFromConstruction();
     void leavingDropdownModeHidesPopup();
 
     void setCompletedTextSelectsSuggestion();
@@ -240,6 +266,90 @@ void TestTuoLineEdit::refusedAuthorisationForcesModeNone()
     // The answer is asked again at every call.
     le->setCompletionMode(TuoCompletion::ModeAutomatic);
     QCOMPARE(le->completionMode(), TuoCompletion::ModeAutomatic);
+}
+
+void TestTuoLineEdit::restrictedFromConstruction_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<bool>("restricted");
+
+    for (const char *widget : { "line edit", "combo box", "combo box made editable", "history combo box" }) {
+        QTest::addRow("%s, restricted", widget) << QString::fromLatin1(widget) << true;
+        QTest::addRow("%s, allowed", widget) << QString::fromLatin1(widget) << false;
+    }
+}
+
+// Nothing in these widgets ever sets a completion mode: the restriction must hold all the same.
+void TestTuoLineEdit::restrictedFromConstruction()
+{
+    QFETCH(QString, widget);
+    QFETCH(bool, restricted);
+    const TuoCompletion::CompletionMode expected
+        = restricted ? TuoCompletion::ModeNone : TuoCompletion::ModeDropdownList;
+
+    const ScopedConfiguration config(QByteArray("[Action Restrictions]\nlineedit_text_completion=")
+        + (restricted ? "false" : "true") + "\n");
+    QVERIFY(config.isValid());
+    QWidget top;
+    top.resize(400, 100);
+    TuoCompletionBase *base = nullptr;
+    QWidget *focus = nullptr;
+    TuoLineEdit *edit = nullptr;
+    if (widget == QLatin1String("line edit")) {
+        edit = new TuoLineEdit(&top);
+        base = edit;
+        focus = edit;
+    } else {
+        TuoComboBox *combo = nullptr;
+        if (widget == QLatin1String("history combo box")) {
+            combo = new TuoHistoryComboBox(&top);
+        } else if (widget == QLatin1String("combo box")) {
+            combo = new TuoComboBox(true, &top);
+        } else {
+            combo = new TuoComboBox(&top);
+            QCOMPARE(combo->completionMode(), expected);
+            combo->setCompletionMode(TuoCompletion::ModeAutomatic);
+            QCOMPARE(combo->completionMode(), restricted ? expected : TuoCompletion::ModeAutomatic);
+            combo->setCompletionMode(TuoCompletion::ModeDropdownList);
+            combo->setEditable(true);
+        }
+        base = combo;
+        focus = combo;
+        edit = qobject_cast<TuoLineEdit *>(combo->lineEdit());
+    }
+    QVERIFY(edit);
+    QCOMPARE(base->completionMode(), expected);
+    QCOMPARE(edit->completionMode(), expected);
+    base->completionObject()->setItems({ QStringLiteral("apple"), QStringLiteral("apricot") });
+
+    focus->setGeometry(10, 10, 300, 30);
+    top.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&top));
+    top.activateWindow();
+    focus->setFocus();
+    QTRY_VERIFY(focus->hasFocus());
+
+    QTest::keyClicks(focus, QStringLiteral("ap"));
+    TuoCompletionBox *box = edit->completionBox(false);
+    if (!restricted) {
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->count(), 2);
+    } else {
+        // The completion, rotation and substring keys as well.
+        for (const QKeyCombination key :
+            { Qt::CTRL | Qt::Key_E, Qt::CTRL | Qt::Key_Down, Qt::CTRL | Qt::Key_Up, Qt::CTRL | Qt::Key_T }) {
+            QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+        }
+        QCOMPARE(edit->text(), QStringLiteral("ap"));
+        QVERIFY(!edit->hasSelectedText());
+        QVERIFY(!box || !box->isVisible());
+    }
+
+    std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+    const QList<QAction *> actions = menu->actions();
+    const bool modeMenu = std::any_of(actions.cbegin(), actions.cend(), [](QAction *a) { return a->menu(); });
+    QCOMPARE(modeMenu, !restricted);
 }
 
 void TestTuoLineEdit::leavingDropdownModeHidesPopup()

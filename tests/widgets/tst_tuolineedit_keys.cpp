@@ -277,6 +277,10 @@ void TestTuoLineEditKeys::backspaceConfiguration_data()
 
     QTest::newRow("true") << QByteArray("true") << QByteArray("on");
     QTest::newRow("false") << QByteArray("false") << QByteArray("off");
+    QTest::newRow("yes, any case") << QByteArray("YeS") << QByteArray("on");
+    QTest::newRow("off") << QByteArray("off") << QByteArray("off");
+    QTest::newRow("no") << QByteArray("no") << QByteArray("off");
+    QTest::newRow("neither: the default") << QByteArray("disabled") << QByteArray("off");
 }
 
 void TestTuoLineEditKeys::backspaceConfiguration()
@@ -408,8 +412,13 @@ void TestTuoLineEditKeys::returnKey_data()
         << dropdown << false << true << false << ret << int(Qt::ShiftModifier) << 1 << true;
     QTest::newRow("popup shown") << TuoCompletion::ModeDropdownListAutomatic << false << false << true << ret
                                  << none << 1 << false;
-    QTest::newRow("mode none") << TuoCompletion::ModeNone << false << true << false << ret << none << 0
-                               << true;
+    // Completion off changes nothing about Return.
+    QTest::newRow("mode none untrapped")
+        << TuoCompletion::ModeNone << false << false << false << ret << none << 1 << true;
+    QTest::newRow("mode none trapped")
+        << TuoCompletion::ModeNone << false << true << false << ret << none << 1 << false;
+    QTest::newRow("mode none keypad enter") << TuoCompletion::ModeNone << false << false << false
+                                            << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << true;
     QTest::newRow("password") << dropdown << true << true << false << ret << none << 0 << true;
 }
 

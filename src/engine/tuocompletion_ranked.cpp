@@ -1,0 +1,658 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+#include "tuocompletion_ranked_p.h"
+
+#include "tuocompletion.h"
+#include "tuocompletion_p.h"
+
+#include <algorithm>
+#include <limits>
+#include <thread>
+
+qsizetype TuoRankedIndex::threadThreshold = 32768;
+
+std::vector<TuoRankedItem> tuoRankedItemsInOrder(const TuoCompletionPrivate *d)
+{
+    std::vector<TuoRankedItem> items;
+    items.reserve(std::size_t(d->texts.size() - qsizetype(d->freeTextSlots.size())));
+    if (d->order == TuoCompletion::Sorted) {
+        TuoCompletionMatchesWrapper matches(d->sorterFunction, TuoCompletion::Sorted);
+        collectStoredItemsBelow(d->root, d->texts, matches, false);
+        const QStringList list = matches.list();
+        for (const QString &text : list)
+            items.push_back(TuoRankedItem { text, 0 });
+        return items;
+    }
+    walkEndNodes(d->root, [&](const TuoCompTreeNode *end) {
+        items.push_back(TuoRankedItem { d->texts.at(end->textIndex()), end->weight() });
+    });
+    if (d->order == TuoCompletion::Weighted) {
+        // The order a weighted match list reads in: stably by ascending weight, then backwards;
+        // its entries hold the weight as an int.
+        std::stable_sort(items.begin(), items.end(),
+            [](const TuoRankedItem &a, const TuoRankedItem &b) { return int(a.weight) < int(b.weight); });
+        std::reverse(items.begin(), items.end());
+    }
+    return items;
+}
+
+namespace {
+constexpr int matchPoints = 16;
+constexpr int wordStartPoints = 8;
+constexpr int itemStartPoints = 8;
+constexpr int consecutivePoints = 8;
+constexpr int gapPoints = 2;
+constexpr int leadingCap = 8;
+constexpr int none = std::numeric_limits<int>::min() / 4;
+
+enum Flag : quint8 { WordStart = 1, Mark = 2 };
+
+inline char32_t foldCase(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? c + 32 : c;
+    return QChar::toCaseFolded(c);
+}
+
+inline bool isSeparator(char32_t c)
+{
+    switch (c) {
+    case u' ':
+    case u'-':
+    case u'_':
+    case u'.':
+    case u'/':
+    case u':':
+    case u'@':
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline bool isLowerCase(char32_t c)
+{
+    return c < 0x80 ? (c >= u'a' && c <= u'z') : QChar::isLower(c);
+}
+
+inline bool isUpperCase(char32_t c)
+{
+    return c < 0x80 ? (c >= u'A' && c <= u'Z') : QChar::isUpper(c);
+}
+
+// Reads the code point at i, lone surrogates as themselves, and moves i past it.
+inline char32_t nextCodePoint(QStringView text, qsizetype &i)
+{
+    const char16_t unit = text[i].unicode();
+    ++i;
+    if (QChar::isHighSurrogate(unit) && i < text.size() && QChar::isLowSurrogate(text[i].unicode())) {
+        const char16_t low = text[i].unicode();
+        ++i;
+        return QChar::surrogateToUcs4(unit, low);
+    }
+    return unit;
+}
+
+struct Query
+{
+    std::vector<char32_t> points;
+    bool caseSensitive = false;
+    bool valid = true;
+    quint64 mask = 0;
+    quint64 pairs = 0;
+};
+
+Query parseQuery(const QString &text)
+{
+    Query query;
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t c = nextCodePoint(text, i);
+        if (c == 0)
+            query.valid = false;
+        if (isUpperCase(c))
+            query.caseSensitive = true;
+        query.points.push_back(c);
+    }
+    if (!query.caseSensitive) {
+        for (char32_t &c : query.points)
+            c = foldCase(c);
+    }
+    const TuoRankedIndex::Masks masks = TuoRankedIndex::masksOf(text);
+    query.mask = masks.all;
+    query.pairs = masks.pairs;
+    return query;
+}
+
+// One item taken apart into compared code points, with where each starts in the text.
+struct Decoded
+{
+    std::vector<char32_t> points;
+    std::vector<quint8> flags;
+    std::vector<int> offsets;
+    std::size_t size = 0;
+
+    void decode(QStringView text, bool caseSensitive, bool withOffsets = true)
+    {
+        // Written by index into buffers that only grow: this runs for every candidate.
+        const auto capacity = std::size_t(text.size());
+        if (points.size() < capacity) {
+            points.resize(capacity);
+            flags.resize(capacity);
+        }
+        if (withOffsets)
+            offsets.resize(capacity + 1);
+        std::size_t count = 0;
+        char32_t previous = 0;
+        for (qsizetype i = 0; i < text.size();) {
+            if (withOffsets)
+                offsets[count] = int(i);
+            const char32_t c = nextCodePoint(text, i);
+            quint8 flag = 0;
+            if (count == 0 || isSeparator(previous) || (isLowerCase(previous) && isUpperCase(c)))
+                flag |= WordStart;
+            if (c >= 0x300 && QChar::isMark(c))
+                flag |= Mark;
+            flags[count] = flag;
+            points[count] = caseSensitive ? c : foldCase(c);
+            previous = c;
+            ++count;
+        }
+        size = count;
+        if (withOffsets)
+            offsets[count] = int(text.size());
+    }
+
+    // The code units of point p and of the marks that follow it unmatched.
+    void appendUnits(std::size_t p, const std::vector<bool> *matched, QList<int> &positions) const
+    {
+        std::size_t end = p + 1;
+        while (end < size && (flags[end] & Mark) && !(matched && (*matched)[end]))
+            ++end;
+        for (int unit = offsets[p]; unit < offsets[end]; ++unit)
+            positions.append(unit);
+    }
+};
+
+// Quick rejection on the text itself: the typed points in order, without building anything.
+bool hasSubsequence(QStringView text, const Query &query)
+{
+    std::size_t next = 0;
+    const std::size_t m = query.points.size();
+    for (qsizetype i = 0; i < text.size() && next < m;) {
+        char32_t c = nextCodePoint(text, i);
+        if (!query.caseSensitive)
+            c = foldCase(c);
+        if (c == query.points[next])
+            ++next;
+    }
+    return next == m;
+}
+
+// Substring rank: 2 when the item starts with the text, 1 when the text starts a word, 0 otherwise;
+// -1 for no match. start receives the point where the chosen occurrence begins.
+int substringRank(const Decoded &item, const Query &query, std::size_t &start)
+{
+    const std::size_t n = item.size;
+    const std::size_t m = query.points.size();
+    if (m > n)
+        return -1;
+    int rank = -1;
+    for (std::size_t s = 0; s + m <= n; ++s) {
+        if (rank >= 0 && !(item.flags[s] & WordStart))
+            continue;
+        if (!std::equal(query.points.cbegin(), query.points.cend(), item.points.cbegin() + qsizetype(s)))
+            continue;
+        const int here = s == 0 ? 2 : (item.flags[s] & WordStart) ? 1 : 0;
+        if (here > rank) {
+            rank = here;
+            start = s;
+        }
+        if (rank >= 1)
+            break;
+    }
+    return rank;
+}
+
+// substringRank() on the text itself, for the scan: no buffers, stops at the first word start.
+int substringRankOf(QStringView text, const Query &query)
+{
+    const std::size_t m = query.points.size();
+    const char32_t first = query.points[0];
+    int rank = -1;
+    char32_t previous = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype at = i;
+        const char32_t c = nextCodePoint(text, i);
+        const bool wordStart = at == 0 || isSeparator(previous) || (isLowerCase(previous) && isUpperCase(c));
+        previous = c;
+        if ((rank >= 0 && !wordStart) || (query.caseSensitive ? c : foldCase(c)) != first)
+            continue;
+        std::size_t k = 1;
+        for (qsizetype j = i; k < m && j < text.size(); ++k) {
+            const char32_t d = nextCodePoint(text, j);
+            if ((query.caseSensitive ? d : foldCase(d)) != query.points[k])
+                break;
+        }
+        if (k < m)
+            continue;
+        rank = std::max(rank, at == 0 ? 2 : wordStart ? 1 : 0);
+        if (rank >= 1)
+            break;
+    }
+    return rank;
+}
+
+// The best score of any placement of the typed points in order; with table, every cell is kept so
+// that the placement can be read back.
+int fuzzyScore(const Decoded &item, const Query &query, std::vector<int> &row, std::vector<int> &previous,
+    std::vector<int> *table)
+{
+    const std::size_t n = item.size;
+    const std::size_t m = query.points.size();
+    if (m > n)
+        return none;
+    row.assign(n, none);
+    previous.assign(n, none);
+    if (table)
+        table->assign(n * m, none);
+    for (std::size_t i = 0; i < m; ++i) {
+        const char32_t wanted = query.points[i];
+        int runMax = none;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (i > 0 && j >= 2 && previous[j - 2] > none)
+                runMax = std::max(runMax, previous[j - 2] + int(j - 2));
+            if (item.points[j] != wanted || j < i) {
+                row[j] = none;
+                continue;
+            }
+            const int here = matchPoints + ((item.flags[j] & WordStart) ? wordStartPoints : 0);
+            if (i == 0) {
+                row[j] = here + (j == 0 ? itemStartPoints : 0) - std::min(int(j), leadingCap);
+                continue;
+            }
+            int best = none;
+            if (previous[j - 1] > none)
+                best = previous[j - 1] + consecutivePoints;
+            // A gap of g points after point k costs gapPoints + g.
+            if (runMax > none)
+                best = std::max(best, runMax - int(j) + 1 - gapPoints);
+            row[j] = best > none ? best + here : none;
+        }
+        if (table)
+            std::copy(row.cbegin(), row.cend(), table->begin() + qsizetype(i * n));
+        std::swap(row, previous);
+    }
+    return *std::max_element(previous.cbegin(), previous.cend());
+}
+
+QList<int> fuzzyPositions(const Decoded &item, const Query &query, int score, const std::vector<int> &table)
+{
+    const std::size_t n = item.size;
+    const std::size_t m = query.points.size();
+    std::vector<std::size_t> chosen(m);
+    const int *last = table.data() + (m - 1) * n;
+    std::size_t j = std::size_t(std::find(last, last + n, score) - last);
+    for (std::size_t i = m; i-- > 0;) {
+        chosen[i] = j;
+        if (i == 0)
+            break;
+        const int *above = table.data() + (i - 1) * n;
+        const int value
+            = table[i * n + j] - matchPoints - ((item.flags[j] & WordStart) ? wordStartPoints : 0);
+        if (above[j - 1] > none && above[j - 1] + consecutivePoints == value) {
+            --j;
+            continue;
+        }
+        // The nearest earlier point that gives the value.
+        std::size_t k = j - 2;
+        while (!(above[k] > none && above[k] + int(k) - int(j) + 1 - gapPoints == value))
+            --k;
+        j = k;
+    }
+    std::vector<bool> matched(n, false);
+    for (const std::size_t p : chosen)
+        matched[p] = true;
+    QList<int> positions;
+    for (const std::size_t p : chosen)
+        item.appendUnits(p, &matched, positions);
+    return positions;
+}
+
+struct Hit
+{
+    int score;
+    quint32 weight;
+    int length;
+    quint32 index;
+};
+
+struct Better
+{
+    bool byWeight;
+    bool byLength;
+    bool operator()(const Hit &a, const Hit &b) const
+    {
+        if (a.score != b.score)
+            return a.score > b.score;
+        if (byWeight && a.weight != b.weight)
+            return a.weight > b.weight;
+        if (byLength && a.length != b.length)
+            return a.length < b.length;
+        return a.index < b.index;
+    }
+};
+
+struct Chunk
+{
+    std::vector<quint32> matches;
+    std::vector<Hit> hits;
+};
+} // namespace
+
+namespace {
+// Exact for a-z and 0-9, so that one such typed character can be answered from the bits alone.
+inline int bitOf(char32_t folded)
+{
+    if (folded >= u'a' && folded <= u'z')
+        return int(folded - u'a');
+    if (folded >= u'0' && folded <= u'9')
+        return 26 + int(folded - u'0');
+    return 36 + int(folded % 28);
+}
+
+inline int pairBitOf(char32_t a, char32_t b)
+{
+    return int((a * 31 + b) % 64);
+}
+
+inline bool exactBit(char32_t folded)
+{
+    return (folded >= u'a' && folded <= u'z') || (folded >= u'0' && folded <= u'9');
+}
+} // namespace
+
+TuoRankedIndex::Masks TuoRankedIndex::masksOf(QStringView text, quint8 *singles)
+{
+    Masks masks;
+    char32_t previous = 0;
+    char32_t previousFolded = 0;
+    int index = 0;
+    for (qsizetype i = 0; i < text.size(); ++index) {
+        const bool first = i == 0;
+        const char32_t c = nextCodePoint(text, i);
+        const char32_t folded = foldCase(c);
+        const int slot = bitOf(folded);
+        const quint64 bit = quint64(1) << slot;
+        masks.all |= bit;
+        bool wordStart = first;
+        if (first) {
+            masks.first = bit;
+            masks.wordStarts |= bit;
+        } else {
+            wordStart = isSeparator(previous) || (isLowerCase(previous) && isUpperCase(c));
+            if (wordStart)
+                masks.wordStarts |= bit;
+            masks.pairs |= quint64(1) << pairBitOf(previousFolded, folded);
+        }
+        if (singles && exactBit(folded)) {
+            const int score = matchPoints + (wordStart ? wordStartPoints : 0) + (first ? itemStartPoints : 0)
+                - std::min(index, leadingCap);
+            singles[slot] = quint8(std::max<int>(singles[slot], score));
+        }
+        previous = c;
+        previousFolded = folded;
+    }
+    return masks;
+}
+
+void TuoRankedIndex::refresh(const TuoCompletionPrivate *d)
+{
+    const bool sameLocale = d->order != TuoCompletion::Sorted || (sortedLocale && *sortedLocale == QLocale());
+    if (built && generation == d->generation && order == d->order && sameLocale)
+        return;
+    items = tuoRankedItemsInOrder(d);
+    masks.resize(items.size());
+    singles.assign(items.size() * singleSlots, 0);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        masks[i] = masksOf(items[i].text, singles.data() + i * singleSlots);
+    levels.clear();
+    generation = d->generation;
+    order = d->order;
+    sortedLocale.reset();
+    if (order == TuoCompletion::Sorted)
+        sortedLocale = QLocale();
+    built = true;
+}
+
+QList<TuoCompletionRankedMatch> TuoRankedIndex::query(
+    const TuoCompletionPrivate *d, Kind kind, const QString &text, int limit)
+{
+    QList<TuoCompletionRankedMatch> result;
+    if (limit == 0)
+        return result;
+    const Query parsed = parseQuery(text);
+    if (!parsed.valid)
+        return result;
+    refresh(d);
+    const std::size_t wanted = limit < 0 ? std::numeric_limits<std::size_t>::max() : std::size_t(limit);
+    if (parsed.points.empty()) {
+        for (std::size_t i = 0; i < items.size() && std::size_t(result.size()) < wanted; ++i)
+            result.append(TuoCompletionRankedMatch { items[i].text, {}, 0 });
+        return result;
+    }
+
+    // Narrowing: the matches of a text are among those of each of its prefixes, whatever the case
+    // rule, since a text that turns case-sensitive only ever gains upper-case points.
+    // A text ending in a high surrogate is no prefix, in characters, of the same text with the
+    // pair completed.
+    const auto extends = [&](const Level &level) {
+        return level.kind == kind && text.startsWith(level.text, Qt::CaseSensitive)
+            && (level.text.size() == text.size() || !level.text.back().isHighSurrogate());
+    };
+    while (!levels.empty() && !extends(levels.back()))
+        levels.pop_back();
+    const std::vector<quint32> *candidates = levels.empty() ? nullptr : &levels.back().matches;
+    const std::size_t total = candidates ? candidates->size() : items.size();
+
+    const bool single = parsed.points.size() == 1 && !parsed.caseSensitive && exactBit(parsed.points[0]);
+    const Better better { order == TuoCompletion::Weighted && kind == Fuzzy, kind == Fuzzy };
+    // What the bits allow an item's score to be at most (see fuzzyMatches() for the terms); for a
+    // caseless a-z or 0-9 first character, its best single score in the item.
+    const char32_t firstFolded = foldCase(parsed.points[0]);
+    const quint64 firstBit = quint64(1) << bitOf(firstFolded);
+    const int firstSlot = exactBit(firstFolded) ? bitOf(firstFolded) : -1;
+    int later = 0;
+    std::vector<quint64> laterBits;
+    for (std::size_t i = 1; i < parsed.points.size(); ++i) {
+        laterBits.push_back(quint64(1) << bitOf(foldCase(parsed.points[i])));
+        later += matchPoints + consecutivePoints;
+    }
+    const auto bound = [&](quint32 index) {
+        const Masks &itemMasks = masks[index];
+        if (kind == Substring)
+            return (itemMasks.first & firstBit) ? 2 : (itemMasks.wordStarts & firstBit) ? 1 : 0;
+        int most = firstSlot >= 0 ? int(singles[std::size_t(index) * singleSlots + std::size_t(firstSlot)])
+            : (itemMasks.first & firstBit)      ? matchPoints + wordStartPoints + itemStartPoints
+            : (itemMasks.wordStarts & firstBit) ? matchPoints + wordStartPoints - 1
+                                                : matchPoints - 1;
+        most += later;
+        for (const quint64 bit : laterBits)
+            most += (itemMasks.wordStarts & bit) ? wordStartPoints : 0;
+        return most;
+    };
+    // The exact score, or none (substring: -1) for no match.
+    const auto scoreOf
+        = [&](quint32 index, Decoded &decoded, std::vector<int> &row, std::vector<int> &previous) {
+              const QString &itemText = items[index].text;
+              if (single)
+                  return bound(index);
+              if (kind == Substring)
+                  return substringRankOf(itemText, parsed);
+              if (!hasSubsequence(itemText, parsed))
+                  return none;
+              decoded.decode(itemText, parsed.caseSensitive, false);
+              return fuzzyScore(decoded, parsed, row, previous, nullptr);
+          };
+    const auto passes = [&](quint32 index) {
+        const Masks &itemMasks = masks[index];
+        return (itemMasks.all & parsed.mask) == parsed.mask
+            && (kind == Fuzzy || (itemMasks.pairs & parsed.pairs) == parsed.pairs);
+    };
+    const bool bounded = wanted != std::numeric_limits<std::size_t>::max();
+
+    // Without a limit every candidate is scored, in chunks on threads. With one, the chunks only
+    // read the bits and bound each candidate; then candidates are scored from the highest bound
+    // down until no bound left can beat the worst of the best: most are never read. The ones not
+    // read stay candidates for a longer text.
+    const auto scan = [&](std::size_t from, std::size_t to, Chunk &chunk) {
+        Decoded decoded;
+        std::vector<int> row;
+        std::vector<int> previous;
+        for (std::size_t c = from; c < to; ++c) {
+            const quint32 index = candidates ? (*candidates)[c] : quint32(c);
+            if (!passes(index))
+                continue;
+            if (bounded) {
+                chunk.matches.push_back(index);
+                chunk.hits.push_back(Hit { bound(index), 0, 0, index });
+                continue;
+            }
+            const int score = scoreOf(index, decoded, row, previous);
+            if (kind == Substring ? score < 0 : score <= none)
+                continue;
+            chunk.matches.push_back(index);
+            chunk.hits.push_back(Hit { score, items[index].weight, int(items[index].text.size()), index });
+        }
+    };
+
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = qsizetype(total) >= threadThreshold
+        ? std::min<std::size_t>({ hardware, 8, std::max<std::size_t>(1, total / 4096) })
+        : 1;
+    std::vector<Chunk> chunks(threads);
+    if (threads == 1) {
+        scan(0, total, chunks[0]);
+    } else {
+        std::vector<std::thread> workers;
+        workers.reserve(threads - 1);
+        for (std::size_t t = 1; t < threads; ++t)
+            workers.emplace_back(scan, total * t / threads, total * (t + 1) / threads, std::ref(chunks[t]));
+        scan(0, total / threads, chunks[0]);
+        for (std::thread &worker : workers)
+            worker.join();
+    }
+
+    if (bounded) {
+        // Bounds are small integers: a counting sort, highest first, keeps each bound's
+        // candidates in the object's order.
+        int low = std::numeric_limits<int>::max();
+        int high = std::numeric_limits<int>::min();
+        std::size_t count = 0;
+        for (const Chunk &chunk : chunks) {
+            for (const Hit &hit : chunk.hits) {
+                low = std::min(low, hit.score);
+                high = std::max(high, hit.score);
+            }
+            count += chunk.hits.size();
+        }
+        std::vector<quint32> byBound(count);
+        if (count > 0) {
+            std::vector<std::size_t> starts(std::size_t(high - low) + 2, 0);
+            for (const Chunk &chunk : chunks) {
+                for (const Hit &hit : chunk.hits)
+                    ++starts[std::size_t(high - hit.score) + 1];
+            }
+            for (std::size_t b = 1; b < starts.size(); ++b)
+                starts[b] += starts[b - 1];
+            for (const Chunk &chunk : chunks) {
+                for (const Hit &hit : chunk.hits)
+                    byBound[starts[std::size_t(high - hit.score)]++] = hit.index;
+            }
+        }
+        std::vector<Hit> best;
+        Decoded decoded;
+        std::vector<int> row;
+        std::vector<int> previous;
+        for (const quint32 index : byBound) {
+            const int most = bound(index);
+            const quint32 weight = items[index].weight;
+            const int length = int(items[index].text.size());
+            if (best.size() == wanted) {
+                if (most < best.front().score)
+                    break;
+                if (!better(Hit { most, weight, length, index }, best.front()))
+                    continue;
+            }
+            const int score = scoreOf(index, decoded, row, previous);
+            if (kind == Substring ? score < 0 : score <= none)
+                continue;
+            const Hit hit { score, weight, length, index };
+            if (best.size() < wanted) {
+                best.push_back(hit);
+                std::push_heap(best.begin(), best.end(), better);
+            } else if (better(hit, best.front())) {
+                std::pop_heap(best.begin(), best.end(), better);
+                best.back() = hit;
+                std::push_heap(best.begin(), best.end(), better);
+            }
+        }
+        for (std::size_t t = 0; t < chunks.size(); ++t)
+            chunks[t].hits.clear();
+        chunks[0].hits = std::move(best);
+    }
+
+    // Chunks are contiguous and in order, so joining them in turn keeps the object's order.
+    Level level { kind, text, {} };
+    std::vector<Hit> hits;
+    for (Chunk &chunk : chunks) {
+        level.matches.insert(level.matches.end(), chunk.matches.cbegin(), chunk.matches.cend());
+        hits.insert(hits.end(), chunk.hits.cbegin(), chunk.hits.cend());
+    }
+    std::sort(hits.begin(), hits.end(), better);
+    if (!levels.empty() && levels.back().text == text)
+        levels.back() = std::move(level);
+    else
+        levels.push_back(std::move(level));
+
+    result.reserve(qsizetype(hits.size()));
+    Decoded decoded;
+    std::vector<int> row;
+    std::vector<int> previous;
+    std::vector<int> table;
+    for (const Hit &hit : hits) {
+        const QString &itemText = items[hit.index].text;
+        decoded.decode(itemText, parsed.caseSensitive);
+        QList<int> positions;
+        if (kind == Substring) {
+            std::size_t start = 0;
+            substringRank(decoded, parsed, start);
+            const std::size_t last = start + parsed.points.size() - 1;
+            for (std::size_t p = start; p < last; ++p) {
+                for (int unit = decoded.offsets[p]; unit < decoded.offsets[p + 1]; ++unit)
+                    positions.append(unit);
+            }
+            decoded.appendUnits(last, nullptr, positions);
+        } else {
+            fuzzyScore(decoded, parsed, row, previous, &table);
+            positions = fuzzyPositions(decoded, parsed, hit.score, table);
+        }
+        result.append(TuoCompletionRankedMatch { itemText, positions, hit.score });
+    }
+    return result;
+}
+
+QList<TuoCompletionRankedMatch> TuoCompletion::substringMatches(const QString &text, int limit) const
+{
+    Q_D(const TuoCompletion);
+    if (!d->rankedIndex)
+        d->rankedIndex = std::make_shared<TuoRankedIndex>();
+    return d->rankedIndex->query(d, TuoRankedIndex::Substring, text, limit);
+}
+
+QList<TuoCompletionRankedMatch> TuoCompletion::fuzzyMatches(const QString &text, int limit) const
+{
+    Q_D(const TuoCompletion);
+    if (!d->rankedIndex)
+        d->rankedIndex = std::make_shared<TuoRankedIndex>();
+    return d->rankedIndex->query(d, TuoRankedIndex::Fuzzy, text, limit);
+}

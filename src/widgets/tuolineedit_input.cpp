@@ -1,0 +1,168 @@
+// SPDX-FileCopyrightText: 2026 TuoCompletion authors
+// SPDX-License-Identifier: MIT
+// Input-method commits and undoable completion edits of TuoLineEdit.
+#include "tuolineedit.h"
+#include "tuolineedit_p.h"
+
+#include "tuocompletionbox.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QTextBoundaryFinder>
+
+namespace {
+// The key code a keyboard would send with @p text: the upper-case code point for a single one.
+int keyCodeFor(const QString &text)
+{
+    const QList<uint> codePoints = text.toUcs4();
+    if (codePoints.size() != 1) {
+        return Qt::Key_unknown;
+    }
+    const uint upper = QChar::toUpper(codePoints.first());
+    return upper < 0x20 ? int(Qt::Key_unknown) : int(upper);
+}
+} // namespace
+
+void TuoLineEditPrivate::setUpUndo()
+{
+    Q_Q(TuoLineEdit);
+    // An edit of the user's ends the row browsing that one undo step takes back.
+    QObject::connect(q, &QLineEdit::textEdited, q, [this] { rowStepText = QString(); });
+}
+
+bool TuoLineEditPrivate::completesInputMethod(const QInputMethodEvent *e) const
+{
+    Q_Q(const TuoLineEdit);
+    return !e->commitString().isEmpty() && !q->isReadOnly() && q->echoMode() == QLineEdit::Normal
+        && q->completionMode() != TuoCompletion::ModeNone;
+}
+
+void TuoLineEditPrivate::inputMethodCommit(QInputMethodEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    // The composing text goes, and any replacement the input method asks for is made, as the base would
+    // do it; the committed text then arrives key by key, so that it completes exactly as typed text.
+    if (composing || e->replacementLength() > 0 || e->replacementStart() != 0) {
+        QInputMethodEvent removal;
+        removal.setCommitString(QString(), e->replacementStart(), e->replacementLength());
+        composing = false;
+        q->QLineEdit::inputMethodEvent(&removal);
+    }
+
+    const QString commit = e->commitString();
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, commit);
+    for (qsizetype start = 0, next = graphemes.toNextBoundary(); next > start;
+         start = next, next = graphemes.toNextBoundary()) {
+        const QString chunk = commit.mid(start, next - start);
+        if (chunk.at(0).isPrint()) {
+            QKeyEvent key(QEvent::KeyPress, keyCodeFor(chunk), Qt::NoModifier, chunk);
+            q->keyPressEvent(&key);
+        } else {
+            QInputMethodEvent plain;
+            plain.setCommitString(chunk);
+            q->QLineEdit::inputMethodEvent(&plain);
+        }
+    }
+
+    // A new composition may follow the commit in the same event. The commit's own selection attributes
+    // are left out: they place the cursor as if no suggestion had been added.
+    if (!e->preeditString().isEmpty()) {
+        QInputMethodEvent preedit(e->preeditString(), e->attributes());
+        q->QLineEdit::inputMethodEvent(&preedit);
+        composing = true;
+    }
+    e->accept();
+}
+
+void TuoLineEditPrivate::replaceTextUndoably(const QString &text)
+{
+    Q_Q(TuoLineEdit);
+    // Any other completion edit ends the row browsing (showRowText() sets it again for its own).
+    rowStepText = QString();
+    // Where the base would refuse or reshape an edit, the completion keeps the plain replacement.
+    if (q->isReadOnly() || q->echoMode() != QLineEdit::Normal || q->validator()
+        || !q->inputMask().isEmpty()) {
+        q->setText(text);
+        return;
+    }
+    const QString old = q->text();
+    if (text == old) {
+        q->end(false);
+        q->setModified(false);
+        return;
+    }
+
+    const int oldCursor = q->cursorPosition();
+    const bool hadSelection = q->hasSelectedText();
+    qsizetype common = 0;
+    const qsizetype shorter = qMin(old.size(), text.size());
+    while (common < shorter && old.at(common) == text.at(common)) {
+        ++common;
+    }
+    if (common > 0 && old.at(common - 1).isHighSurrogate()) {
+        --common;
+    }
+    {
+        // QLineEdit::setText() would empty the undo stack; these edits enter it. Its signals are the ones
+        // setText() gives, sent below.
+        const QSignalBlocker blocker(q);
+        if (common < old.size()) {
+            // Replacing a range starts an undo step of its own.
+            q->setSelection(int(common), int(old.size() - common));
+        } else {
+            q->deselect();
+            // So does a move of the cursor: the added text is one step, the typed text another.
+            if (q->cursorPosition() == common && common > 0) {
+                q->setCursorPosition(int(common - 1));
+            }
+            q->setCursorPosition(int(common));
+        }
+        q->insert(text.mid(common));
+    }
+    q->setModified(false);
+    fullText.clear();
+    squeezeHeadLength = 0;
+    squeezeTailStart = 0;
+
+    Q_EMIT q->textChanged(q->text());
+    if (hadSelection) {
+        Q_EMIT q->selectionChanged();
+    }
+    if (q->cursorPosition() != oldCursor) {
+        Q_EMIT q->cursorPositionChanged(oldCursor, q->cursorPosition());
+    }
+}
+
+void TuoLineEditPrivate::showRowText(const QString &text)
+{
+    Q_Q(TuoLineEdit);
+    // Moving on through the rows replaces the step of the row before: accepting a row is one step.
+    if (!rowStepText.isNull() && q->text() == rowStepText && q->isUndoAvailable()) {
+        const QSignalBlocker blocker(q);
+        q->undo();
+    }
+    const QString before = q->text();
+    replaceTextUndoably(text);
+    // A row that is the text already added no step: the next row must not undo someone else's.
+    rowStepText = text != before ? text : QString();
+}
+
+void TuoLineEditPrivate::undoOrRedo(bool redo)
+{
+    Q_Q(TuoLineEdit);
+    if (q->isReadOnly()) {
+        return;
+    }
+    rowStepText = QString();
+    // The rows were found for a text that is no longer there.
+    if (completionBox && completionBox->isVisible()) {
+        completionBox->hide();
+    }
+    if (redo) {
+        q->redo();
+    } else {
+        q->undo();
+    }
+}
