@@ -303,9 +303,11 @@ void TuoCompletionBox::setVisible(bool visible)
             d->ownerGlobalPosition = d->ownerWidget->mapToGlobal(QPoint(0, 0));
             qApp->installEventFilter(this);
         }
-        // Let pending layout and geometry work finish before the window maps, so that it first
-        // appears at its final size.
-        QCoreApplication::sendPostedEvents();
+        // Let pending layout work finish before the window maps, so that it first appears at its
+        // final size. Only that: delivering every posted event would also run a pending deletion of
+        // this popup or its owner from inside this call.
+        QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(viewport(), QEvent::LayoutRequest);
     } else {
         if (d->ownerWidget) {
             qApp->removeEventFilter(this);

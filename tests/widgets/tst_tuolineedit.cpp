@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFontMetrics>
 #include <QMenu>
@@ -120,6 +121,8 @@ private Q_SLOTS:
     void cancelRestoresTypedText();
     void cancelRemovesSuggestion();
     void matchesSignalFillsPopup();
+    void pendingDeletionWaitsForPopup_data();
+    void pendingDeletionWaitsForPopup();
     void tabWithSingleRowCompletes();
 
     void squeezeExample();
@@ -826,6 +829,39 @@ void TestTuoLineEdit::tabWithSingleRowCompletes()
     QCOMPARE(requests.count(), 1);
     QCOMPARE(requests.at(0).at(0).toString(), QStringLiteral("alpha"));
     QVERIFY(le->hasFocus());
+}
+
+void TestTuoLineEdit::pendingDeletionWaitsForPopup_data()
+{
+    QTest::addColumn<bool>("popupDeleted");
+    QTest::newRow("line edit") << false;
+    QTest::newRow("popup") << true;
+}
+
+void TestTuoLineEdit::pendingDeletionWaitsForPopup()
+{
+    // A deletion posted from inside a nested event loop that has ended may run wherever posted events
+    // are delivered; showing the popup from the line edit's key handling must not be such a place.
+    QFETCH(bool, popupDeleted);
+    showWindow();
+    comp->setItems({ QStringLiteral("apple"), QStringLiteral("apricot") });
+    QObject *doomed = popupDeleted ? static_cast<QObject *>(le->completionBox()) : le;
+    const QPointer<QObject> guard = doomed;
+    QEventLoop nested;
+    QTimer::singleShot(0, &nested, [&nested, doomed] {
+        doomed->deleteLater();
+        nested.quit();
+    });
+    nested.exec();
+    QVERIFY(guard);
+    QTest::keyPress(le, Qt::Key_A);
+    QVERIFY(guard);
+    if (!popupDeleted) {
+        TuoCompletionBox *box = le->completionBox(false);
+        QVERIFY(box && box->isVisible());
+    }
+    QTest::keyRelease(le, Qt::Key_A);
+    QTRY_VERIFY(!guard);
 }
 
 void TestTuoLineEdit::squeezeExample()
