@@ -65,6 +65,7 @@ public:
     void setUpUndo();
     bool completesInputMethod(const QInputMethodEvent *e) const;
     void inputMethodCommit(QInputMethodEvent *e);
+    qsizetype commitLeadingPart(const QString &commit);
     // Shows text as setText() does, as an undoable edit.
     void replaceTextUndoably(const QString &text);
     void showRowText(const QString &text);
