@@ -46,6 +46,8 @@ public:
 
     // Squeezed display.
     void squeeze();
+    // A text that QLineEdit's own setText(), clear() or undo() put in, past ours.
+    void takeTextSetPast(const QString &text);
     bool copyFullSelection(bool toClipboard) const;
 
     void applyMenuMode(QAction *action);
@@ -64,6 +66,7 @@ public:
     void setUpUndo();
     bool completesInputMethod(const QInputMethodEvent *e) const;
     void inputMethodCommit(QInputMethodEvent *e);
+    qsizetype commitLeadingPart(const QString &commit);
     // Shows text as setText() does, as an undoable edit.
     void replaceTextUndoably(const QString &text);
     void showRowText(const QString &text);
@@ -103,6 +106,8 @@ public:
     bool inCompletion : 1;
     bool italicPlaceholder : 1;
     bool tripleClickPending : 1;
+    // Set while our own setters change the text, so that takeTextSetPast() leaves their changes alone.
+    bool ownTextChange = false;
     // Set while substring completion fills the popup, so that it highlights matches anywhere.
     bool substringRequest = false;
     bool itemsRefreshPending = false;

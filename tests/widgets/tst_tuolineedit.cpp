@@ -136,6 +136,8 @@ private Q_SLOTS:
     void squeezeLongTextWithWideEnds();
     void squeezingEnabledOnReadOnlyField();
     void unsqueezedSetTextDropsOldFullText();
+    void squeezedFieldTakesTextSetThroughBaseClass_data();
+    void squeezedFieldTakesTextSetThroughBaseClass();
 
     void tripleClickSelectsAll();
     void middleClickReplacesSelection();
@@ -1073,6 +1075,58 @@ void TestTuoLineEdit::unsqueezedSetTextDropsOldFullText()
     QCOMPARE(le->text(), QStringLiteral("hello"));
     le->setReadOnly(false);
     QCOMPARE(le->text(), QStringLiteral("hello"));
+}
+
+void TestTuoLineEdit::squeezedFieldTakesTextSetThroughBaseClass_data()
+{
+    QTest::addColumn<bool>("squeezing");
+    QTest::addColumn<QString>("newText");
+    QTest::newRow("squeezing, another long text") << true << QStringLiteral("0123456789ABCDEFGHIJKLMNOP");
+    QTest::newRow("squeezing, cleared") << true << QString();
+    QTest::newRow("squeezing switched off, another text") << false << QStringLiteral("hello");
+    QTest::newRow("squeezing switched off, cleared") << false << QString();
+}
+
+// QComboBox and any code holding a QLineEdit pointer set the text through QLineEdit, past our setText():
+// the full text kept from before must not come back.
+void TestTuoLineEdit::squeezedFieldTakesTextSetThroughBaseClass()
+{
+    QFETCH(bool, squeezing);
+    QFETCH(QString, newText);
+    showWindow();
+    const QString display = QStringLiteral("abcdef...uvwxyz");
+    le->resize(widthFitting(*le, display), 30);
+    le->setReadOnly(true);
+    le->setSqueezedText(alphabet);
+    QCOMPARE(le->text(), display);
+    le->setSqueezedTextEnabled(squeezing);
+
+    QLineEdit *base = le;
+    if (newText.isEmpty()) {
+        base->clear();
+    } else {
+        base->setText(newText);
+    }
+    QCOMPARE(le->originalText(), newText);
+
+    le->resize(widthFitting(*le, display) + 1, 30);
+    QCoreApplication::processEvents();
+    const QString shown = le->text();
+    if (squeezing && !newText.isEmpty()) {
+        const int head = int(shown.indexOf(QStringLiteral("...")));
+        QVERIFY2(head > 4, qPrintable(shown));
+        QCOMPARE(shown, newText.left(head) + QStringLiteral("...") + newText.right(head));
+    } else {
+        QCOMPARE(shown, newText);
+    }
+    QCOMPARE(le->originalText(), squeezing ? newText : shown);
+
+    QApplication::clipboard()->clear();
+    le->selectAll();
+    le->copy();
+    QCOMPARE(QApplication::clipboard()->text(), newText);
+    le->setReadOnly(false);
+    QCOMPARE(le->text(), newText);
 }
 
 void TestTuoLineEdit::tripleClickSelectsAll()
