@@ -1057,6 +1057,9 @@ void TuoCompletion::insertItems(const QStringList &items)
     ++d->itemBatchDepth;
     if (d->root->childCount() == 0 && items.size() >= 2 && d->order != Weighted) {
         d->insertBatch(items, nullptr);
+        // Built without addItem(): say so once here.
+        if (d->root->childCount() != 0)
+            d->notifyItemsChanged();
     } else if (d->root->childCount() == 0 && items.size() >= 2) {
         // What insertWeightedItem makes of each text, all at once.
         QStringList texts;
@@ -1077,6 +1080,8 @@ void TuoCompletion::insertItems(const QStringList &items)
             increments.push_back(weight >= 2 ? weight : 1);
         }
         d->insertBatch(texts, &increments);
+        if (d->root->childCount() != 0)
+            d->notifyItemsChanged();
     } else if (d->order == Weighted) {
         for (const QString &string : items)
             d->insertWeightedItem(string);

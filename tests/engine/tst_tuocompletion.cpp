@@ -1073,6 +1073,8 @@ void tst_TuoCompletion::itemsChangedOncePerCall_data()
         QTest::newRow(QByteArray(o + "addItem").constData()) << order << s("addItem new") << 1;
         QTest::newRow(QByteArray(o + "addItem empty").constData()) << order << s("addItem empty") << 0;
         QTest::newRow(QByteArray(o + "insertItems").constData()) << order << s("insertItems") << 1;
+        QTest::newRow(QByteArray(o + "insertItems into an empty object").constData())
+            << order << s("insertItems after clear") << 1;
         QTest::newRow(QByteArray(o + "insertItems none valid").constData())
             << order << s("insertItems invalid") << 0;
         QTest::newRow(QByteArray(o + "setItems").constData()) << order << s("setItems") << 1;
@@ -1092,14 +1094,14 @@ void tst_TuoCompletion::itemsChangedOncePerCall()
     TuoCompletion completion;
     completion.setOrder(TuoCompletion::CompOrder(order));
     completion.setItems(list({ "apple", "apricot" }));
-    if (call == QLatin1String("clear twice"))
+    if (call == QLatin1String("clear twice") || call == QLatin1String("insertItems after clear"))
         completion.clear();
     QSignalSpy spy(&completion, &TuoCompletion::itemsChanged);
     if (call == QLatin1String("addItem new"))
         completion.addItem(s("banana"));
     else if (call == QLatin1String("addItem empty"))
         completion.addItem(QString());
-    else if (call == QLatin1String("insertItems"))
+    else if (call.startsWith(QLatin1String("insertItems")) && !call.endsWith(QLatin1String("invalid")))
         completion.insertItems(list({ "cherry", "date", "elder" }));
     else if (call == QLatin1String("insertItems invalid"))
         completion.insertItems(QStringList { QString(), QString(QChar(0)) });
