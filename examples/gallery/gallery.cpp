@@ -147,6 +147,8 @@ GalleryWindow::GalleryWindow(const GalleryWords &words, QWidget *parent)
     addEmailSection(right);
     addHighlightSection(left);
     addModelSection(left);
+    addPathSection(left);
+    addRankedSection(right);
     left->addStretch(1);
     right->addStretch(1);
 

@@ -67,7 +67,10 @@ public:
     QLineEdit *emailField() const { return m_email; }
     QLabel *emailStateLabel() const { return m_emailState; }
     TuoLineEdit *highlightedField() const { return m_highlighted; }
+    TuoLineEdit *fuzzyField() const { return m_fuzzy; }
+    TuoLineEdit *substringField() const { return m_substring; }
     TuoLineEdit *modelField() const { return m_modelField; }
+    TuoLineEdit *pathField() const { return m_path; }
     QStandardItemModel *itemModel() const { return m_itemModel; }
     QPlainTextEdit *logView() const { return m_log; }
     QStringList logLines() const { return m_logLines; }
@@ -91,6 +94,8 @@ private:
     void addHighlightSection(QBoxLayout *column);
     void addHistoryStorageSection(QBoxLayout *column);
     void addModelSection(QBoxLayout *column);
+    void addPathSection(QBoxLayout *column); // in sources.cpp
+    void addRankedSection(QBoxLayout *column); // in ranked.cpp
 
     TuoLineEdit *addWordField(QFormLayout *form, const QString &name, TuoCompletion::CompletionMode mode,
         const QString &placeholder);
@@ -111,7 +116,10 @@ private:
     QLineEdit *m_email = nullptr;
     QLabel *m_emailState = nullptr;
     TuoLineEdit *m_highlighted = nullptr;
+    TuoLineEdit *m_fuzzy = nullptr;
+    TuoLineEdit *m_substring = nullptr;
     TuoLineEdit *m_modelField = nullptr;
+    TuoLineEdit *m_path = nullptr;
     QStandardItemModel *m_itemModel = nullptr;
     QPlainTextEdit *m_log = nullptr;
     QStringList m_logLines;

@@ -106,6 +106,8 @@ GalleryTour::GalleryTour(GalleryWindow *window, const QString &directory, QObjec
     addEmailSteps();
     addExtrasSteps();
     addInputSteps();
+    addSourcesSteps();
+    addRankedSteps();
     addFinalSteps();
 }
 

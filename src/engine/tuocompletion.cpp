@@ -310,8 +310,10 @@ void TuoCompletionPrivate::collectMatches(
     indexes.clear();
     // With the collation made, a long list goes straight into the bit set that orders it.
     const std::size_t words = (std::size_t(texts.size()) + 63) / 64;
+    // (Not asked where the walk index will answer: making a QLocale costs as much as a short list.)
+    const bool mayWalk = ignoreCase || !walkIndexed || matches.count() != 0;
     const std::size_t bitsFrom
-        = byCollation && matches.count() == 0 && collated && collatedLocale == QLocale()
+        = mayWalk && byCollation && matches.count() == 0 && collated && collatedLocale == QLocale()
         ? std::max<std::size_t>(256, words / 4)
         : std::numeric_limits<std::size_t>::max();
     std::size_t inBits = 0;
@@ -1018,6 +1020,9 @@ void TuoCompletion::insertItems(const QStringList &items)
     ++d->itemBatchDepth;
     if (d->root->childCount() == 0 && items.size() >= 2 && d->order != Weighted) {
         d->insertBatch(items, nullptr);
+        // Built without addItem(): say so once here.
+        if (d->root->childCount() != 0)
+            d->notifyItemsChanged();
     } else if (d->root->childCount() == 0 && items.size() >= 2) {
         // What insertWeightedItem makes of each text, all at once.
         QStringList texts;
@@ -1038,6 +1043,8 @@ void TuoCompletion::insertItems(const QStringList &items)
             increments.push_back(weight >= 2 ? weight : 1);
         }
         d->insertBatch(texts, &increments);
+        if (d->root->childCount() != 0)
+            d->notifyItemsChanged();
     } else if (d->order == Weighted) {
         for (const QString &string : items)
             d->insertWeightedItem(string);

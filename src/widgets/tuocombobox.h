@@ -119,19 +119,33 @@ public:
      * completionMaxVisibleItems.
      */
     ///@{
+    /// See TuoLineEdit::setPopupMatching().
     void setPopupMatching(TuoLineEdit::PopupMatching matching);
+    /// See TuoLineEdit::popupMatching().
     TuoLineEdit::PopupMatching popupMatching() const;
+    /// See TuoLineEdit::setMaxVisibleItems().
     void setCompletionMaxVisibleItems(int count);
+    /// See TuoLineEdit::maxVisibleItems().
     int completionMaxVisibleItems() const;
+    /// See TuoLineEdit::setWrapAround().
     void setCompletionWrapAround(bool enable);
+    /// See TuoLineEdit::wrapAround().
     bool completionWrapAround() const;
+    /// See TuoLineEdit::setMinimumCompletionLength().
     void setMinimumCompletionLength(int length);
+    /// See TuoLineEdit::minimumCompletionLength().
     int minimumCompletionLength() const;
+    /// See TuoLineEdit::setShowAllItemsOnFocus().
     void setShowAllItemsOnFocus(bool enable);
+    /// See TuoLineEdit::showAllItemsOnFocus().
     bool showAllItemsOnFocus() const;
+    /// See TuoLineEdit::setWidenPopupToContents().
     void setWidenPopupToContents(bool enable);
+    /// See TuoLineEdit::widenPopupToContents().
     bool widenPopupToContents() const;
+    /// See TuoLineEdit::setEntryRemovalEnabled().
     void setEntryRemovalEnabled(bool enable);
+    /// See TuoLineEdit::isEntryRemovalEnabled().
     bool isEntryRemovalEnabled() const;
     ///@}
 

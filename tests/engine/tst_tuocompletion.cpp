@@ -576,6 +576,10 @@ void tst_TuoCompletion::allMatchesInEachOrder_data()
     QTest::newRow("sorted") << TuoCompletion::Sorted << items << list({ "xa", "xab", "xb", "xB", "xc" });
     QTest::newRow("weighted") << TuoCompletion::Weighted << list({ "xb:2", "xB", "xa:7", "xc:2", "xab:3" })
                               << list({ "xa", "xab", "xc", "xb", "xB" });
+    // Weights far apart (and one beyond what an int holds, which entries compare as negative).
+    QTest::newRow("weighted, weights far apart")
+        << TuoCompletion::Weighted << list({ "xb:70000", "xB:2", "xa:4000000000", "xc:70000", "xab:3" })
+        << list({ "xc", "xb", "xab", "xB", "xa" });
 }
 
 void tst_TuoCompletion::allMatchesInEachOrder()
@@ -1069,6 +1073,8 @@ void tst_TuoCompletion::itemsChangedOncePerCall_data()
         QTest::newRow(QByteArray(o + "addItem").constData()) << order << s("addItem new") << 1;
         QTest::newRow(QByteArray(o + "addItem empty").constData()) << order << s("addItem empty") << 0;
         QTest::newRow(QByteArray(o + "insertItems").constData()) << order << s("insertItems") << 1;
+        QTest::newRow(QByteArray(o + "insertItems into an empty object").constData())
+            << order << s("insertItems after clear") << 1;
         QTest::newRow(QByteArray(o + "insertItems none valid").constData())
             << order << s("insertItems invalid") << 0;
         QTest::newRow(QByteArray(o + "setItems").constData()) << order << s("setItems") << 1;
@@ -1088,14 +1094,14 @@ void tst_TuoCompletion::itemsChangedOncePerCall()
     TuoCompletion completion;
     completion.setOrder(TuoCompletion::CompOrder(order));
     completion.setItems(list({ "apple", "apricot" }));
-    if (call == QLatin1String("clear twice"))
+    if (call == QLatin1String("clear twice") || call == QLatin1String("insertItems after clear"))
         completion.clear();
     QSignalSpy spy(&completion, &TuoCompletion::itemsChanged);
     if (call == QLatin1String("addItem new"))
         completion.addItem(s("banana"));
     else if (call == QLatin1String("addItem empty"))
         completion.addItem(QString());
-    else if (call == QLatin1String("insertItems"))
+    else if (call.startsWith(QLatin1String("insertItems")) && !call.endsWith(QLatin1String("invalid")))
         completion.insertItems(list({ "cherry", "date", "elder" }));
     else if (call == QLatin1String("insertItems invalid"))
         completion.insertItems(QStringList { QString(), QString(QChar(0)) });
