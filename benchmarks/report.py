@@ -704,8 +704,11 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
   matches makes 3,400 row objects) and dropping them when it shrinks (101), the range of changed texts
   (118), the height (49); the engine is 101. QCompleter's popup reads a proxy model and builds no rows.
   Below 4,096 matches every match is a row, so that every list a user scrolls by hand behaves exactly
-  as a `QListWidget`: that is where the gap lies. A lower threshold would remove it and change what
-  `count()` and `item()` see for lists a user does scroll through.
+  as a `QListWidget`: that is where most of the gap lies. Measured in one run on the word list, with
+  the threshold lowered to 1,024 in a scratch build, p50 was 1.27 ms against 1.21 ms for QCompleter
+  with 15 rows (1.05×), against 1.37 ms and 1.16 ms (1.17×) with 4,096 in the same run; a threshold
+  that low would change what `count()` and `item()` see for lists a user does scroll through. What
+  remains is the line edit's own refresh (the engine's listing, the height, the range of texts).
 - **Each at its default.** The popup shows 15 rows, QCompleter 7: painting 8 more rows costs about
   0.2 ms a key, as the QCompleter rows with 7 and with 15 rows show; with 7 rows each (the popup's
   `maxVisibleItems` set to 7) the gap is the one above.
