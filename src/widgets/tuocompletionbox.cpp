@@ -958,13 +958,29 @@ void TuoCompletionBoxPrivate::followOwnerLooks()
 void TuoCompletionBoxPrivate::followOwnerPosition()
 {
     Q_Q(TuoCompletionBox);
-    // Moved by as much as the owner, so that it keeps the side it was placed on.
     const QPoint now = ownerWidget->mapToGlobal(QPoint(0, 0));
-    const QPoint delta = now - ownerGlobalPosition;
-    ownerGlobalPosition = now;
-    if (!delta.isNull()) {
-        q->move(q->pos() + delta);
+    if (now == ownerGlobalPosition) {
+        return;
     }
+    ownerGlobalPosition = now;
+    // Placed afresh against the owner's new place: below it, or above it where the screen has no room
+    // below, and inside the screen, which a shift by the owner's move alone would not keep it.
+    const QPoint hint = q->globalPositionHint();
+    const QScreen *screen = QGuiApplication::screenAt(hint);
+    if (!screen) {
+        screen = ownerWidget->screen();
+    }
+    if (!screen) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const int x = qMax(available.left(), qMin(hint.x(), available.x() + available.width() - q->width()));
+    int y = hint.y();
+    shownAbove = y + q->height() > available.y() + available.height();
+    if (shownAbove) {
+        y = qMax(available.top(), y - q->height() - ownerWidget->height());
+    }
+    q->move(x, y);
 }
 
 bool TuoCompletionBoxPrivate::showRowToolTip(QHelpEvent *event)
