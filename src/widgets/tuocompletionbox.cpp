@@ -1014,14 +1014,26 @@ void TuoCompletionBoxPrivate::followOwnerLooks()
 void TuoCompletionBoxPrivate::followOwnerPosition()
 {
     Q_Q(TuoCompletionBox);
-    // Moved by as much as the owner, so that it keeps the side it was placed on.
     const QPoint now = ownerWidget->mapToGlobal(QPoint(0, 0));
-    const QPoint delta = now - ownerGlobalPosition;
-    ownerGlobalPosition = now;
-    if (!delta.isNull()) {
-        q->move(q->pos() + delta);
-        keepInside(q, availableArea(ownerWidget));
+    if (now == ownerGlobalPosition) {
+        return;
     }
+    ownerGlobalPosition = now;
+    // Placed afresh against the owner's new place: below it, or above it where the screen has no room
+    // below, and inside the owner's screen, which a shift by the owner's move alone would not keep it.
+    const QRect available = availableArea(ownerWidget);
+    if (available.isEmpty()) {
+        return;
+    }
+    const QPoint hint = q->globalPositionHint();
+    const int x = qMax(available.left(), qMin(hint.x(), available.x() + available.width() - q->width()));
+    int y = hint.y();
+    shownAbove = y + q->height() > available.y() + available.height();
+    if (shownAbove) {
+        y = qMax(available.top(), y - q->height() - ownerWidget->height());
+    }
+    q->move(x, y);
+    keepInside(q, available);
 }
 
 bool TuoCompletionBoxPrivate::showRowToolTip(QHelpEvent *event)
