@@ -526,8 +526,11 @@ QList<TuoCompletionRankedMatch> TuoRankedIndex::query(
     };
 
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    // Reading bits costs a few nanoseconds per item, scoring far more: a thread must get enough of
+    // either to pay for starting it, and on a busy machine for waiting to be scheduled.
+    const std::size_t perThread = bounded ? 131072 : 16384;
     const std::size_t threads = qsizetype(total) >= threadThreshold
-        ? std::min<std::size_t>({ hardware, 8, std::max<std::size_t>(1, total / 4096) })
+        ? std::min<std::size_t>({ hardware, 8, std::max<std::size_t>(1, total / perThread) })
         : 1;
     std::vector<Chunk> chunks(threads);
     if (threads == 1) {
