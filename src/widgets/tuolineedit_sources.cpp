@@ -72,7 +72,7 @@ void TuoLineEditPrivate::refreshForChangedItems()
         }
         return;
     }
-    if (unansweredRequest.isEmpty() || !q->hasFocus() || q->text() != unansweredRequest) {
+    if (unansweredRequest.isEmpty() || !q->hasFocus() || completionText() != unansweredRequest) {
         return;
     }
     if (showPopupMatches(comp, unansweredRequest)) {
@@ -110,11 +110,14 @@ bool TuoLineEditPrivate::removeCurrentEntry(const QKeyEvent *e)
     const QString typed = completionBox->cancelledText();
     comp->removeItem(removed);
     // The line edit shows the row it was on: the user's own text comes back, as after Escape.
-    if (!typed.isNull() && q->text() == removed) {
+    if (!typed.isNull() && completionText() == removed) {
         const bool wasBlocked = completionBox->blockSignals(true);
         completionBox->setCurrentRow(-1);
         completionBox->blockSignals(wasBlocked);
         q->setText(typed);
+        if (isListMode()) {
+            restoreListCursor(typed);
+        }
     }
     Q_EMIT q->entryRemoved(removed);
     // At once, not on the next pass: the user sees the row go with the key.
