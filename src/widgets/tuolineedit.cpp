@@ -90,6 +90,11 @@ void TuoLineEditPrivate::setUp()
             q_ptr->setUserSelection(true);
         }
     });
+    QObject::connect(q, &QLineEdit::textChanged, q, [this](const QString &text) {
+        if (!ownTextChange) {
+            takeTextSetPast(text);
+        }
+    });
 
     if (urlDropsEnabled) {
         q->installEventFilter(urlDropFilter);
@@ -106,6 +111,12 @@ void TuoLineEditPrivate::setUp()
     QObject::connect(q, &QLineEdit::textChanged, q, [this](const QString &text) {
         if (!inCompletion && text != userText) {
             userText = text;
+        }
+        // Changed past setText() (insert(), undo() on a read-only field): what is shown now is the text.
+        if (!squeezing && !fullText.isEmpty() && q_ptr->isReadOnly()) {
+            fullText = text;
+            squeezeHeadLength = 0;
+            squeezeTailStart = 0;
         }
     });
     setUpUndo();
@@ -607,6 +618,7 @@ void TuoLineEdit::setSqueezedText(const QString &text)
 void TuoLineEdit::setText(const QString &text)
 {
     Q_D(TuoLineEdit);
+    const QScopedValueRollback<bool> own(d->ownTextChange, true);
     // The base commits any composing text.
     d->composing = false;
     if (d->squeezedTextEnabled && isReadOnly()) {
@@ -673,9 +685,26 @@ void TuoLineEdit::copy() const
     }
 }
 
+// QComboBox sets its line edit's text through QLineEdit, and so may any code holding a QLineEdit
+// pointer; a full text kept from before would come back at the next resize, copy() or setReadOnly(false).
+void TuoLineEditPrivate::takeTextSetPast(const QString &text)
+{
+    Q_Q(TuoLineEdit);
+    squeezeHeadLength = 0;
+    squeezeTailStart = 0;
+    if (squeezedTextEnabled && q->isReadOnly()) {
+        // Shown whole for now, squeezed from the next resize on, as when squeezing is switched on.
+        fullText = text;
+    } else {
+        fullText.clear();
+    }
+}
+
 void TuoLineEditPrivate::squeeze()
 {
     Q_Q(TuoLineEdit);
+    const QScopedValueRollback<bool> inSqueeze(squeezing, true);
+    const QScopedValueRollback<bool> own(ownTextChange, true);
     int head = 0;
     int tail = 0;
     const QString full = fullText;

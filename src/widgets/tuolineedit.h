@@ -85,7 +85,7 @@ public:
     Q_ENUM(PopupMatching)
 
     /// The most ranked matches the popup lists with Substring or Fuzzy matching, the best first.
-    static constexpr int rankedPopupLimit = 1000;
+    static constexpr int rankedPopupLimit = 200;
 
     /// Creates a line edit showing @p text. The initial text does not count as typed by the user.
     explicit TuoLineEdit(const QString &text, QWidget *parent = nullptr);

@@ -39,6 +39,25 @@ bool TuoLineEditPrivate::completesInputMethod(const QInputMethodEvent *e) const
         && q->completionMode() != TuoCompletion::ModeNone;
 }
 
+// A long commit (a pasted or dictated paragraph) as keys would lay out and complete the whole text once
+// per character, minutes for 100,000 of them: all but its last character go in at once, and only the last
+// one completes, as it would when typed. Returns where the keys start.
+qsizetype TuoLineEditPrivate::commitLeadingPart(const QString &commit)
+{
+    Q_Q(TuoLineEdit);
+    constexpr qsizetype longestKeyedCommit = 256;
+    if (commit.size() <= longestKeyedCommit) {
+        return 0;
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, commit);
+    graphemes.toEnd();
+    const qsizetype last = qMax<qsizetype>(graphemes.toPreviousBoundary(), 0);
+    QInputMethodEvent leading;
+    leading.setCommitString(commit.left(last));
+    q->QLineEdit::inputMethodEvent(&leading);
+    return last;
+}
+
 void TuoLineEditPrivate::inputMethodCommit(QInputMethodEvent *e)
 {
     Q_Q(TuoLineEdit);
@@ -53,7 +72,9 @@ void TuoLineEditPrivate::inputMethodCommit(QInputMethodEvent *e)
 
     const QString commit = e->commitString();
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, commit);
-    for (qsizetype start = 0, next = graphemes.toNextBoundary(); next > start;
+    const qsizetype keysFrom = commitLeadingPart(commit);
+    graphemes.setPosition(keysFrom);
+    for (qsizetype start = keysFrom, next = graphemes.toNextBoundary(); next > start;
          start = next, next = graphemes.toNextBoundary()) {
         const QString chunk = commit.mid(start, next - start);
         if (chunk.at(0).isPrint()) {

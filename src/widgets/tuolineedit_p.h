@@ -8,6 +8,7 @@
 #include <tuocompletion_export.h>
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QList>
 #include <QMap>
@@ -46,6 +47,8 @@ public:
 
     // Squeezed display.
     void squeeze();
+    // A text that QLineEdit's own setText(), clear() or undo() put in, past ours.
+    void takeTextSetPast(const QString &text);
     bool copyFullSelection(bool toClipboard) const;
 
     void applyMenuMode(QAction *action);
@@ -64,6 +67,7 @@ public:
     void setUpUndo();
     bool completesInputMethod(const QInputMethodEvent *e) const;
     void inputMethodCommit(QInputMethodEvent *e);
+    qsizetype commitLeadingPart(const QString &commit);
     // Shows text as setText() does, as an undoable edit.
     void replaceTextUndoably(const QString &text);
     // Replaces the range from start to end by text in the same way; the cursor ends behind text.
@@ -94,6 +98,8 @@ public:
     TuoLineEdit *const q_ptr; // the owner
     int squeezeTailStart = 0;
     int squeezeHeadLength = 0;
+    // Set while squeeze() shows its result, which is no change of the text itself.
+    bool squeezing = false;
     bool userSelection : 1;
     bool autoSuggest : 1;
     bool inKeyHandling : 1;
@@ -103,9 +109,14 @@ public:
     bool inCompletion : 1;
     bool italicPlaceholder : 1;
     bool tripleClickPending : 1;
+    // Set while our own setters change the text, so that takeTextSetPast() leaves their changes alone.
+    bool ownTextChange = false;
     // Set while substring completion fills the popup, so that it highlights matches anywhere.
     bool substringRequest = false;
     bool itemsRefreshPending = false;
+    // When arrivals last refreshed the popup: a source that streams items refreshes it at most
+    // every refreshIntervalMs, a lone arrival at once.
+    QElapsedTimer lastItemsRefresh;
     bool entryRemovalEnabled = false;
     // An input method is composing text: no suggestion may replace it.
     bool composing = false;

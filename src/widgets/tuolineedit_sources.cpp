@@ -8,6 +8,12 @@
 #include <QKeyEvent>
 #include <QListWidgetItem>
 #include <QMetaObject>
+#include <QScopeGuard>
+#include <QTimer>
+
+namespace {
+constexpr qint64 refreshIntervalMs = 100;
+}
 
 void TuoLineEditPrivate::noteRequest(const QString &text, bool answered)
 {
@@ -22,15 +28,29 @@ void TuoLineEditPrivate::scheduleItemsRefresh()
     }
     Q_Q(TuoLineEdit);
     itemsRefreshPending = true;
-    // Queued, so that a burst of additions (a listing, a remote answer) costs one refresh.
-    QMetaObject::invokeMethod(
-        q, [this] { refreshForChangedItems(); }, Qt::QueuedConnection);
+    // Queued, so that a burst of additions (a remote answer) costs one refresh; a stream of them (a
+    // directory listing) one per interval, since each refresh lists every match again.
+    const qint64 since = lastItemsRefresh.isValid() ? lastItemsRefresh.elapsed() : refreshIntervalMs;
+    if (since >= refreshIntervalMs) {
+        QMetaObject::invokeMethod(
+            q, [this] { refreshForChangedItems(); }, Qt::QueuedConnection);
+    } else {
+        QTimer::singleShot(refreshIntervalMs - since, q, [this] { refreshForChangedItems(); });
+    }
 }
 
 void TuoLineEditPrivate::refreshForChangedItems()
 {
     Q_Q(TuoLineEdit);
     itemsRefreshPending = false;
+    lastItemsRefresh.start();
+    // Only a popup that shows something needs protecting from a stream of refreshes: while it shows
+    // nothing, the first arrivals are the first suggestion and go out at once.
+    const auto unthrottleWhenHidden = qScopeGuard([this] {
+        if (!completionBox || !completionBox->isVisible()) {
+            lastItemsRefresh.invalidate();
+        }
+    });
     TuoCompletion *comp = q->compObj();
     const TuoCompletion::CompletionMode mode = q->completionMode();
     if (!comp
