@@ -34,6 +34,22 @@ bool isPrintable(const QString &keyText)
 {
     return !keyText.isEmpty() && keyText.at(0).isPrint();
 }
+
+// The base menu ends its editing entries with a separator before "Select All"; "Clear" joins them
+// there. Some Qt versions name the entry, others only show its shortcut behind a tab, so both are
+// looked for; null when neither is there.
+QAction *clearEntryAnchor(const QList<QAction *> &actions)
+{
+    const QString selectAllKeys
+        = QLatin1Char('\t') + QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText);
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        QAction *action = actions.at(i);
+        if (action->objectName() == QLatin1String("select-all") || action->text().endsWith(selectAllKeys)) {
+            return i > 0 && actions.at(i - 1)->isSeparator() ? actions.at(i - 1) : action;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 QList<QKeySequence> TuoLineEditPrivate::bindingKeys(
@@ -485,18 +501,15 @@ QMenu *TuoLineEdit::createStandardContextMenu()
     // Everything created here belongs to the menu, so that deleting the menu leaves nothing behind
     // in the line edit.
     if (!isReadOnly()) {
-        const QList<QAction *> actions = menu->actions();
-        QAction *anchor = actions.size() >= 8 ? actions.at(7) : nullptr;
-        if (anchor) {
-            auto *clearAction = new QAction(
-                QIcon::fromTheme(QStringLiteral("edit-clear")), tr("C&lear", "@action:inmenu"), menu);
-            clearAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine));
-            connect(clearAction, &QAction::triggered, this, &QLineEdit::clear);
-            if (text().isEmpty()) {
-                clearAction->setEnabled(false);
-            }
-            menu->insertAction(anchor, clearAction);
+        auto *clearAction = new QAction(
+            QIcon::fromTheme(QStringLiteral("edit-clear")), tr("C&lear", "@action:inmenu"), menu);
+        clearAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine));
+        connect(clearAction, &QAction::triggered, this, &QLineEdit::clear);
+        if (text().isEmpty()) {
+            clearAction->setEnabled(false);
         }
+        // Where Qt's menu looks different, the entry still belongs in it, at its end.
+        menu->insertAction(clearEntryAnchor(menu->actions()), clearAction);
     }
 
     if (!compObj() || isReadOnly() || !TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {
