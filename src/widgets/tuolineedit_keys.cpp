@@ -25,6 +25,10 @@
 #include <utility>
 
 namespace {
+// QLineEdit gives its clear-button action no public handle but this name, set after creating it;
+// clearButtonSignal() in the tests presses the button itself and fails if Qt changes the name.
+constexpr QLatin1String clearButtonActionName("_q_qlineeditclearaction");
+
 QKeySequence keyOf(const QKeyEvent *e)
 {
     return QKeySequence(QKeyCombination::fromCombined(e->key() | int(e->modifiers())));
@@ -450,9 +454,8 @@ bool TuoLineEdit::event(QEvent *e)
     }
     case QEvent::ChildAdded:
         if (QObject *child = static_cast<QChildEvent *>(e)->child()) {
-            // The base line edit names its clear-button action only after creating it.
             connect(child, &QObject::objectNameChanged, this, [this, child](const QString &name) {
-                if (name == QLatin1String("_q_qlineeditclearaction")) {
+                if (name == clearButtonActionName) {
                     if (auto *action = qobject_cast<QAction *>(child)) {
                         connect(action, &QAction::triggered, this, &TuoLineEdit::clearButtonClicked,
                             Qt::UniqueConnection);
