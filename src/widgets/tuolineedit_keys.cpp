@@ -423,11 +423,9 @@ bool TuoLineEditPrivate::claimsShortcut(QKeyEvent *e) const
         return true;
     }
 
-    // The xcb platform binds Control+E and Control+U in line edits (end of line, delete to start);
-    // their key codes differ only in bit 0x10.
-    const int combined = e->key() | int(e->modifiers());
-    if (QGuiApplication::platformName() == QLatin1String("xcb")
-        && (combined & ~0x10) == (int(Qt::ControlModifier) | Qt::Key_E)) {
+    // The xcb platform binds Control+E and Control+U in line edits (end of line, delete to start).
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && e->modifiers() == Qt::ControlModifier
+        && (e->key() == Qt::Key_E || e->key() == Qt::Key_U)) {
         return true;
     }
 
