@@ -877,6 +877,12 @@ void TestTuoLineEdit::squeezeExample()
     QCOMPARE(le->toolTip(), alphabet);
     QCOMPARE(le->cursorPosition(), 0);
     QCOMPARE(le->userText(), display); // the display is what the base line edit holds
+
+    // Changed past setText(): the text shown is the text from then on.
+    le->insert(QStringLiteral("!"));
+    QCOMPARE(le->originalText(), QStringLiteral("!") + display);
+    le->setReadOnly(false);
+    QCOMPARE(le->text(), QStringLiteral("!") + display);
 }
 
 void TestTuoLineEdit::squeezedCopy_data()
