@@ -5,7 +5,8 @@
 # benchmarks/results/ and prints the summary table; docs/performance.md, its plots and the README's
 # headline ratios are then made from that JSON by benchmarks/report.py.
 #
-#   benchmarks/run.sh              everything (13 minutes here, built already)
+#   benchmarks/run.sh              everything (here, built already: about 9 minutes per repetition of
+#                                  the engine suite and 15 for the rest)
 #   benchmarks/run.sh --quick      one repetition of the engine suite, the word list only
 #   benchmarks/run.sh --no-docs    leave docs/ and the README alone (the summary still goes to results/)
 #
