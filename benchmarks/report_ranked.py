@@ -181,7 +181,7 @@ for s in sets:
         w("- %s: here the query is most of a key. The first key of a word reads every item's bits, and "
           "each later one the candidates left, which stay most of the items for a fuzzy text (nearly every "
           "item holds common letters in order; substring texts have the pair bits to drop more); with the "
-          "machine shared, 8 scanning threads wait for processors too. Those keys make the tail (Fuzzy p99 "
+          "machine shared, the scanning threads wait for processors too. Those keys make the tail (Fuzzy p99 "
           "%s, max %s; Substring p99 %s)." % (label(s), ms(f["p99_us"]), ms(f["max_us"]),
                                                ms(keys(s, "tuo_substring")["p99_us"])))
 w("")
