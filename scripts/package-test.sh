@@ -181,37 +181,11 @@ fi
 
 # Installed with apt, dependencies resolved, triggers run: in a throwaway overlay of this system, so
 # that nothing changes here. Without the rights for it, unpacked instead.
-throwaway_root() {
-    mkdir "$work/layers"
-    mount -t tmpfs tmpfs "$work/layers"
-    mkdir "$work/layers/upper" "$work/layers/work" "$work/layers/root"
-    mount -t overlay overlay -o "lowerdir=/,upperdir=$work/layers/upper,workdir=$work/layers/work" \
-        "$work/layers/root"
-    # A snapshot taken while another apt or dpkg runs is half-way; wait for a quiet moment.
-    tries=0
-    while [ -n "$(ls "$work/layers/root/var/lib/dpkg/updates")" ] ||
-        [ -n "$(chroot "$work/layers/root" dpkg --audit)" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -le 60 ] || return 1
-        echo "package-test: dpkg is busy here; waiting for it to finish"
-        umount "$work/layers/root"
-        sleep 10
-        rm -rf "$work/layers/upper" "$work/layers/work"
-        mkdir "$work/layers/upper" "$work/layers/work"
-        mount -t overlay overlay -o "lowerdir=/,upperdir=$work/layers/upper,workdir=$work/layers/work" \
-            "$work/layers/root"
-    done
-    mount --rbind /dev "$work/layers/root/dev"
-    mount -t proc proc "$work/layers/root/proc"
-    chroot "$work/layers/root" sh -ec "
+if "$root/scripts/throwaway-root.sh" --check; then
+    "$root/scripts/throwaway-root.sh" "
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends '$runtime' '$dev' >/dev/null
         dpkg-query -W -f='\${Package} \${Version} \${Status}\n' libtuocompletion6 libtuocompletion-dev
-        sh '$root/scripts/package-test.sh' --consumers '$work/apt'"
-}
-if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null 2>&1 && unshare --mount true 2>/dev/null &&
-    unshare --mount sh -c "mkdir -p '$work/probe' && mount -t tmpfs tmpfs '$work/probe'" 2>/dev/null; then
-    export work runtime dev root
-    unshare --mount --fork sh -ec "$(sed -n '/^throwaway_root() {$/,/^}$/p' "$0"); throwaway_root" ||
+        sh '$root/scripts/package-test.sh' --consumers '$work/apt'" ||
         fail "the packages do not install or build with apt in a throwaway root"
     how="installed with apt into a throwaway root"
 else

@@ -9,8 +9,11 @@
 #include <tuoemailvalidator.h>
 #include <tuohistorycombobox.h>
 #include <tuolineedit.h>
+#include <tuopathcompletion.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -166,6 +169,26 @@ void adapter(QWidget *window)
     check(edit->completionObject()->allMatches(QStringLiteral("A")).size() == 2,
         "the completion did not follow the model");
 }
+void paths(QWidget *window)
+{
+    QTemporaryDir home;
+    QDir(home.path()).mkdir(QStringLiteral("Documents"));
+    //! [path]
+    auto *edit = new TuoLineEdit(window);
+    auto *paths = new TuoPathCompletion;
+    paths->setFilter(TuoPathCompletion::DirectoriesOnly);
+    edit->setCompletionObject(paths);
+    edit->setAutoDeleteCompletionObject(true); // deleted with the line edit
+    //! [path]
+    QEventLoop loop;
+    QObject::connect(paths, &TuoPathCompletion::listingFinished, &loop, &QEventLoop::quit);
+    paths->makeCompletion(home.path() + QStringLiteral("/Doc"));
+    if (paths->isListing())
+        loop.exec();
+    check(paths->allMatches(home.path() + QStringLiteral("/Doc"))
+            == QStringList { home.path() + QStringLiteral("/Documents/") },
+        "path completion did not list the directory");
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -181,6 +204,7 @@ int main(int argc, char **argv)
     combos(&window);
     validator(&window);
     adapter(&window);
+    paths(&window);
     if (failures == 0)
         std::printf("snippets: all examples of the API reference do what their pages say\n");
     return failures == 0 ? 0 : 1;

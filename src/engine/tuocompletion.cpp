@@ -178,7 +178,7 @@ void sortByCodeUnits(std::vector<SortEntry> &entries)
 }
 } // namespace
 
-void TuoCompletionPrivate::insertBatch(const QStringList &items)
+void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vector<quint32> *increments)
 {
     // Building from texts in code-unit order follows one path down and never scans siblings, and lays
     // the nodes out in walk order.
@@ -204,7 +204,7 @@ void TuoCompletionPrivate::insertBatch(const QStringList &items)
         sortedIndexes.push_back(entry.index);
     entries = std::vector<SortEntry>();
     std::vector<TuoCompTreeNode *> endOf(std::size_t(items.size()), nullptr);
-    root->insertSortedBatch(items, sortedIndexes, 1, order == TuoCompletion::Sorted, endOf);
+    root->insertSortedBatch(items, sortedIndexes, increments, order == TuoCompletion::Sorted, endOf);
     // Texts are filed in the order one-by-one insertion would file them.
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (TuoCompTreeNode *end = endOf[std::size_t(i)])
@@ -212,6 +212,9 @@ void TuoCompletionPrivate::insertBatch(const QStringList &items)
     }
     forgetWalkIndex();
     forgetCollection();
+    // As addItem does for every valid item.
+    if (!sortedIndexes.empty())
+        notifyItemsChanged();
 }
 
 QString TuoCompletionPrivate::completePrefix(const QString &string)
@@ -307,8 +310,10 @@ void TuoCompletionPrivate::collectMatches(
     indexes.clear();
     // With the collation made, a long list goes straight into the bit set that orders it.
     const std::size_t words = (std::size_t(texts.size()) + 63) / 64;
+    // (Not asked where the walk index will answer: making a QLocale costs as much as a short list.)
+    const bool mayWalk = ignoreCase || !walkIndexed || matches.count() != 0;
     const std::size_t bitsFrom
-        = byCollation && matches.count() == 0 && collated && collatedLocale == QLocale()
+        = mayWalk && byCollation && matches.count() == 0 && collated && collatedLocale == QLocale()
         ? std::max<std::size_t>(256, words / 4)
         : std::numeric_limits<std::size_t>::max();
     std::size_t inBits = 0;
@@ -336,7 +341,7 @@ void TuoCompletionPrivate::collectMatches(
         QVarLengthArray<const TuoCompTreeNode *, 32> path;
         const TuoCompTreeNode *node = root;
         for (const QChar unit : string) {
-            node = node->findChild(unit);
+            node = findChildIndexed(node, unit);
             if (!node)
                 return;
             path.push_back(node);
@@ -421,8 +426,45 @@ bool TuoCompletionPrivate::ensureWalkIndex() const
         // The table is no longer in the collation's order.
         collated = false;
     }
+    indexFanout();
     walkIndexed = true;
     return true;
+}
+
+void TuoCompletionPrivate::indexFanout() const
+{
+    fanout.clear();
+    std::vector<const TuoCompTreeNode *> pending { root };
+    while (!pending.empty()) {
+        const TuoCompTreeNode *node = pending.back();
+        pending.pop_back();
+        const bool indexed = node->childCount() >= fanoutFrom;
+        const std::size_t offset = fanout.size();
+        for (const TuoCompTreeNode *child = node->firstChild(); child; child = child->next()) {
+            if (indexed)
+                fanout.push_back(FanoutEntry { child->character().unicode(), child });
+            if (!child->isEndNode())
+                pending.push_back(child);
+        }
+        if (indexed) {
+            std::sort(fanout.begin() + std::ptrdiff_t(offset), fanout.end(),
+                [](const FanoutEntry &a, const FanoutEntry &b) { return a.unit < b.unit; });
+            // The tree belongs to this object; a node that is not an end node has no text.
+            const_cast<TuoCompTreeNode *>(node)->setTextIndex(quint32(offset));
+        }
+    }
+}
+
+const TuoCompTreeNode *TuoCompletionPrivate::findChildIndexed(const TuoCompTreeNode *node, QChar ch) const
+{
+    if (!walkIndexed || node->childCount() < fanoutFrom)
+        return node->findChild(ch);
+    const FanoutEntry *begin = fanout.data() + node->textIndex();
+    const FanoutEntry *end = begin + node->childCount();
+    const char16_t unit = ch.unicode();
+    const FanoutEntry *it
+        = std::lower_bound(begin, end, unit, [](const FanoutEntry &e, char16_t u) { return e.unit < u; });
+    return it != end && it->unit == unit ? it->child : nullptr;
 }
 
 void TuoCompletionPrivate::appendWalkRange(
@@ -1013,13 +1055,36 @@ void TuoCompletion::insertItems(const QStringList &items)
     if (needed > d->texts.capacity())
         d->texts.reserve(std::max(needed, 2 * d->texts.capacity()));
     ++d->itemBatchDepth;
-    if (d->order == Weighted) {
-        for (const QString &string : items)
-            d->insertWeightedItem(string);
-    } else if (d->root->childCount() == 0 && items.size() >= 2) {
-        d->insertBatch(items);
+    if (d->root->childCount() == 0 && items.size() >= 2 && d->order != Weighted) {
+        d->insertBatch(items, nullptr);
+        // Built without addItem(): say so once here.
         if (d->root->childCount() != 0)
             d->notifyItemsChanged();
+    } else if (d->root->childCount() == 0 && items.size() >= 2) {
+        // What insertWeightedItem makes of each text, all at once.
+        QStringList texts;
+        texts.reserve(items.size());
+        std::vector<quint32> increments;
+        increments.reserve(std::size_t(items.size()));
+        for (const QString &string : items) {
+            const qsizetype colon = string.lastIndexOf(QLatin1Char(':'));
+            uint weight = 0;
+            if (colon < 1) {
+                texts.append(string);
+            } else {
+                bool ok = false;
+                weight = QStringView(string).mid(colon + 1).toUInt(&ok, 10);
+                weight = ok ? weight : 0;
+                texts.append(string.left(colon));
+            }
+            increments.push_back(weight >= 2 ? weight : 1);
+        }
+        d->insertBatch(texts, &increments);
+        if (d->root->childCount() != 0)
+            d->notifyItemsChanged();
+    } else if (d->order == Weighted) {
+        for (const QString &string : items)
+            d->insertWeightedItem(string);
     } else {
         for (const QString &string : items)
             addItem(string, 0);

@@ -5,10 +5,12 @@
 
 #include "tuocombobox.h"
 
+#include <QList>
 #include <QMenu>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <optional>
 
@@ -37,6 +39,8 @@ public:
     TuoComboBoxPrivate() = default;
     virtual ~TuoComboBoxPrivate();
 
+    void disconnectLineEdits();
+
     // Set by the combo box's constructor once its own part exists.
     TuoComboBox *q_ptr = nullptr;
     // Cleared as soon as the line edit is destroyed or dropped by setEditable(false), so that no
@@ -52,8 +56,13 @@ public:
     std::optional<bool> showAllItemsOnFocus;
     std::optional<bool> widenPopupToContents;
     std::optional<bool> entryRemovalEnabled;
+    // Completion of one entry of a list (tuocombobox_list.cpp); unset keeps the line edit's own.
+    void applyListSeparators(TuoLineEdit *edit) const;
+    std::optional<QStringList> listSeparators;
     QPointer<QMenu> contextMenu;
-    QMetaObject::Connection lineEditDestroyedConnection;
+    // One per line edit ever installed: one dropped through QComboBox::setEditable() may still be
+    // waiting for its deferred deletion.
+    QList<QMetaObject::Connection> lineEditDestroyedConnections;
 
 private:
     Q_DISABLE_COPY(TuoComboBoxPrivate)

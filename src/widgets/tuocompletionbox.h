@@ -24,22 +24,30 @@ class TuoCompletionBoxPrivate;
  *
  * While it is shown the keyboard focus stays in the owner: the popup watches the application's events,
  * takes the navigation keys (Up, Down, Page Up, Page Down, Tab, Backtab, Ctrl+Home, Ctrl+End, Escape,
- * Shift+Return) that reach the owner, follows the owner when it moves or resizes, and hides when the
- * owner's window moves, the owner loses the focus or the user clicks elsewhere. A click elsewhere is
- * swallowed. The chosen row is reported with textActivated(), a cancel with userCancelled().
+ * Shift+Return) that reach the owner, follows the owner when it or one of its ancestors moves or it
+ * resizes, and hides when the owner's window moves, the owner loses the focus or the user clicks
+ * elsewhere. A click elsewhere is swallowed. The chosen row is reported with textActivated(), a cancel
+ * with userCancelled().
+ *
+ * Each showing takes the owner's font, palette (with the normal selection colours) and layout
+ * direction, and so does each change of them while shown. A row too narrow for its text shows the full
+ * text as tool tip. For assistive technology the popup is a list named "Completions" (translated), with
+ * a description unless the application sets its own; as the focus stays in the owner, each new
+ * current row is reported as focused and selected.
  *
  * Without an owner the popup can still be filled and shown, but it neither positions itself nor watches
  * any events. As a child of its owner it is destroyed with it.
  *
  * @par Long lists
- * A key's work stays proportional to what the popup shows, not to the number of matches. A list of up
- * to 4,096 texts given to setItems() gets a row for every text, as in any QListWidget. A longer list is
- * held whole, but only its first 128 texts become rows at once; further rows are created at its end,
- * following the convention of Qt's item views for large models (canFetchMore(), fetchMore()), when the
- * user scrolls to the last created row or moves the current row within a batch of it (down(),
- * pageDown()). end(), Ctrl+End and up() from the first row go to the true last text, creating the rows
- * up to it. items() and matchCount() always cover the whole list; QListWidget's own functions (count(),
- * item(), findItems(), row()) see the rows created so far, which always come first and in order.
+ * For a long list the popup's work per refresh is bounded by what it shows, not by the number of
+ * matches. A list of up to 4,096 texts given to setItems() gets a row for every text, as in any
+ * QListWidget. A longer list is held whole, but only its first 128 texts become rows at once; further
+ * rows are created at its end, following the convention of Qt's item views for large models
+ * (canFetchMore(), fetchMore()), when the user scrolls to the last created row or moves the current row
+ * within two pages of it (down(), pageDown()). end(), Ctrl+End and up() from the first row go to the
+ * true last text, creating the rows up to it. items() and matchCount() always cover the whole list;
+ * QListWidget's own functions (count(), item(), findItems(), row()) see the rows created so far, which
+ * always come first and in order.
  *
  * Example:
  * @snippet snippets.cpp box

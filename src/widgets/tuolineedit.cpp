@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -89,6 +90,11 @@ void TuoLineEditPrivate::setUp()
             q_ptr->setUserSelection(true);
         }
     });
+    QObject::connect(q, &QLineEdit::textChanged, q, [this](const QString &text) {
+        if (!ownTextChange) {
+            takeTextSetPast(text);
+        }
+    });
 
     if (urlDropsEnabled) {
         q->installEventFilter(urlDropFilter);
@@ -105,6 +111,12 @@ void TuoLineEditPrivate::setUp()
     QObject::connect(q, &QLineEdit::textChanged, q, [this](const QString &text) {
         if (!inCompletion && text != userText) {
             userText = text;
+        }
+        // Changed past setText() (insert(), undo() on a read-only field): what is shown now is the text.
+        if (!squeezing && !fullText.isEmpty() && q_ptr->isReadOnly()) {
+            fullText = text;
+            squeezeHeadLength = 0;
+            squeezeTailStart = 0;
         }
     });
     setUpUndo();
@@ -149,6 +161,12 @@ TuoLineEdit::~TuoLineEdit()
         d->completionBox->disconnect(this);
     }
     disconnect(this, nullptr, this, nullptr);
+    if (QMenu *menu = d->shownContextMenu) {
+        // Destroyed from inside the menu (an entry's handler): the menu still works on itself once
+        // that handler returns, so it outlives us until contextMenuEvent() deletes it.
+        menu->setParent(nullptr, menu->windowFlags());
+        menu->hide();
+    }
 }
 
 void TuoLineEdit::setCompletionObject(TuoCompletion *comp, bool handle)
@@ -279,14 +297,24 @@ void TuoLineEdit::setCompletedText(const QString &text, bool marked)
     if (d->composing) {
         return;
     }
+    if (d->isListMode()) {
+        d->setListEntryText(text, marked);
+        return;
+    }
     const QString current = this->text();
     if (text == current) {
         setUserSelection(true);
         return;
     }
+    // The base line edit keeps at most maxLength() characters: only what it keeps is suggested.
+    if (text.length() > maxLength() && maxLength() <= current.length()) {
+        setUserSelection(true);
+        return;
+    }
     d->replaceTextUndoably(text);
+    const QString shown = this->text();
     if (marked) {
-        setSelection(text.length(), current.length() - text.length());
+        setSelection(shown.length(), current.length() - shown.length());
     }
     setUserSelection(false);
 }
@@ -318,8 +346,9 @@ void TuoLineEdit::rotateText(TuoCompletionBase::KeyBindingType type)
     if (!comp || (type != PreviousMatchKey && type != NextMatchKey)) {
         return;
     }
+    Q_D(TuoLineEdit);
     const QString s = type == PreviousMatchKey ? comp->previousMatch() : comp->nextMatch();
-    if (s.isEmpty() || s == displayText()) {
+    if (s.isEmpty() || s == (d->isListMode() ? d->completionText() : displayText())) {
         return;
     }
     setCompletedText(s, hasSelectedText());
@@ -441,20 +470,28 @@ void TuoLineEdit::setCompletionBox(TuoCompletionBox *box)
         if (s.isEmpty()) {
             return;
         }
+        if (d_func()->isListMode()) {
+            d_func()->showRowEntry(s);
+            setModified(true);
+            return;
+        }
         d_func()->showRowText(s);
         setModified(true);
         end(false);
     });
     connect(box, &TuoCompletionBox::userCancelled, this, &TuoLineEdit::userCancelled);
     connect(box, &TuoCompletionBox::textActivated, this, &TuoLineEdit::completionBoxActivated);
-    connect(box, &TuoCompletionBox::textActivated, this, &QLineEdit::textEdited);
+    // In a list the row is one entry of the edited text.
+    connect(box, &TuoCompletionBox::textActivated, this,
+        [this](const QString &s) { Q_EMIT textEdited(d_func()->isListMode() ? text() : s); });
 }
 
 void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
 {
     Q_D(TuoLineEdit);
     const bool shown = d->completionBox && d->completionBox->isVisible();
-    const QString txt = shown ? d->completionBox->cancelledText() : text();
+    const QString txt = d->isListMode() ? (shown ? d->listQuery : d->completionText())
+                                        : (shown ? d->completionBox->cancelledText() : text());
 
     if (items.isEmpty() || (items.size() == 1 && txt == items.first())) {
         if (shown) {
@@ -469,7 +506,7 @@ void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
     if (d->rankedPositions) {
         box->setHighlightPositions(*d->rankedPositions);
     } else if (d->substringRequest) {
-        box->setHighlightText(text(), TuoCompletionBox::HighlightSubstring);
+        box->setHighlightText(d->completionText(), TuoCompletionBox::HighlightSubstring);
     } else {
         box->setHighlightText(txt, TuoCompletionBox::HighlightPrefix);
     }
@@ -491,8 +528,9 @@ void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
         }
     } else {
         if (!txt.isEmpty()) {
-            box->setCancelledText(txt);
+            box->setCancelledText(d->isListMode() ? text() : txt);
         }
+        d->noteListQuery();
         box->setItems(items);
         box->popup();
     }
@@ -514,6 +552,9 @@ void TuoLineEdit::userCancelled(const QString &cancelText)
         const bool modified = isModified();
         d->replaceTextUndoably(cancelText);
         setModified(modified);
+        if (d->isListMode()) {
+            d->restoreListCursor(cancelText);
+        }
         return;
     }
 
@@ -554,6 +595,10 @@ bool TuoLineEdit::highlightMatches() const
 void TuoLineEdit::setSqueezedTextEnabled(bool enable)
 {
     Q_D(TuoLineEdit);
+    // Already read-only: the text shown is the full text from now on, squeezed at the next resize.
+    if (enable && !d->squeezedTextEnabled && isReadOnly() && d->fullText.isEmpty()) {
+        d->fullText = text();
+    }
     d->squeezedTextEnabled = enable;
 }
 
@@ -573,6 +618,7 @@ void TuoLineEdit::setSqueezedText(const QString &text)
 void TuoLineEdit::setText(const QString &text)
 {
     Q_D(TuoLineEdit);
+    const QScopedValueRollback<bool> own(d->ownTextChange, true);
     // The base commits any composing text.
     d->composing = false;
     if (d->squeezedTextEnabled && isReadOnly()) {
@@ -639,9 +685,26 @@ void TuoLineEdit::copy() const
     }
 }
 
+// QComboBox sets its line edit's text through QLineEdit, and so may any code holding a QLineEdit
+// pointer; a full text kept from before would come back at the next resize, copy() or setReadOnly(false).
+void TuoLineEditPrivate::takeTextSetPast(const QString &text)
+{
+    Q_Q(TuoLineEdit);
+    squeezeHeadLength = 0;
+    squeezeTailStart = 0;
+    if (squeezedTextEnabled && q->isReadOnly()) {
+        // Shown whole for now, squeezed from the next resize on, as when squeezing is switched on.
+        fullText = text;
+    } else {
+        fullText.clear();
+    }
+}
+
 void TuoLineEditPrivate::squeeze()
 {
     Q_Q(TuoLineEdit);
+    const QScopedValueRollback<bool> inSqueeze(squeezing, true);
+    const QScopedValueRollback<bool> own(ownTextChange, true);
     int head = 0;
     int tail = 0;
     const QString full = fullText;
@@ -663,24 +726,39 @@ void TuoLineEditPrivate::squeeze()
         int n = int(qint64(length) * (available - dotsWidth) / textWidth / 2);
         QString s;
         if (n >= 0) {
+            // A binary search on the kept length from the estimate: stepping one character at a time
+            // costs a measurement of the whole candidate per step, seconds for a long text whose ends
+            // are wider than its average.
             s = build(n);
-            int w = widthOf(s);
+            const int w = widthOf(s);
             if (w < available) {
-                int prev;
-                do {
-                    prev = n;
-                    ++n;
-                    s = build(n);
-                    w = widthOf(s);
-                } while (!(prev >= length / 2 || w >= available));
-                n = prev;
-                s = build(prev);
+                int fitting = n;
+                int high = qMax(n, length / 2);
+                while (fitting < high) {
+                    const int mid = fitting + (high - fitting + 1) / 2;
+                    if (widthOf(build(mid)) < available) {
+                        fitting = mid;
+                    } else {
+                        high = mid - 1;
+                    }
+                }
+                n = fitting;
+                s = build(n);
             } else if (w > available) {
-                do {
-                    --n;
-                    s = build(n);
-                    w = widthOf(s);
-                } while (!(w <= available || n < 5));
+                int low = 5;
+                int fitting = 4;
+                int high = n - 1;
+                while (low <= high) {
+                    const int mid = low + (high - low) / 2;
+                    if (widthOf(build(mid)) <= available) {
+                        fitting = mid;
+                        low = mid + 1;
+                    } else {
+                        high = mid - 1;
+                    }
+                }
+                n = fitting;
+                s = build(n);
             }
         }
         if (n <= 4) {

@@ -171,6 +171,10 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
             || mode == TuoCompletion::ModeDropdownListAutomatic) {
             if (d->suggestionSelected() && (key == Qt::Key_Left || key == Qt::Key_Right)
                 && modifiers == Qt::NoModifier) {
+                if (d->isListMode()) {
+                    d->moveListSuggestionBoundary(e);
+                    return;
+                }
                 const QString txt = text();
                 d->inKeyHandling = true;
                 const int start = selectionStart();
@@ -209,12 +213,12 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
             QLineEdit::keyPressEvent(e);
             d->inKeyHandling = false;
 
-            QString txt = text();
+            QString txt = d->completionText();
             if (!hasSelectedText() && !txt.isEmpty()) {
                 if (key == Qt::Key_Backspace) {
                     if (hadSuggestion && !(start > pos)) {
                         backspace();
-                        txt = text();
+                        txt = d->completionText();
                     }
                     if (txt.isEmpty() || !TuoLineEditPrivate::backspacePerformsCompletion) {
                         d->autoSuggest = false;
@@ -235,7 +239,7 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
         // Stage 7: typing in the dropdown modes.
         if ((mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic)
             && !keyText.isEmpty()) {
-            const QString old = text();
+            const QString old = d->completionText();
             const bool hadSuggestion = d->suggestionSelected();
             const int start = selectionStart();
             const int pos = cursorPosition();
@@ -256,12 +260,12 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
                 setUserSelection(true);
             }
 
-            QString txt = text();
+            QString txt = d->completionText();
             if (!txt.isEmpty() && (txt != old || txt != keyText) && (printable || deleting)) {
                 if (key == Qt::Key_Backspace) {
                     if (hadSuggestion && !removed) {
                         backspace();
-                        txt = text();
+                        txt = d->completionText();
                     }
                     if (!TuoLineEditPrivate::backspacePerformsCompletion) {
                         d->autoSuggest = false;
@@ -271,8 +275,10 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
                     d->autoSuggest = false;
                 }
                 if (d->completionBox) {
-                    d->completionBox->setCancelledText(txt);
+                    // In a list a cancel gives back the whole text as typed.
+                    d->completionBox->setCancelledText(d->isListMode() ? text() : txt);
                 }
+                d->noteListQuery();
                 doCompletion(txt);
                 if (deleting && mode == TuoCompletion::ModeDropdownListAutomatic) {
                     d->autoSuggest = true;
@@ -290,8 +296,8 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
     // Stage 8: the completion key in ModeManual.
     if (mode == TuoCompletion::ModeManual) {
         if (TuoLineEditPrivate::bindingKeys(keys, CompletionKey).contains(k)) {
-            const QString txt = text();
-            if (!txt.isEmpty() && cursorPosition() == txt.length()) {
+            const QString txt = d->completionText();
+            if (!txt.isEmpty() && d->cursorAtCompletionEnd()) {
                 doCompletion(txt);
                 return;
             }
@@ -321,12 +327,12 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
     }
     if (compObj() && TuoLineEditPrivate::bindingKeys(keys, SubstringCompletionKey).contains(k)) {
         if (emitSignals()) {
-            Q_EMIT substringCompletion(text());
+            Q_EMIT substringCompletion(d->completionText());
         }
         if (handleSignals()) {
             // A listener of the signal may have replaced or destroyed the object.
             if (TuoCompletion *comp = compObj()) {
-                const QStringList matches = comp->substringCompletion(text());
+                const QStringList matches = comp->substringCompletion(d->completionText());
                 const bool wasSubstring = std::exchange(d->substringRequest, true);
                 setCompletedItems(matches, true);
                 d->substringRequest = wasSubstring;
@@ -353,9 +359,10 @@ bool TuoLineEditPrivate::handleReturnKey(QKeyEvent *e)
     }
     Q_EMIT q->returnKeyPressed(q->displayText());
     if (popupShown && completionBox) {
+        const int end = isListMode() ? listEntry().end : int(q->text().length());
         completionBox->hide();
         q->deselect();
-        q->setCursorPosition(q->text().length());
+        q->setCursorPosition(end);
     }
     return consumed;
 }
@@ -475,12 +482,14 @@ QMenu *TuoLineEdit::createStandardContextMenu()
     Q_D(TuoLineEdit);
     QMenu *menu = QLineEdit::createStandardContextMenu();
 
+    // Everything created here belongs to the menu, so that deleting the menu leaves nothing behind
+    // in the line edit.
     if (!isReadOnly()) {
         const QList<QAction *> actions = menu->actions();
         QAction *anchor = actions.size() >= 8 ? actions.at(7) : nullptr;
         if (anchor) {
             auto *clearAction = new QAction(
-                QIcon::fromTheme(QStringLiteral("edit-clear")), tr("C&lear", "@action:inmenu"), this);
+                QIcon::fromTheme(QStringLiteral("edit-clear")), tr("C&lear", "@action:inmenu"), menu);
             clearAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine));
             connect(clearAction, &QAction::triggered, this, &QLineEdit::clear);
             if (text().isEmpty()) {
@@ -499,47 +508,39 @@ QMenu *TuoLineEdit::createStandardContextMenu()
     connect(subMenu, &QMenu::triggered, this, [d](QAction *action) { d->applyMenuMode(action); });
     menu->addSeparator();
 
-    auto *group = new QActionGroup(this);
-    d->noneAction = group->addAction(tr("None", "@item:inmenu Text Completion"));
-    d->manualAction = group->addAction(tr("Manual", "@item:inmenu Text Completion"));
-    d->automaticAction = group->addAction(tr("Automatic", "@item:inmenu Text Completion"));
-    d->dropdownListAction = group->addAction(tr("Dropdown List", "@item:inmenu Text Completion"));
-    d->shortAutomaticAction = group->addAction(tr("Short Automatic", "@item:inmenu Text Completion"));
-    d->dropdownListAutomaticAction
-        = group->addAction(tr("Dropdown List && Automatic", "@item:inmenu Text Completion"));
-    subMenu->addActions(group->actions());
-
+    auto *group = new QActionGroup(subMenu);
     const struct
     {
-        QAction *action;
+        QString text;
         TuoCompletion::CompletionMode mode;
     } entries[] = {
-        { d->noneAction, TuoCompletion::ModeNone },
-        { d->manualAction, TuoCompletion::ModeManual },
-        { d->automaticAction, TuoCompletion::ModeAutomatic },
-        { d->dropdownListAction, TuoCompletion::ModeDropdownList },
-        { d->shortAutomaticAction, TuoCompletion::ModeShortAutomatic },
-        { d->dropdownListAutomaticAction, TuoCompletion::ModeDropdownListAutomatic },
+        { tr("None", "@item:inmenu Text Completion"), TuoCompletion::ModeNone },
+        { tr("Manual", "@item:inmenu Text Completion"), TuoCompletion::ModeManual },
+        { tr("Automatic", "@item:inmenu Text Completion"), TuoCompletion::ModeAutomatic },
+        { tr("Dropdown List", "@item:inmenu Text Completion"), TuoCompletion::ModeDropdownList },
+        { tr("Short Automatic", "@item:inmenu Text Completion"), TuoCompletion::ModeShortAutomatic },
+        { tr("Dropdown List && Automatic", "@item:inmenu Text Completion"),
+            TuoCompletion::ModeDropdownListAutomatic },
     };
+    const TuoCompletion::CompletionMode mode = completionMode();
     for (const auto &entry : entries) {
-        entry.action->setCheckable(true);
+        QAction *action = group->addAction(entry.text);
+        action->setData(QVariant::fromValue(entry.mode));
         // Named, so that code can find an entry in any language.
-        entry.action->setObjectName(QLatin1String("completion-mode-")
+        action->setObjectName(QLatin1String("completion-mode-")
             + QString::fromLatin1(QMetaEnum::fromType<TuoCompletion::CompletionMode>().valueToKey(entry.mode))
                   .mid(4)
                   .toLower());
+        action->setCheckable(true);
+        action->setEnabled(!d->disabledModes[entry.mode]);
+        action->setChecked(entry.mode == mode);
     }
-    const TuoCompletion::CompletionMode mode = completionMode();
-    for (const auto &entry : entries) {
-        entry.action->setEnabled(!d->disabledModes[entry.mode]);
-        entry.action->setChecked(entry.mode == mode);
-    }
+    subMenu->addActions(group->actions());
 
     if (mode != TuoCompletion::ModeDropdownList && !d->disabledModes[TuoCompletion::ModeDropdownList]) {
         subMenu->addSeparator();
-        d->defaultModeAction = subMenu->addAction(tr("Default", "@item:inmenu Text Completion"));
-    } else {
-        d->defaultModeAction = nullptr;
+        QAction *defaultAction = subMenu->addAction(tr("Default", "@item:inmenu Text Completion"));
+        defaultAction->setData(QVariant::fromValue(TuoCompletion::ModeDropdownList));
     }
     return menu;
 }
@@ -547,30 +548,11 @@ QMenu *TuoLineEdit::createStandardContextMenu()
 void TuoLineEditPrivate::applyMenuMode(QAction *action)
 {
     Q_Q(TuoLineEdit);
-    if (!action) {
+    if (!action || action->data().metaType() != QMetaType::fromType<TuoCompletion::CompletionMode>()) {
         return;
     }
     const TuoCompletion::CompletionMode old = q->completionMode();
-    TuoCompletion::CompletionMode mode;
-    if (action == noneAction) {
-        mode = TuoCompletion::ModeNone;
-    } else if (action == manualAction) {
-        mode = TuoCompletion::ModeManual;
-    } else if (action == automaticAction) {
-        mode = TuoCompletion::ModeAutomatic;
-    } else if (action == dropdownListAction) {
-        mode = TuoCompletion::ModeDropdownList;
-    } else if (action == shortAutomaticAction) {
-        mode = TuoCompletion::ModeShortAutomatic;
-    } else if (action == dropdownListAutomaticAction) {
-        mode = TuoCompletion::ModeDropdownListAutomatic;
-    } else if (action == defaultModeAction) {
-        mode = TuoCompletion::ModeDropdownList;
-    } else {
-        return;
-    }
-
-    q->setCompletionMode(mode);
+    q->setCompletionMode(action->data().value<TuoCompletion::CompletionMode>());
     const TuoCompletion::CompletionMode now = q->completionMode();
     if (now == old) {
         return;
@@ -587,8 +569,18 @@ void TuoLineEdit::contextMenuEvent(QContextMenuEvent *e)
     if (contextMenuPolicy() != Qt::DefaultContextMenu) {
         return;
     }
-    QMenu *menu = createStandardContextMenu();
+    Q_D(TuoLineEdit);
+    // We may be destroyed while the menu is shown (from a timer, or by one of its entries): nothing of
+    // ours is touched after exec() unless we are still there, and the menu is deleted here either way.
+    const QPointer<TuoLineEdit> self = this;
+    const QPointer<QMenu> menu = createStandardContextMenu();
     Q_EMIT aboutToShowContextMenu(menu);
-    menu->exec(e->globalPos());
-    delete menu;
+    if (menu && self) {
+        d->shownContextMenu = menu;
+        menu->exec(e->globalPos());
+        if (self) {
+            d->shownContextMenu = nullptr;
+        }
+    }
+    delete menu.data();
 }

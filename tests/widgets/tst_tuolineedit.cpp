@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFontMetrics>
 #include <QMenu>
@@ -119,6 +121,8 @@ private Q_SLOTS:
     void cancelRestoresTypedText();
     void cancelRemovesSuggestion();
     void matchesSignalFillsPopup();
+    void pendingDeletionWaitsForPopup_data();
+    void pendingDeletionWaitsForPopup();
     void tabWithSingleRowCompletes();
 
     void squeezeExample();
@@ -129,7 +133,11 @@ private Q_SLOTS:
     void squeezeTooNarrowShownWhole();
     void squeezeFollowsResizeAndReadOnly();
     void squeezedTextOnEditableField();
+    void squeezeLongTextWithWideEnds();
+    void squeezingEnabledOnReadOnlyField();
     void unsqueezedSetTextDropsOldFullText();
+    void squeezedFieldTakesTextSetThroughBaseClass_data();
+    void squeezedFieldTakesTextSetThroughBaseClass();
 
     void tripleClickSelectsAll();
     void middleClickReplacesSelection();
@@ -823,6 +831,39 @@ void TestTuoLineEdit::tabWithSingleRowCompletes()
     QVERIFY(le->hasFocus());
 }
 
+void TestTuoLineEdit::pendingDeletionWaitsForPopup_data()
+{
+    QTest::addColumn<bool>("popupDeleted");
+    QTest::newRow("line edit") << false;
+    QTest::newRow("popup") << true;
+}
+
+void TestTuoLineEdit::pendingDeletionWaitsForPopup()
+{
+    // A deletion posted from inside a nested event loop that has ended may run wherever posted events
+    // are delivered; showing the popup from the line edit's key handling must not be such a place.
+    QFETCH(bool, popupDeleted);
+    showWindow();
+    comp->setItems({ QStringLiteral("apple"), QStringLiteral("apricot") });
+    QObject *doomed = popupDeleted ? static_cast<QObject *>(le->completionBox()) : le;
+    const QPointer<QObject> guard = doomed;
+    QEventLoop nested;
+    QTimer::singleShot(0, &nested, [&nested, doomed] {
+        doomed->deleteLater();
+        nested.quit();
+    });
+    nested.exec();
+    QVERIFY(guard);
+    QTest::keyPress(le, Qt::Key_A);
+    QVERIFY(guard);
+    if (!popupDeleted) {
+        TuoCompletionBox *box = le->completionBox(false);
+        QVERIFY(box && box->isVisible());
+    }
+    QTest::keyRelease(le, Qt::Key_A);
+    QTRY_VERIFY(!guard);
+}
+
 void TestTuoLineEdit::squeezeExample()
 {
     const QString display = QStringLiteral("abcdef...uvwxyz");
@@ -836,6 +877,12 @@ void TestTuoLineEdit::squeezeExample()
     QCOMPARE(le->toolTip(), alphabet);
     QCOMPARE(le->cursorPosition(), 0);
     QCOMPARE(le->userText(), display); // the display is what the base line edit holds
+
+    // Changed past setText(): the text shown is the text from then on.
+    le->insert(QStringLiteral("!"));
+    QCOMPARE(le->originalText(), QStringLiteral("!") + display);
+    le->setReadOnly(false);
+    QCOMPARE(le->text(), QStringLiteral("!") + display);
 }
 
 void TestTuoLineEdit::squeezedCopy_data()
@@ -960,6 +1007,49 @@ void TestTuoLineEdit::squeezedTextOnEditableField()
     QCOMPARE(le->originalText(), alphabet);
 }
 
+void TestTuoLineEdit::squeezeLongTextWithWideEnds()
+{
+    // Zero-width spaces between two wide words: the estimate keeps thousands of characters, and the
+    // kept length must come down to a few without measuring each length on the way.
+    const QString wide(10, QLatin1Char('W'));
+    const QString full = wide + QString(20000, QChar(0x200B)) + wide;
+    const int frame = le->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    le->resize(textWidth(*le, wide + wide) * 9 / 10 + 2 * frame + 2, 30);
+    le->setReadOnly(true);
+    QElapsedTimer timer;
+    timer.start();
+    le->setSqueezedText(full);
+    const qint64 elapsed = timer.elapsed();
+
+    QCOMPARE(le->originalText(), full);
+    const QString shown = le->text();
+    const int head = int(shown.indexOf(QStringLiteral("...")));
+    QVERIFY(head > 4);
+    QCOMPARE(shown, full.left(head) + QStringLiteral("...") + full.right(head));
+    // The squeezed text fits, one more character a side does not.
+    const int available = le->width() - 2 * frame - 2;
+    QVERIFY(textWidth(*le, shown) <= available);
+    QVERIFY(textWidth(*le, full.left(head + 1) + QStringLiteral("...") + full.right(head + 1)) > available);
+    QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+}
+
+void TestTuoLineEdit::squeezingEnabledOnReadOnlyField()
+{
+    showWindow();
+    le->resize(400, 30);
+    le->setText(alphabet);
+    le->setReadOnly(true);
+    le->setSqueezedTextEnabled(true);
+    QCOMPARE(le->originalText(), alphabet);
+    QCOMPARE(le->text(), alphabet); // squeezed from the next resize on
+    const QString display = QStringLiteral("abcdef...uvwxyz");
+    le->resize(widthFitting(*le, display), 30);
+    QTRY_COMPARE(le->text(), display);
+    QCOMPARE(le->originalText(), alphabet);
+    le->setReadOnly(false);
+    QCOMPARE(le->text(), alphabet);
+}
+
 void TestTuoLineEdit::unsqueezedSetTextDropsOldFullText()
 {
     // Squeezing switched off while read-only, then a new text: the old full text must not come back.
@@ -985,6 +1075,58 @@ void TestTuoLineEdit::unsqueezedSetTextDropsOldFullText()
     QCOMPARE(le->text(), QStringLiteral("hello"));
     le->setReadOnly(false);
     QCOMPARE(le->text(), QStringLiteral("hello"));
+}
+
+void TestTuoLineEdit::squeezedFieldTakesTextSetThroughBaseClass_data()
+{
+    QTest::addColumn<bool>("squeezing");
+    QTest::addColumn<QString>("newText");
+    QTest::newRow("squeezing, another long text") << true << QStringLiteral("0123456789ABCDEFGHIJKLMNOP");
+    QTest::newRow("squeezing, cleared") << true << QString();
+    QTest::newRow("squeezing switched off, another text") << false << QStringLiteral("hello");
+    QTest::newRow("squeezing switched off, cleared") << false << QString();
+}
+
+// QComboBox and any code holding a QLineEdit pointer set the text through QLineEdit, past our setText():
+// the full text kept from before must not come back.
+void TestTuoLineEdit::squeezedFieldTakesTextSetThroughBaseClass()
+{
+    QFETCH(bool, squeezing);
+    QFETCH(QString, newText);
+    showWindow();
+    const QString display = QStringLiteral("abcdef...uvwxyz");
+    le->resize(widthFitting(*le, display), 30);
+    le->setReadOnly(true);
+    le->setSqueezedText(alphabet);
+    QCOMPARE(le->text(), display);
+    le->setSqueezedTextEnabled(squeezing);
+
+    QLineEdit *base = le;
+    if (newText.isEmpty()) {
+        base->clear();
+    } else {
+        base->setText(newText);
+    }
+    QCOMPARE(le->originalText(), newText);
+
+    le->resize(widthFitting(*le, display) + 1, 30);
+    QCoreApplication::processEvents();
+    const QString shown = le->text();
+    if (squeezing && !newText.isEmpty()) {
+        const int head = int(shown.indexOf(QStringLiteral("...")));
+        QVERIFY2(head > 4, qPrintable(shown));
+        QCOMPARE(shown, newText.left(head) + QStringLiteral("...") + newText.right(head));
+    } else {
+        QCOMPARE(shown, newText);
+    }
+    QCOMPARE(le->originalText(), squeezing ? newText : shown);
+
+    QApplication::clipboard()->clear();
+    le->selectAll();
+    le->copy();
+    QCOMPARE(QApplication::clipboard()->text(), newText);
+    le->setReadOnly(false);
+    QCOMPARE(le->text(), newText);
 }
 
 void TestTuoLineEdit::tripleClickSelectsAll()

@@ -7,6 +7,7 @@
 #include <tuolineedit.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,8 +20,10 @@ Q_DECLARE_METATYPE(TuoCompletion::CompletionMode)
 
 namespace {
 
-const QStringList words = { QStringLiteral("apple"), QStringLiteral("apricot"), QStringLiteral("april"),
-    QStringLiteral("banana"), QStringLiteral("\u00e9t\u00e9") };
+// The last is longer than a commit the field takes key by key.
+const QStringList words
+    = { QStringLiteral("apple"), QStringLiteral("apricot"), QStringLiteral("april"), QStringLiteral("banana"),
+          QStringLiteral("\u00e9t\u00e9"), QString(300, QLatin1Char('b')) + QStringLiteral("ox") };
 
 // A shown line edit, alone or inside an editable combo box, with its completion set up.
 struct Field
@@ -122,6 +125,8 @@ private Q_SLOTS:
     void commitCompletesAsTyping();
     void commitWithReplacement_data();
     void commitWithReplacement();
+    void longCommitCompletesAsTyping_data();
+    void longCommitCompletesAsTyping();
     void preeditCompletesNothing_data();
     void preeditCompletesNothing();
     void suggestionWaitsForComposition();
@@ -258,6 +263,44 @@ void TestTuoLineEditInput::commitWithReplacement()
     QCOMPARE(input.state().mid(0, 5), typed);
 }
 
+void TestTuoLineEditInput::longCommitCompletesAsTyping_data()
+{
+    addModeRows();
+}
+
+// A commit too long to arrive key by key goes in at once; the field ends as if it had been typed. (The
+// signals of each key are not compared: the leading part goes in as one edit.)
+void TestTuoLineEditInput::longCommitCompletesAsTyping()
+{
+    QFETCH(TuoCompletion::CompletionMode, mode);
+    QFETCH(bool, combo);
+    const QString committed = QString(300, QLatin1Char('b')) + QLatin1Char('o');
+
+    QStringList typed;
+    {
+        Field keys(mode, combo);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        keys.type(committed);
+        typed = keys.state().mid(0, 5);
+    }
+    Field input(mode, combo);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    input.commit(committed);
+    QCOMPARE(input.state().mid(0, 5), typed);
+
+    // Before, each of 50,000 characters laid out and completed the whole text: half a minute, minutes under
+    // the sanitizers.
+    QElapsedTimer timer;
+    timer.start();
+    input.commit(QString(50000, QLatin1Char('a')));
+    QCOMPARE(input.edit->text().size(), qMin(301 + 50000, input.edit->maxLength()));
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+}
+
 void TestTuoLineEditInput::preeditCompletesNothing_data()
 {
     addModeRows();
@@ -300,6 +343,17 @@ void TestTuoLineEditInput::suggestionWaitsForComposition()
     field.commit(QStringLiteral("p"));
     QCOMPARE(field.edit->text(), QStringLiteral("apple"));
     QCOMPARE(field.edit->selectedText(), QStringLiteral("ple"));
+
+    // A commit that starts the next composition in the same event: completed, then composing again.
+    QInputMethodEvent both(QStringLiteral("i"), {});
+    both.setCommitString(QStringLiteral("r"));
+    QCoreApplication::sendEvent(Field::target(), &both);
+    QCOMPARE(field.edit->text(), QStringLiteral("apr"));
+    Q_EMIT field.edit->completionObject()->matches({ QStringLiteral("april") });
+    QCOMPARE(field.edit->text(), QStringLiteral("apr"));
+    field.commit(QStringLiteral("i"));
+    QCOMPARE(field.edit->text(), QStringLiteral("apricot"));
+    QCOMPARE(field.edit->selectedText(), QStringLiteral("cot"));
 }
 
 // Without an input method that commits on focus changes (as here), a composition is left behind.
@@ -395,6 +449,18 @@ void TestTuoLineEditInput::acceptedRowIsOneUndoStep()
     QCOMPARE(field.edit->text(), box->item(1)->text());
     QTest::keyClick(field.edit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(field.edit->text(), QStringLiteral("apr"));
+
+    // A row that is the typed text adds no step, so the next row does not take back the typing.
+    field.edit->completionObject()->addItem(QStringLiteral("applesauce"));
+    field.edit->clear();
+    field.type(QStringLiteral("apple"));
+    QVERIFY(field.popupShown());
+    QCOMPARE(field.edit->completionBox(false)->item(0)->text(), QStringLiteral("apple"));
+    QTest::keyClick(field.edit, Qt::Key_Down);
+    QTest::keyClick(field.edit, Qt::Key_Down);
+    QCOMPARE(field.edit->text(), QStringLiteral("applesauce"));
+    QTest::keyClick(field.edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field.edit->text(), QStringLiteral("apple"));
 }
 
 QTEST_MAIN(TestTuoLineEditInput)
