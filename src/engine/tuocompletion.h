@@ -266,8 +266,9 @@ public:
      * returned, the best ones. postProcessMatches() is not called. The result depends only on the
      * items, the order and @p text: the same call gives the same list, whatever the machine's threads.
      *
-     * Asking again with a text that extends the last one only looks at the last one's matches; the
-     * per-item data this keeps is rebuilt after any change of the items, the order or the sorter.
+     * Asking with a text that extends an earlier one looks only at the items that could still match
+     * it; with a limit, only at those whose per-item data lets them beat the best found. That data is
+     * rebuilt on the first ranked query after any change of the items, the order or the sorter.
      */
     QList<TuoCompletionRankedMatch> substringMatches(const QString &text, int limit = -1) const;
 
