@@ -86,7 +86,7 @@ public:
 
     // The zone every node comes from. Completion objects hold a reference, so the zone outlives the
     // static one at process exit for as long as any of them still exists.
-    static TUOCOMPLETION_EXPORT QSharedPointer<TuoZoneAllocator> m_alloc;
+    static QSharedPointer<TuoZoneAllocator> m_alloc;
 
 private:
     Q_DISABLE_COPY(TuoCompTreeNode)
