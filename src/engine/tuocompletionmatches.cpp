@@ -377,6 +377,11 @@ TuoCompletionMatches::TuoCompletionMatches(const TuoCompletionMatchesWrapper &ma
         append(TuoCompletionMatchEntry { 1, *it });
 }
 
+TuoCompletionMatches TuoCompletionMatchesWrapper::toMatches() const
+{
+    return TuoCompletionMatches(*this);
+}
+
 TuoCompletionMatches::TuoCompletionMatches(const TuoCompletionMatches &other)
     : QList<TuoCompletionMatchEntry>()
     , d_ptr(new TuoCompletionMatchesPrivate(this))

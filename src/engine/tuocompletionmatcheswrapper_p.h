@@ -71,6 +71,9 @@ public:
     QString first() const { return list().first(); }
     QString last() const { return list().last(); }
 
+    // The matches as the engine hands them out.
+    TuoCompletionMatches toMatches() const;
+
 private:
     friend class TuoCompletionMatches;
 

@@ -78,7 +78,7 @@ public:
         TuoCompletionMatchesWrapper matches(m_sorter, m_order);
         bool flag = false;
         collect(string, matches, flag);
-        return TuoCompletionMatches(matches);
+        return matches.toMatches();
     }
     QStringList items() const
     {
