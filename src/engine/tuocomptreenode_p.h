@@ -41,8 +41,6 @@ public:
     quint32 weight() const { return m_weight; }
     quint32 childCount() const { return m_childCount; }
     const TuoCompTreeNode *firstChild() const { return m_firstChild; }
-    // Walks the children.
-    const TuoCompTreeNode *lastChild() const;
     const TuoCompTreeNode *next() const { return m_next; }
     bool isEndNode() const { return m_character.unicode() == 0; }
     quint32 textIndex() const { return m_textIndex; }
