@@ -360,6 +360,55 @@ int main(int argc, char **argv)
             compared, skippedUpper);
         contenders.clear();
 
+        // Part 1b: the filters alone, typed the same way: our substring query with the popup's
+        // limit against QCompleter's contains filter (its completion model read to the count, no
+        // view). Both narrow while the text grows; both forget between words.
+        {
+            TuoCompletion engine;
+            engine.setItems(items);
+            engine.substringMatches(QStringLiteral("\u0001"), 1);
+            QStringListModel model(items);
+            QCompleter completer(&model);
+            completer.setCaseSensitivity(Qt::CaseInsensitive);
+            completer.setFilterMode(Qt::MatchContains);
+            std::vector<double> oursUs;
+            std::vector<double> theirsUs;
+            int typedWords = 0;
+            for (const QString &word : typed) {
+                if (typedWords++ >= completerLimit)
+                    break;
+                engine.substringMatches(QStringLiteral("\u0001"), 1);
+                completer.setCompletionPrefix(QString());
+                completer.setCaseSensitivity(Qt::CaseSensitive);
+                completer.setCaseSensitivity(Qt::CaseInsensitive);
+                for (int n = 1; n <= typedLength; ++n) {
+                    const QString text = word.left(n);
+                    QElapsedTimer timer;
+                    timer.start();
+                    const qsizetype ours
+                        = engine.substringMatches(text, TuoLineEdit::rankedPopupLimit).size();
+                    oursUs.push_back(double(timer.nsecsElapsed()) / 1000.0);
+                    timer.start();
+                    completer.setCompletionPrefix(text);
+                    const int theirs = completer.completionCount();
+                    theirsUs.push_back(double(timer.nsecsElapsed()) / 1000.0);
+                    // Ours is bounded; where the rules coincide it holds the first of theirs.
+                    if (!hasUpper(text) && ours != std::min<qsizetype>(theirs, TuoLineEdit::rankedPopupLimit))
+                        std::fprintf(stderr, "filter count differs for %s: %lld vs %d\n", qPrintable(text),
+                            qlonglong(ours), theirs);
+                }
+            }
+            QJsonObject filters;
+            filters[QStringLiteral("tuo_substring_limited")] = stats(oursUs);
+            filters[QStringLiteral("qcompleter_contains")] = stats(theirsUs);
+            filters[QStringLiteral("words")] = std::min(completerLimit, wordCount);
+            set[QStringLiteral("filters")] = filters;
+            std::fprintf(stderr,
+                "filters alone: ours p50 %.0f us p99 %.0f us; QCompleter contains p50 %.0f us p99 %.0f us\n",
+                percentile(oursUs, 50), percentile(oursUs, 99), percentile(theirsUs, 50),
+                percentile(theirsUs, 99));
+        }
+
         // Part 2: per query, against fzf --filter.
         TuoCompletion engine;
         engine.setItems(items);

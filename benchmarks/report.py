@@ -671,70 +671,50 @@ class Report:
 
 NOTES = """## What was optimised, and what the profiles show
 
-Each optimisation has a differential test that runs the new path beside the old one on the same
-inputs (`tests/engine/tst_tuocomptreenode_differential.cpp`,
+Each optimisation of the engine and the popup has a differential test that runs the new path beside
+the old one on the same inputs (`tests/engine/tst_tuocomptreenode_differential.cpp`,
 `tests/engine/tst_tuocompletion_differential.cpp`, `tests/widgets/tst_tuocompletionbox_differential.cpp`,
-`tests/widgets/tst_tuolineedit_differential.cpp`).
+`tests/widgets/tst_tuolineedit_differential.cpp`); the popup's long lists have their own tests with
+real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
 
-- **Listing matches.** Profiles (perf) of `makeCompletion` + `allMatches()` put most of the time in
-  building a fresh `QString` per match and in `malloc`/`free` for it (about half, with glibc's
-  consolidation of the freed strings); a micro-benchmark put 4,000 fresh nine-letter strings at about
-  170 µs against 45 µs for 4,000 shared copies. The completion object now files every item's text once
-  in a text table, and each end node carries its index: listing copies shared strings and builds none.
-  The two requests of one key were already answered by one walk.
-- **Tree nodes** are 32 bytes instead of 48 on 64-bit builds (24 on 32-bit): fields ordered without
-  padding, no last-child link (the sibling scan that precedes every append reaches the last child
-  anyway). Laying the tree out breadth first after `setItems` was tried and gained nothing measurable:
-  the nodes of a word tree stay in the caches; the cost is the chain of dependent loads of the sibling
-  scans.
-- **Sorted order.** Sorting a list by sort keys costs a key per text per query (the profile was all
-  ICU). Once the default sorter has ordered as many texts as there are items since the last change,
-  the text table is put into the sorter's order (one collation of all items; its cost is the
-  "first listing" row above) and lists are then ordered by their text indexes, which are ranks, with
-  a bit set, a radix sort or an insertion sort. Long lists go into the bit set during the walk, and
-  only the words between the lowest and the highest match are read back: the matches of a prefix lie
-  close together in collation order. A new item drops that order; texts the collation holds equal
-  (ties) keep the plain path, so the order stays exactly the sorter's. Substring completion in Sorted
-  order then scans the table itself, which is in the sorter's order and in memory order: no tree walk
-  and no sort (it was 1.1–1.2× QCompleter's `MatchContains` before, now below a plain scan's cost
-  plus the ordering QCompleter does not do).
-- **The popup.** `setItems` took the surplus rows one by one (a view notification per row); the list
-  model's own range removal moves the rest of the range for every row it takes (quadratic), so rows
-  now go in ranges of 128 from the end and come in as one range. Refreshing a shown popup without a
-  current row no longer scans all rows for a null text.
+- **The popup's work per key.** perf of a typing run on 1,000,000 items put 28 % of a key in creating a
+  row object per match, 24 % in setting their data and 19 % in a synchronous layout of every row that
+  the height calculation forced (`visualItemRect`); the engine was about 5 %. The popup now holds a
+  list of more than 4,096 matches whole but makes rows of its first 128 only, and adds 128 more when
+  the user scrolls to the last created row or moves the current row within two pages of it; End,
+  Ctrl+End and Up from the first row create the rows up to the true last match. Its height comes from
+  one row's size hint (uniform item sizes), so no layout is forced. Changed texts of reused rows are
+  announced as one range instead of row by row: timed inside `setItems` on the word list, reusing 439
+  rows fell from about 1.7 µs to 0.12 µs a row (the view updated itself once per announcement).
+- **The engine** (prefix listing copies one range of an index of the items in tree-walk order;
+  Weighted lists by a counting sort where the weights are dense; substring completion scans the text
+  table in every order; `setItems` into an empty tree sorts by code units first and builds along the
+  previous text's path): see the prefix, substring and building tables above. On the typing set of a
+  million phrases the engine went from 93 % of the samples of a key (perf, the first characters with
+  40,000 to 100,000 matches; 14 ms median at the first character) to a share below the popup's.
 
 ## What stands in the way of the goals not met
 
-- **Sorted prefix listing against the sorted vector** (about 3×: 2.8× to 3.2× at 1 and 2 characters
-  across runs, below 3× from 3 characters on). perf on the 2-character queries (834 matches): 48 % of
-  the samples in the walk of the prefix's subtree (`walkEndNodes`, a chain of dependent loads through
-  first-child and sibling links), 14 % copying the shared texts into the list, 12 % dropping the
-  previous key's list, 7 % reading the bit set back. The vector's matches lie side by side in one
-  array; the tree's are reached node by node, and Sorted order ranks them on top of what Insertion
-  order does (Insertion order is within 3× of the vector). At 5 characters (13 matches) the lookup's
-  sibling scans dominate, one linear scan per typed code unit: the design's nodes have no per-node
-  index, where the vector and QCompleter's sorted model binary-search.
-- **Keystrokes against QCompleter with uniform rows.** The engine is about 5 % of the samples of a
-  typing run (perf, 1,392 keys); painting and text shaping (QtGui, HarfBuzz) and the X11 traffic
-  (kernel) make up most of a key for every contender. The design's popup shows up to 15 rows where
-  QCompleter shows 7 by default: against QCompleter with 15 visible rows the gap is about 1.1× at p50
-  and p99, and it lies at the keys with thousands of matches (the first character, and the Backspace
-  back to it, in the per-position table). There, profiles of the two runs differ mainly in QtCore and
-  malloc: the popup is a `QListWidget`, as the design has it, with a row object per match whose text
-  goes in through `QVariant` and is announced row by row, while QCompleter's popup reads a proxy model
-  lazily and builds no rows.
-- **Building a million items against 100,000.** In list order the time per item hardly grows (0.52 to
-  0.58 µs in Insertion order): the million items are ten times the items, and on real paths their
-  directories hold many more entries, so the linear sibling scans of an insertion grow as well (96 to
-  140 sibling steps per item, counted with the same scans on the benchmark's items); that is the 10
-  to 20 % over 10×. Shuffled, the steps grow little (63 to 73 per item) but the time per item grows
-  about 2.4×: perf annotate of `insertPath` puts 88 % of its samples on the comparison that waits for
-  the next sibling's load. The tree of a million paths is far larger than the caches, and a shuffled
-  insertion misses them at almost every level. Linked sibling lists, which the design prescribes,
-  leave no cache-friendly building order that keeps Insertion order's order of children.
-- **Memory of the whole object.** The tree itself is within the goal; the text table (a `QString`
-  slot per item plus the string's own block) is what lists copy instead of building a string per
-  match, which the listing goals need (see "Listing matches" above).
+- **Typing p50 against QCompleter with uniform rows.** With the same number of visible rows the popup
+  is about 1.1–1.2× QCompleter's at p50 on the word list; p99 is at or below it. perf of the two runs
+  on the word list (1,600 keys each, same sample count in all): painting and the X11 traffic are the
+  same for both (`paintAndFlush` 1,747 against 1,842 samples); the difference is the key's own work,
+  `TuoLineEdit::doCompletion` 780 samples against 240 in `QCompleter::complete`. Of those 780, 515 are
+  in the popup's `setItems`: creating rows when a list grows (186; a Backspace from 600 to 4,000
+  matches makes 3,400 row objects) and dropping them when it shrinks (101), the range of changed texts
+  (118), the height (49); the engine is 101. QCompleter's popup reads a proxy model and builds no rows.
+  Below 4,096 matches every match is a row, so that every list a user scrolls by hand behaves exactly
+  as a `QListWidget`: that is where most of the gap lies. Measured in one run on the word list, with
+  the threshold lowered to 1,024 in a scratch build, p50 was 1.27 ms against 1.21 ms for QCompleter
+  with 15 rows (1.05×), against 1.37 ms and 1.16 ms (1.17×) with 4,096 in the same run; a threshold
+  that low would change what `count()` and `item()` see for lists a user does scroll through. What
+  remains is the line edit's own refresh (the engine's listing, the height, the range of texts).
+- **Each at its default.** The popup shows 15 rows, QCompleter 7: painting 8 more rows costs about
+  0.2 ms a key, as the QCompleter rows with 7 and with 15 rows show; with 7 rows each (the popup's
+  `maxVisibleItems` set to 7) the gap is the one above.
+- **The engine's goals** (prefix listing against the vector on some lengths, memory of the whole
+  object, building a million against 100,000): the tables above give the measured figures; the
+  engine's profiles are described with its changes in the commit history.
 """
 
 

@@ -7,9 +7,10 @@ set -e
 # libqt6opengl6-dev: qt6-tools-dev's CMake packages for QUiLoader and Designer need it without
 # depending on it. qt6-translations-l10n: Qt's own catalogs, for the gallery's standard menu entries.
 # dbus, at-spi2-core: a private session with the accessibility bus for the accessibility tests.
+# x11-utils: xprop, which gives the popup placement test's X server a panel's work area.
 packages="build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libqt6opengl6-dev qt6-translations-l10n libgl-dev xvfb xauth wamerican fonts-dejavu-core libbenchmark-dev
-  dbus at-spi2-core $*"
+  dbus at-spi2-core x11-utils $*"
 missing=""
 for p in $packages; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -365,13 +365,16 @@ void GalleryWindow::addEmailSection(QBoxLayout *column)
 {
     QFormLayout *form = addSection(column, QStringLiteral("E-mail validation"),
         QStringLiteral("The validator's verdict on the text, as you type. It is not "
-                       "installed on the field, so that invalid text stays visible."));
+                       "installed on the field, so that invalid text stays visible. The field takes a "
+                       "list of addresses and completes each from a small address book."));
     auto *row = new QWidget(form->parentWidget());
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_email = new QLineEdit(row);
+    auto *addressField = new TuoLineEdit(row);
+    m_email = addressField;
     m_email->setObjectName(QStringLiteral("E-mail"));
     m_email->setPlaceholderText(QStringLiteral("name@example.org"));
+    addAddressBook(addressField);
     m_emailState = new QLabel(row);
     m_emailState->setObjectName(QStringLiteral("emailState"));
     // The verdict is bold: as wide as the widest verdict in bold, so that the field never changes width.
@@ -387,6 +390,7 @@ void GalleryWindow::addEmailSection(QBoxLayout *column)
     layout->addWidget(m_emailState);
 
     auto *validator = new TuoEmailValidator(this);
+    validator->setListMode(true);
     const auto showState = [this, validator](const QString &text) {
         QString copy = text;
         int position = int(copy.size());

@@ -96,6 +96,7 @@ private:
     void addModelSection(QBoxLayout *column);
     void addPathSection(QBoxLayout *column); // in sources.cpp
     void addRankedSection(QBoxLayout *column); // in ranked.cpp
+    void addAddressBook(TuoLineEdit *field); // in addresses.cpp
 
     TuoLineEdit *addWordField(QFormLayout *form, const QString &name, TuoCompletion::CompletionMode mode,
         const QString &placeholder);

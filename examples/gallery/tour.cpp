@@ -104,6 +104,7 @@ GalleryTour::GalleryTour(GalleryWindow *window, const QString &directory, QObjec
     addComboSteps();
     addHistorySteps();
     addEmailSteps();
+    addAddressSteps();
     addExtrasSteps();
     addInputSteps();
     addSourcesSteps();

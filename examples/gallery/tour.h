@@ -75,6 +75,7 @@ private:
     void addInputSteps(); // in tour_input.cpp
     void addSourcesSteps(); // in tour_sources.cpp
     void addRankedSteps(); // in tour_ranked.cpp
+    void addAddressSteps(); // in tour_addresses.cpp
     void addFinalSteps();
 
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

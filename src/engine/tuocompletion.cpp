@@ -341,7 +341,7 @@ void TuoCompletionPrivate::collectMatches(
         QVarLengthArray<const TuoCompTreeNode *, 32> path;
         const TuoCompTreeNode *node = root;
         for (const QChar unit : string) {
-            node = node->findChild(unit);
+            node = findChildIndexed(node, unit);
             if (!node)
                 return;
             path.push_back(node);
@@ -426,8 +426,45 @@ bool TuoCompletionPrivate::ensureWalkIndex() const
         // The table is no longer in the collation's order.
         collated = false;
     }
+    indexFanout();
     walkIndexed = true;
     return true;
+}
+
+void TuoCompletionPrivate::indexFanout() const
+{
+    fanout.clear();
+    std::vector<const TuoCompTreeNode *> pending { root };
+    while (!pending.empty()) {
+        const TuoCompTreeNode *node = pending.back();
+        pending.pop_back();
+        const bool indexed = node->childCount() >= fanoutFrom;
+        const std::size_t offset = fanout.size();
+        for (const TuoCompTreeNode *child = node->firstChild(); child; child = child->next()) {
+            if (indexed)
+                fanout.push_back(FanoutEntry { child->character().unicode(), child });
+            if (!child->isEndNode())
+                pending.push_back(child);
+        }
+        if (indexed) {
+            std::sort(fanout.begin() + std::ptrdiff_t(offset), fanout.end(),
+                [](const FanoutEntry &a, const FanoutEntry &b) { return a.unit < b.unit; });
+            // The tree belongs to this object; a node that is not an end node has no text.
+            const_cast<TuoCompTreeNode *>(node)->setTextIndex(quint32(offset));
+        }
+    }
+}
+
+const TuoCompTreeNode *TuoCompletionPrivate::findChildIndexed(const TuoCompTreeNode *node, QChar ch) const
+{
+    if (!walkIndexed || node->childCount() < fanoutFrom)
+        return node->findChild(ch);
+    const FanoutEntry *begin = fanout.data() + node->textIndex();
+    const FanoutEntry *end = begin + node->childCount();
+    const char16_t unit = ch.unicode();
+    const FanoutEntry *it
+        = std::lower_bound(begin, end, unit, [](const FanoutEntry &e, char16_t u) { return e.unit < u; });
+    return it != end && it->unit == unit ? it->child : nullptr;
 }
 
 void TuoCompletionPrivate::appendWalkRange(

@@ -345,7 +345,9 @@ struct Better
 struct Chunk
 {
     std::vector<quint32> matches;
+    // Without a limit the scored matches; with one, each candidate's bound beside matches.
     std::vector<Hit> hits;
+    std::vector<int> bounds;
 };
 } // namespace
 
@@ -371,7 +373,7 @@ inline bool exactBit(char32_t folded)
 }
 } // namespace
 
-TuoRankedIndex::Masks TuoRankedIndex::masksOf(QStringView text, quint8 *singles)
+TuoRankedIndex::Masks TuoRankedIndex::masksOf(QStringView text, quint8 *singles, std::size_t stride)
 {
     Masks masks;
     char32_t previous = 0;
@@ -397,7 +399,8 @@ TuoRankedIndex::Masks TuoRankedIndex::masksOf(QStringView text, quint8 *singles)
         if (singles && exactBit(folded)) {
             const int score = matchPoints + (wordStart ? wordStartPoints : 0) + (first ? itemStartPoints : 0)
                 - std::min(index, leadingCap);
-            singles[slot] = quint8(std::max<int>(singles[slot], score));
+            quint8 &best = singles[std::size_t(slot) * stride];
+            best = quint8(std::max<int>(best, score));
         }
         previous = c;
         previousFolded = folded;
@@ -414,7 +417,7 @@ void TuoRankedIndex::refresh(const TuoCompletionPrivate *d)
     masks.resize(items.size());
     singles.assign(items.size() * singleSlots, 0);
     for (std::size_t i = 0; i < items.size(); ++i)
-        masks[i] = masksOf(items[i].text, singles.data() + i * singleSlots);
+        masks[i] = masksOf(items[i].text, singles.data() + i, items.size());
     levels.clear();
     generation = d->generation;
     order = d->order;
@@ -471,7 +474,7 @@ QList<TuoCompletionRankedMatch> TuoRankedIndex::query(
         const Masks &itemMasks = masks[index];
         if (kind == Substring)
             return (itemMasks.first & firstBit) ? 2 : (itemMasks.wordStarts & firstBit) ? 1 : 0;
-        int most = firstSlot >= 0 ? int(singles[std::size_t(index) * singleSlots + std::size_t(firstSlot)])
+        int most = firstSlot >= 0               ? int(singles[std::size_t(firstSlot) * items.size() + index])
             : (itemMasks.first & firstBit)      ? matchPoints + wordStartPoints + itemStartPoints
             : (itemMasks.wordStarts & firstBit) ? matchPoints + wordStartPoints - 1
                                                 : matchPoints - 1;
@@ -514,7 +517,7 @@ QList<TuoCompletionRankedMatch> TuoRankedIndex::query(
                 continue;
             if (bounded) {
                 chunk.matches.push_back(index);
-                chunk.hits.push_back(Hit { bound(index), 0, 0, index });
+                chunk.bounds.push_back(bound(index));
                 continue;
             }
             const int score = scoreOf(index, decoded, row, previous);
@@ -526,8 +529,12 @@ QList<TuoCompletionRankedMatch> TuoRankedIndex::query(
     };
 
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    // Reading bits costs a few nanoseconds per item, scoring far more: a thread must get enough of
+    // either to pay for starting it, and on a busy machine for waiting to be scheduled.
+    const auto threshold = std::size_t(std::max<qsizetype>(1, threadThreshold));
+    const std::size_t perThread = bounded ? 4 * threshold : std::max<std::size_t>(1, threshold / 2);
     const std::size_t threads = qsizetype(total) >= threadThreshold
-        ? std::min<std::size_t>({ hardware, 8, std::max<std::size_t>(1, total / 4096) })
+        ? std::min<std::size_t>({ hardware, 8, std::max<std::size_t>(1, total / perThread) })
         : 1;
     std::vector<Chunk> chunks(threads);
     if (threads == 1) {
@@ -543,61 +550,84 @@ QList<TuoCompletionRankedMatch> TuoRankedIndex::query(
     }
 
     if (bounded) {
-        // Bounds are small integers: a counting sort, highest first, keeps each bound's
-        // candidates in the object's order.
+        // Bounds are small integers. Only the candidates with the highest bounds are gathered, a
+        // few times as many as wanted, highest first and each bound's in the object's order;
+        // lower ones follow only while they might still beat the worst of the best.
         int low = std::numeric_limits<int>::max();
         int high = std::numeric_limits<int>::min();
-        std::size_t count = 0;
         for (const Chunk &chunk : chunks) {
-            for (const Hit &hit : chunk.hits) {
-                low = std::min(low, hit.score);
-                high = std::max(high, hit.score);
-            }
-            count += chunk.hits.size();
-        }
-        std::vector<quint32> byBound(count);
-        if (count > 0) {
-            std::vector<std::size_t> starts(std::size_t(high - low) + 2, 0);
-            for (const Chunk &chunk : chunks) {
-                for (const Hit &hit : chunk.hits)
-                    ++starts[std::size_t(high - hit.score) + 1];
-            }
-            for (std::size_t b = 1; b < starts.size(); ++b)
-                starts[b] += starts[b - 1];
-            for (const Chunk &chunk : chunks) {
-                for (const Hit &hit : chunk.hits)
-                    byBound[starts[std::size_t(high - hit.score)]++] = hit.index;
+            for (const int b : chunk.bounds) {
+                low = std::min(low, b);
+                high = std::max(high, b);
             }
         }
         std::vector<Hit> best;
-        Decoded decoded;
-        std::vector<int> row;
-        std::vector<int> previous;
-        for (const quint32 index : byBound) {
-            const int most = bound(index);
-            const quint32 weight = items[index].weight;
-            const int length = int(items[index].text.size());
-            if (best.size() == wanted) {
-                if (most < best.front().score)
-                    break;
-                if (!better(Hit { most, weight, length, index }, best.front()))
-                    continue;
+        if (low <= high) {
+            std::vector<std::size_t> histogram(std::size_t(high - low) + 1, 0);
+            for (const Chunk &chunk : chunks) {
+                for (const int b : chunk.bounds)
+                    ++histogram[std::size_t(b - low)];
             }
-            const int score = scoreOf(index, decoded, row, previous);
-            if (kind == Substring ? score < 0 : score <= none)
-                continue;
-            const Hit hit { score, weight, length, index };
-            if (best.size() < wanted) {
-                best.push_back(hit);
-                std::push_heap(best.begin(), best.end(), better);
-            } else if (better(hit, best.front())) {
-                std::pop_heap(best.begin(), best.end(), better);
-                best.back() = hit;
-                std::push_heap(best.begin(), best.end(), better);
+            Decoded decoded;
+            std::vector<int> row;
+            std::vector<int> previous;
+            std::vector<quint32> gathered;
+            int top = high; // bounds above top are done
+            std::size_t want = std::max<std::size_t>(wanted, 1) * 4;
+            while (top >= low) {
+                int cutoff = top;
+                std::size_t count = histogram[std::size_t(cutoff - low)];
+                while (cutoff > low && count < want)
+                    count += histogram[std::size_t(--cutoff - low)];
+                std::vector<std::size_t> starts(std::size_t(top - cutoff) + 2, 0);
+                for (int b = top; b >= cutoff; --b)
+                    starts[std::size_t(top - b) + 1] = histogram[std::size_t(b - low)];
+                for (std::size_t k = 1; k < starts.size(); ++k)
+                    starts[k] += starts[k - 1];
+                gathered.resize(count);
+                for (const Chunk &chunk : chunks) {
+                    for (std::size_t k = 0; k < chunk.bounds.size(); ++k) {
+                        const int b = chunk.bounds[k];
+                        if (b <= top && b >= cutoff)
+                            gathered[starts[std::size_t(top - b)]++] = chunk.matches[k];
+                    }
+                }
+                bool closed = false;
+                for (const quint32 index : gathered) {
+                    const int most = bound(index);
+                    const quint32 weight = items[index].weight;
+                    const int length = int(items[index].text.size());
+                    if (best.size() == wanted) {
+                        if (most < best.front().score) {
+                            closed = true;
+                            break;
+                        }
+                        if (!better(Hit { most, weight, length, index }, best.front()))
+                            continue;
+                    }
+                    const int score = scoreOf(index, decoded, row, previous);
+                    if (kind == Substring ? score < 0 : score <= none)
+                        continue;
+                    const Hit hit { score, weight, length, index };
+                    if (best.size() < wanted) {
+                        best.push_back(hit);
+                        std::push_heap(best.begin(), best.end(), better);
+                    } else if (better(hit, best.front())) {
+                        std::pop_heap(best.begin(), best.end(), better);
+                        best.back() = hit;
+                        std::push_heap(best.begin(), best.end(), better);
+                    }
+                }
+                if (closed || (best.size() == wanted && cutoff - 1 < best.front().score))
+                    break;
+                top = cutoff - 1;
+                want *= 4;
             }
         }
-        for (std::size_t t = 0; t < chunks.size(); ++t)
-            chunks[t].hits.clear();
+        for (Chunk &chunk : chunks) {
+            chunk.hits.clear();
+            chunk.bounds = std::vector<int>();
+        }
         chunks[0].hits = std::move(best);
     }
 

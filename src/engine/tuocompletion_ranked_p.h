@@ -45,11 +45,12 @@ public:
         quint64 pairs = 0;
     };
     // With singles, also each a-z and 0-9 character's best fuzzy score as the whole typed text
-    // (0: absent), in singleSlots bytes.
-    static Masks masksOf(QStringView text, quint8 *singles = nullptr);
+    // (0: absent), in singleSlots bytes stride apart.
+    static Masks masksOf(QStringView text, quint8 *singles = nullptr, std::size_t stride = 1);
     static constexpr std::size_t singleSlots = 36;
 
-    // Scanning threads for candidates lists this long and longer; tests lower it to exercise them.
+    // Scanning threads for candidates lists this long and longer, one per half of it when every
+    // candidate is scored, per four times it when they are only bounded; tests lower it.
     static qsizetype threadThreshold;
 
 private:
@@ -64,6 +65,7 @@ private:
 
     std::vector<TuoRankedItem> items;
     std::vector<Masks> masks;
+    // By character, then by item: a one-character query reads one contiguous row.
     std::vector<quint8> singles;
     std::vector<Level> levels;
     quint64 generation = 0;

@@ -20,6 +20,9 @@ namespace {
 // first entries of a slow directory arrive without waiting for a full batch.
 constexpr qsizetype maxBatchSize = 512;
 constexpr qint64 maxBatchMilliseconds = 8;
+// The GUI thread inserts arrived entries for at most this long per event-loop pass, in chunks.
+constexpr qint64 sliceNanoseconds = 4'000'000;
+constexpr qsizetype drainChunk = 128;
 
 class ListingReceiver : public QObject
 {
@@ -147,6 +150,9 @@ void TuoPathCompletionPrivate::startListing(const QString &directory)
     listed = true;
     listing = true;
     entries.clear();
+    pending.clear();
+    pendingStart = 0;
+    lastDelivered = false;
     channel = std::make_shared<TuoPathListingChannel>();
     channel->receiver = receiver;
     ListingRequest request { directory, ++generation, filter, nameFilters };
@@ -173,32 +179,61 @@ QStringList TuoPathCompletionPrivate::itemsFor(const QList<TuoPathEntry> &list) 
 void TuoPathCompletionPrivate::receiveBatch(
     quint64 batchGeneration, const QList<TuoPathEntry> &batch, bool last)
 {
-    Q_Q(TuoPathCompletion);
     if (batchGeneration != generation)
         return;
-    entries.append(batch);
-    const QStringList texts = itemsFor(batch);
-    if (!texts.isEmpty()) {
-        // A file name may hold a colon: in Weighted order insertItems would read it as a weight.
-        if (q->order() == TuoCompletion::Weighted) {
-            for (const QString &text : texts)
-                q->addItem(text, 0);
-        } else {
-            q->insertItems(texts);
-        }
+    pending.append(batch);
+    lastDelivered = last;
+    scheduleDrain();
+}
+
+void TuoPathCompletionPrivate::scheduleDrain()
+{
+    if (drainScheduled)
+        return;
+    drainScheduled = true;
+    const quint64 scheduledFor = generation;
+    QMetaObject::invokeMethod(
+        receiver,
+        [this, scheduledFor] {
+            drainScheduled = false;
+            if (scheduledFor == generation)
+                drain();
+        },
+        Qt::QueuedConnection);
+}
+
+void TuoPathCompletionPrivate::drain()
+{
+    Q_Q(TuoPathCompletion);
+    QElapsedTimer slice;
+    slice.start();
+    while (pendingStart < pending.size() && slice.nsecsElapsed() < sliceNanoseconds) {
+        const qsizetype count = std::min(drainChunk, pending.size() - pendingStart);
+        const QList<TuoPathEntry> chunk = pending.mid(pendingStart, count);
+        pendingStart += count;
+        insertEntries(chunk);
     }
-    if (last) {
+    if (pendingStart < pending.size()) {
+        scheduleDrain();
+        return;
+    }
+    pending.clear();
+    pendingStart = 0;
+    if (lastDelivered && listing) {
         listing = false;
         channel.reset();
         Q_EMIT q->listingFinished(listedDirectory);
     }
 }
 
-void TuoPathCompletionPrivate::rebuildItems()
+void TuoPathCompletionPrivate::insertEntries(const QList<TuoPathEntry> &list)
 {
     Q_Q(TuoPathCompletion);
-    q->TuoCompletion::clear();
-    const QStringList texts = itemsFor(entries);
+    entries.append(list);
+    const QStringList texts = itemsFor(list);
+    if (texts.isEmpty())
+        return;
+    // A file name may hold a colon: in Weighted order insertItems would read it as a weight.
     if (q->order() == TuoCompletion::Weighted) {
         for (const QString &text : texts)
             q->addItem(text, 0);
@@ -207,11 +242,22 @@ void TuoPathCompletionPrivate::rebuildItems()
     }
 }
 
+void TuoPathCompletionPrivate::rebuildItems()
+{
+    Q_Q(TuoPathCompletion);
+    q->TuoCompletion::clear();
+    const QList<TuoPathEntry> inserted = std::exchange(entries, {});
+    insertEntries(inserted);
+}
+
 TuoPathCompletion::TuoPathCompletion()
     : TuoCompletion()
     , pd_ptr(new TuoPathCompletionPrivate(this))
 {
     setOrder(Sorted);
+    // Sorted order keeps the tree's children in code-unit order, so its walk lists paths as "ls" in
+    // the C locale does; skipping the collation keeps a refresh of 100,000 entries within a frame.
+    setSorterFunction([](QStringList &) {});
 }
 
 TuoPathCompletion::~TuoPathCompletion() = default;

@@ -29,7 +29,11 @@ class TuoPathCompletionPrivate;
  * only files whose names match one of the wildcard patterns (`*.png`), directories always pass.
  * Names are matched case-sensitively, as the file system compares them on Linux.
  *
- * The order starts as `Sorted`. Items the application adds itself are dropped with the listing when
+ * The order starts as `Sorted` with a sorter that keeps the tree's code-unit order (as `ls` lists in
+ * the C locale), which costs nothing while entries stream in; `setSorterFunction()` with an empty
+ * function brings back the locale's collation. Entries arrive in slices of a few milliseconds per
+ * event-loop pass, so that a directory of 100,000 entries does not hold up typing.
+ * Items the application adds itself are dropped with the listing when
  * the directory changes.
  *
  * Example:

@@ -40,6 +40,11 @@ public:
     void startListing(const QString &directory);
     void cancelListing();
     void receiveBatch(quint64 generation, const QList<TuoPathEntry> &batch, bool last);
+    // Inserts what arrived in slices of a few milliseconds, one slice per event-loop pass, so that a
+    // big directory never holds up keys and painting.
+    void scheduleDrain();
+    void drain();
+    void insertEntries(const QList<TuoPathEntry> &list);
     void rebuildItems();
     QStringList itemsFor(const QList<TuoPathEntry> &entries) const;
 
@@ -59,7 +64,11 @@ public:
     quint64 generation = 0;
     std::shared_ptr<TuoPathListingChannel> channel;
     QObject *receiver = nullptr;
-    QList<TuoPathEntry> entries; // everything the current listing delivered, hidden ones included
+    QList<TuoPathEntry> entries; // everything inserted from the current listing, hidden ones included
+    QList<TuoPathEntry> pending; // delivered, not inserted yet
+    qsizetype pendingStart = 0;
+    bool lastDelivered = false;
+    bool drainScheduled = false;
 };
 
 #endif

@@ -174,6 +174,7 @@ void TuoComboBox::setLineEdit(QLineEdit *edit)
 
     tuoEdit->setTrapReturnKey(d->trapReturnKey);
     d->applyPopupSettings(tuoEdit);
+    d->applyListSeparators(tuoEdit);
 }
 
 bool TuoComboBox::contains(const QString &text) const

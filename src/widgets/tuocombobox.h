@@ -64,6 +64,8 @@ class TUOCOMPLETION_EXPORT TuoComboBox : public QComboBox, public TuoCompletionB
     Q_PROPERTY(bool showAllItemsOnFocus READ showAllItemsOnFocus WRITE setShowAllItemsOnFocus)
     /// Whether the completion popup widens to its rows (see TuoLineEdit::setWidenPopupToContents()).
     Q_PROPERTY(bool widenPopupToContents READ widenPopupToContents WRITE setWidenPopupToContents)
+    /// The separators of a list completed entry by entry (see TuoLineEdit::setListSeparators()).
+    Q_PROPERTY(QStringList listSeparators READ listSeparators WRITE setListSeparators)
     /// Whether Shift+Delete on a popup row removes its entry (see TuoLineEdit::setEntryRemovalEnabled()).
     Q_PROPERTY(bool entryRemovalEnabled READ isEntryRemovalEnabled WRITE setEntryRemovalEnabled)
 
@@ -148,6 +150,15 @@ public:
     /// See TuoLineEdit::isEntryRemovalEnabled().
     bool isEntryRemovalEnabled() const;
     ///@}
+
+    /**
+     * Makes the TuoLineEdit complete one entry of a list (see TuoLineEdit::setListSeparators()). The
+     * separators are remembered and given to every TuoLineEdit installed later, like
+     * setTrapReturnKey(); listSeparators() returns the remembered ones, empty by default.
+     */
+    void setListSeparators(const QStringList &separators);
+    /// The separators given to the line edit (see setListSeparators()).
+    QStringList listSeparators() const;
 
     /// Whether URLs dropped on the edit field are inserted; false without a TuoLineEdit.
     bool urlDropsEnabled() const;

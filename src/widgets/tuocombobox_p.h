@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <optional>
 
@@ -55,6 +56,9 @@ public:
     std::optional<bool> showAllItemsOnFocus;
     std::optional<bool> widenPopupToContents;
     std::optional<bool> entryRemovalEnabled;
+    // Completion of one entry of a list (tuocombobox_list.cpp); unset keeps the line edit's own.
+    void applyListSeparators(TuoLineEdit *edit) const;
+    std::optional<QStringList> listSeparators;
     QPointer<QMenu> contextMenu;
     // One per line edit ever installed: one dropped through QComboBox::setEditable() may still be
     // waiting for its deferred deletion.

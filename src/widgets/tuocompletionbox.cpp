@@ -29,6 +29,44 @@ constexpr int removalChunk = 128;
 // that every list a user would scroll through by hand behaves as in any QListWidget.
 constexpr qsizetype longListThreshold = 4096;
 constexpr int rowBatch = 128;
+
+// The owner's own screen, and of it the part that panels leave free. The point below the owner may
+// lie on no screen (an owner at the bottom edge) or on a neighbouring one.
+QRect availableArea(const QWidget *owner)
+{
+    const QScreen *screen = owner->screen();
+    if (!screen) {
+        screen = QGuiApplication::screenAt(owner->mapToGlobal(owner->rect().center()));
+    }
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// Moves box, if needed, so that the whole of it lies in area.
+void keepInside(TuoCompletionBox *box, const QRect &area)
+{
+    if (area.isEmpty()) {
+        return;
+    }
+    const int x = qMax(area.left(), qMin(box->x(), area.right() + 1 - box->width()));
+    const int y = qMax(area.top(), qMin(box->y(), area.bottom() + 1 - box->height()));
+    if (x != box->x() || y != box->y()) {
+        box->move(x, y);
+    }
+}
+
+// Shortens box, if needed, to the whole rows that fit into room pixels (one row at least).
+void fitRows(TuoCompletionBox *box, int room, int rowHeight)
+{
+    if (box->height() <= room || rowHeight <= 0) {
+        return;
+    }
+    const int frames = 2 * box->frameWidth();
+    const int rows = qMax(1, (room - frames) / rowHeight);
+    box->resize(box->width(), qMin(box->height(), rows * rowHeight + frames));
+}
 } // namespace
 
 TuoCompletionBox::TuoCompletionBox(QWidget *parent)
@@ -303,9 +341,11 @@ void TuoCompletionBox::setVisible(bool visible)
             d->ownerGlobalPosition = d->ownerWidget->mapToGlobal(QPoint(0, 0));
             qApp->installEventFilter(this);
         }
-        // Let pending layout and geometry work finish before the window maps, so that it first
-        // appears at its final size.
-        QCoreApplication::sendPostedEvents();
+        // Let pending layout work finish before the window maps, so that it first appears at its
+        // final size. Only that: delivering every posted event would also run a pending deletion of
+        // this popup or its owner from inside this call.
+        QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(viewport(), QEvent::LayoutRequest);
     } else {
         if (d->ownerWidget) {
             qApp->removeEventFilter(this);
@@ -349,40 +389,56 @@ void TuoCompletionBox::resizeAndReposition()
         return;
     }
     if (isVisible()) {
+        // Refilled while shown: it keeps its side, and grows no further than the screen.
+        const QRect area = availableArea(d->ownerWidget);
+        if (!area.isEmpty() && width() > area.width()) {
+            resize(area.width(), height());
+        }
         if (d->shownAbove) {
-            move(oldPosition.x(), oldPosition.y() + oldHeight - height());
-        }
-        if (d->widenToContents) {
-            // Grown while shown: keep the right edge on the screen too.
-            if (const QScreen *screen = d->ownerWidget->screen()) {
-                const QRect available = screen->availableGeometry();
-                const int x = qMax(available.left(), qMin(pos().x(), available.right() - width()));
-                if (x != pos().x()) {
-                    move(x, pos().y());
-                }
+            const int bottomEdge = oldPosition.y() + oldHeight;
+            if (!area.isEmpty()) {
+                fitRows(this, bottomEdge - area.top(), d->firstRowHeight());
             }
+            move(oldPosition.x(), bottomEdge - height());
+        } else if (!area.isEmpty()) {
+            fitRows(this, area.bottom() - oldPosition.y(), d->firstRowHeight());
         }
+        // Grown or moved with its owner while shown: still all on the screen.
+        keepInside(this, area);
         return;
     }
 
-    const QPoint hint = globalPositionHint();
-    const QScreen *screen = QGuiApplication::screenAt(hint);
-    if (!screen) {
+    const QRect area = availableArea(d->ownerWidget);
+    if (area.isEmpty()) {
         return;
     }
-    const QRect screenRect = screen->geometry();
+    if (width() > area.width()) {
+        resize(area.width(), height());
+    }
+    const QPoint hint = globalPositionHint();
     int x = hint.x() + geometry.left();
+    if (x + width() > area.right()) {
+        x = area.right() - width();
+    }
+    x = qMax(x, area.left());
+
+    // Below when it fits, above when only that fits; when neither, on the side with more room, made
+    // shorter by whole rows.
+    const int ownerTop = hint.y() - d->ownerWidget->height();
+    const int roomBelow = area.bottom() - hint.y();
+    const int roomAbove = ownerTop - area.top();
     int y = hint.y() + geometry.top();
-    if (x + width() > screenRect.right()) {
-        x = screenRect.right() - width();
+    if (height() > roomBelow) {
+        if (height() <= roomAbove || roomAbove > roomBelow) {
+            d->shownAbove = true;
+            fitRows(this, roomAbove, d->firstRowHeight());
+            y = ownerTop - height();
+        } else {
+            fitRows(this, roomBelow, d->firstRowHeight());
+        }
     }
-    if (d->widenToContents) {
-        x = qMax(x, screen->availableGeometry().left());
-    }
-    if (y + height() > screenRect.bottom()) {
-        d->shownAbove = true;
-        y = y - height() - d->ownerWidget->height();
-    }
+    // An owner partly off its screen leaves less than a row on either side: still on the screen.
+    y = qMax(area.top(), qMin(y, area.bottom() + 1 - height()));
     move(x, y);
 }
 
@@ -958,13 +1014,26 @@ void TuoCompletionBoxPrivate::followOwnerLooks()
 void TuoCompletionBoxPrivate::followOwnerPosition()
 {
     Q_Q(TuoCompletionBox);
-    // Moved by as much as the owner, so that it keeps the side it was placed on.
     const QPoint now = ownerWidget->mapToGlobal(QPoint(0, 0));
-    const QPoint delta = now - ownerGlobalPosition;
-    ownerGlobalPosition = now;
-    if (!delta.isNull()) {
-        q->move(q->pos() + delta);
+    if (now == ownerGlobalPosition) {
+        return;
     }
+    ownerGlobalPosition = now;
+    // Placed afresh against the owner's new place: below it, or above it where the screen has no room
+    // below, and inside the owner's screen, which a shift by the owner's move alone would not keep it.
+    const QRect available = availableArea(ownerWidget);
+    if (available.isEmpty()) {
+        return;
+    }
+    const QPoint hint = q->globalPositionHint();
+    const int x = qMax(available.left(), qMin(hint.x(), available.x() + available.width() - q->width()));
+    int y = hint.y();
+    shownAbove = y + q->height() > available.y() + available.height();
+    if (shownAbove) {
+        y = qMax(available.top(), y - q->height() - ownerWidget->height());
+    }
+    q->move(x, y);
+    keepInside(q, available);
 }
 
 bool TuoCompletionBoxPrivate::showRowToolTip(QHelpEvent *event)

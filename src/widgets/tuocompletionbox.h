@@ -39,14 +39,15 @@ class TuoCompletionBoxPrivate;
  * any events. As a child of its owner it is destroyed with it.
  *
  * @par Long lists
- * A key's work stays proportional to what the popup shows, not to the number of matches. A list of up
- * to 4,096 texts given to setItems() gets a row for every text, as in any QListWidget. A longer list is
- * held whole, but only its first 128 texts become rows at once; further rows are created at its end,
- * following the convention of Qt's item views for large models (canFetchMore(), fetchMore()), when the
- * user scrolls to the last created row or moves the current row within a batch of it (down(),
- * pageDown()). end(), Ctrl+End and up() from the first row go to the true last text, creating the rows
- * up to it. items() and matchCount() always cover the whole list; QListWidget's own functions (count(),
- * item(), findItems(), row()) see the rows created so far, which always come first and in order.
+ * For a long list the popup's work per refresh is bounded by what it shows, not by the number of
+ * matches. A list of up to 4,096 texts given to setItems() gets a row for every text, as in any
+ * QListWidget. A longer list is held whole, but only its first 128 texts become rows at once; further
+ * rows are created at its end, following the convention of Qt's item views for large models
+ * (canFetchMore(), fetchMore()), when the user scrolls to the last created row or moves the current row
+ * within two pages of it (down(), pageDown()). end(), Ctrl+End and up() from the first row go to the
+ * true last text, creating the rows up to it. items() and matchCount() always cover the whole list;
+ * QListWidget's own functions (count(), item(), findItems(), row()) see the rows created so far, which
+ * always come first and in order.
  *
  * Example:
  * @snippet snippets.cpp box

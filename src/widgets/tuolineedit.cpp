@@ -90,6 +90,11 @@ void TuoLineEditPrivate::setUp()
             q_ptr->setUserSelection(true);
         }
     });
+    QObject::connect(q, &QLineEdit::textChanged, q, [this](const QString &text) {
+        if (!ownTextChange) {
+            takeTextSetPast(text);
+        }
+    });
 
     if (urlDropsEnabled) {
         q->installEventFilter(urlDropFilter);
@@ -106,6 +111,12 @@ void TuoLineEditPrivate::setUp()
     QObject::connect(q, &QLineEdit::textChanged, q, [this](const QString &text) {
         if (!inCompletion && text != userText) {
             userText = text;
+        }
+        // Changed past setText() (insert(), undo() on a read-only field): what is shown now is the text.
+        if (!squeezing && !fullText.isEmpty() && q_ptr->isReadOnly()) {
+            fullText = text;
+            squeezeHeadLength = 0;
+            squeezeTailStart = 0;
         }
     });
     setUpUndo();
@@ -286,6 +297,10 @@ void TuoLineEdit::setCompletedText(const QString &text, bool marked)
     if (d->composing) {
         return;
     }
+    if (d->isListMode()) {
+        d->setListEntryText(text, marked);
+        return;
+    }
     const QString current = this->text();
     if (text == current) {
         setUserSelection(true);
@@ -331,8 +346,9 @@ void TuoLineEdit::rotateText(TuoCompletionBase::KeyBindingType type)
     if (!comp || (type != PreviousMatchKey && type != NextMatchKey)) {
         return;
     }
+    Q_D(TuoLineEdit);
     const QString s = type == PreviousMatchKey ? comp->previousMatch() : comp->nextMatch();
-    if (s.isEmpty() || s == displayText()) {
+    if (s.isEmpty() || s == (d->isListMode() ? d->completionText() : displayText())) {
         return;
     }
     setCompletedText(s, hasSelectedText());
@@ -454,20 +470,28 @@ void TuoLineEdit::setCompletionBox(TuoCompletionBox *box)
         if (s.isEmpty()) {
             return;
         }
+        if (d_func()->isListMode()) {
+            d_func()->showRowEntry(s);
+            setModified(true);
+            return;
+        }
         d_func()->showRowText(s);
         setModified(true);
         end(false);
     });
     connect(box, &TuoCompletionBox::userCancelled, this, &TuoLineEdit::userCancelled);
     connect(box, &TuoCompletionBox::textActivated, this, &TuoLineEdit::completionBoxActivated);
-    connect(box, &TuoCompletionBox::textActivated, this, &QLineEdit::textEdited);
+    // In a list the row is one entry of the edited text.
+    connect(box, &TuoCompletionBox::textActivated, this,
+        [this](const QString &s) { Q_EMIT textEdited(d_func()->isListMode() ? text() : s); });
 }
 
 void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
 {
     Q_D(TuoLineEdit);
     const bool shown = d->completionBox && d->completionBox->isVisible();
-    const QString txt = shown ? d->completionBox->cancelledText() : text();
+    const QString txt = d->isListMode() ? (shown ? d->listQuery : d->completionText())
+                                        : (shown ? d->completionBox->cancelledText() : text());
 
     if (items.isEmpty() || (items.size() == 1 && txt == items.first())) {
         if (shown) {
@@ -482,7 +506,7 @@ void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
     if (d->rankedPositions) {
         box->setHighlightPositions(*d->rankedPositions);
     } else if (d->substringRequest) {
-        box->setHighlightText(text(), TuoCompletionBox::HighlightSubstring);
+        box->setHighlightText(d->completionText(), TuoCompletionBox::HighlightSubstring);
     } else {
         box->setHighlightText(txt, TuoCompletionBox::HighlightPrefix);
     }
@@ -504,8 +528,9 @@ void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
         }
     } else {
         if (!txt.isEmpty()) {
-            box->setCancelledText(txt);
+            box->setCancelledText(d->isListMode() ? text() : txt);
         }
+        d->noteListQuery();
         box->setItems(items);
         box->popup();
     }
@@ -527,6 +552,9 @@ void TuoLineEdit::userCancelled(const QString &cancelText)
         const bool modified = isModified();
         d->replaceTextUndoably(cancelText);
         setModified(modified);
+        if (d->isListMode()) {
+            d->restoreListCursor(cancelText);
+        }
         return;
     }
 
@@ -590,6 +618,7 @@ void TuoLineEdit::setSqueezedText(const QString &text)
 void TuoLineEdit::setText(const QString &text)
 {
     Q_D(TuoLineEdit);
+    const QScopedValueRollback<bool> own(d->ownTextChange, true);
     // The base commits any composing text.
     d->composing = false;
     if (d->squeezedTextEnabled && isReadOnly()) {
@@ -656,9 +685,26 @@ void TuoLineEdit::copy() const
     }
 }
 
+// QComboBox sets its line edit's text through QLineEdit, and so may any code holding a QLineEdit
+// pointer; a full text kept from before would come back at the next resize, copy() or setReadOnly(false).
+void TuoLineEditPrivate::takeTextSetPast(const QString &text)
+{
+    Q_Q(TuoLineEdit);
+    squeezeHeadLength = 0;
+    squeezeTailStart = 0;
+    if (squeezedTextEnabled && q->isReadOnly()) {
+        // Shown whole for now, squeezed from the next resize on, as when squeezing is switched on.
+        fullText = text;
+    } else {
+        fullText.clear();
+    }
+}
+
 void TuoLineEditPrivate::squeeze()
 {
     Q_Q(TuoLineEdit);
+    const QScopedValueRollback<bool> inSqueeze(squeezing, true);
+    const QScopedValueRollback<bool> own(ownTextChange, true);
     int head = 0;
     int tail = 0;
     const QString full = fullText;

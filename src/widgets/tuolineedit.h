@@ -8,6 +8,7 @@
 #include <tuocompletionbase.h>
 
 #include <QLineEdit>
+#include <QStringList>
 
 #include <memory>
 
@@ -66,6 +67,8 @@ class TUOCOMPLETION_EXPORT TuoLineEdit : public QLineEdit, public TuoCompletionB
     Q_PROPERTY(bool showAllItemsOnFocus READ showAllItemsOnFocus WRITE setShowAllItemsOnFocus)
     /// Whether the popup widens to its widest shown row (see setWidenPopupToContents()).
     Q_PROPERTY(bool widenPopupToContents READ widenPopupToContents WRITE setWidenPopupToContents)
+    /// The separators of a list whose entries are completed one by one (see setListSeparators()).
+    Q_PROPERTY(QStringList listSeparators READ listSeparators WRITE setListSeparators)
     /// Whether Shift+Delete on a popup row removes its text from the completion object.
     Q_PROPERTY(bool entryRemovalEnabled READ isEntryRemovalEnabled WRITE setEntryRemovalEnabled)
 
@@ -82,7 +85,7 @@ public:
     Q_ENUM(PopupMatching)
 
     /// The most ranked matches the popup lists with Substring or Fuzzy matching, the best first.
-    static constexpr int rankedPopupLimit = 1000;
+    static constexpr int rankedPopupLimit = 200;
 
     /// Creates a line edit showing @p text. The initial text does not count as typed by the user.
     explicit TuoLineEdit(const QString &text, QWidget *parent = nullptr);
@@ -245,6 +248,26 @@ public:
     /// Whether focusing or emptying the field lists all items.
     bool showAllItemsOnFocus() const;
 
+    /**
+     * Makes completion work on one entry of a list, such as the addresses of a "To:" field, the
+     * entries being separated by any of @p separators (for example ", " or ";"; empty strings are
+     * left out). The entry is the text between the separator before the cursor and the cursor,
+     * without the white space that follows the separator; a suggestion selected behind the cursor
+     * belongs to it. In every mode completion asks for that entry: completion() and
+     * substringCompletion() carry it, the inline suggestion completes it, the popup lists its
+     * matches, and the popup rows (moving through them, Return, a click), rotation and substring
+     * completion replace that entry only: the other entries, the separators and the text after the
+     * cursor stay as they are, and the cursor ends behind the entry. An item that holds a separator
+     * is one entry where completion put it. The completion key of TuoCompletion::ModeManual
+     * completes when only white space lies between the cursor and the next separator.
+     *
+     * An empty list (the default) completes the whole text. Changing the separators hides a shown
+     * popup. TuoEmailValidator::setListMode() judges such a list of addresses.
+     */
+    void setListSeparators(const QStringList &separators);
+    /// The separators of the list (see setListSeparators()); empty when the whole text is completed.
+    QStringList listSeparators() const;
+
     /// The full text: in a squeezed display the text before squeezing, otherwise text().
     QString originalText() const;
 
@@ -260,7 +283,8 @@ Q_SIGNALS:
     /// Return or Enter was pressed (whether or not it was trapped), in every completion mode, None
     /// included; @p text is the displayed text. Not emitted in password fields.
     void returnKeyPressed(const QString &text);
-    /// A completion of @p text was requested; emitted when signals are emitted (emitSignals()).
+    /// A completion of @p text was requested; emitted when signals are emitted (emitSignals()). In a
+    /// list (setListSeparators()) @p text is the entry at the cursor.
     void completion(const QString &text);
     /// Substring completion of @p text was requested with its key binding.
     void substringCompletion(const QString &text);
@@ -343,7 +367,8 @@ protected:
     /**
      * Shows @p text as the completed text. With @p marked true the part beyond the current text is
      * selected as a suggestion and the cursor stays at the end of the current text. Does nothing unless
-     * autoSuggest() is true.
+     * autoSuggest() is true. With list separators (setListSeparators()) @p text replaces the entry at
+     * the cursor only, and the current text is that entry.
      */
     virtual void setCompletedText(const QString &text, bool marked);
 

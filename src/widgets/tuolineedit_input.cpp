@@ -39,6 +39,25 @@ bool TuoLineEditPrivate::completesInputMethod(const QInputMethodEvent *e) const
         && q->completionMode() != TuoCompletion::ModeNone;
 }
 
+// A long commit (a pasted or dictated paragraph) as keys would lay out and complete the whole text once
+// per character, minutes for 100,000 of them: all but its last character go in at once, and only the last
+// one completes, as it would when typed. Returns where the keys start.
+qsizetype TuoLineEditPrivate::commitLeadingPart(const QString &commit)
+{
+    Q_Q(TuoLineEdit);
+    constexpr qsizetype longestKeyedCommit = 256;
+    if (commit.size() <= longestKeyedCommit) {
+        return 0;
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, commit);
+    graphemes.toEnd();
+    const qsizetype last = qMax<qsizetype>(graphemes.toPreviousBoundary(), 0);
+    QInputMethodEvent leading;
+    leading.setCommitString(commit.left(last));
+    q->QLineEdit::inputMethodEvent(&leading);
+    return last;
+}
+
 void TuoLineEditPrivate::inputMethodCommit(QInputMethodEvent *e)
 {
     Q_Q(TuoLineEdit);
@@ -53,7 +72,9 @@ void TuoLineEditPrivate::inputMethodCommit(QInputMethodEvent *e)
 
     const QString commit = e->commitString();
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, commit);
-    for (qsizetype start = 0, next = graphemes.toNextBoundary(); next > start;
+    const qsizetype keysFrom = commitLeadingPart(commit);
+    graphemes.setPosition(keysFrom);
+    for (qsizetype start = keysFrom, next = graphemes.toNextBoundary(); next > start;
          start = next, next = graphemes.toNextBoundary()) {
         const QString chunk = commit.mid(start, next - start);
         if (chunk.at(0).isPrint()) {
@@ -79,17 +100,28 @@ void TuoLineEditPrivate::inputMethodCommit(QInputMethodEvent *e)
 void TuoLineEditPrivate::replaceTextUndoably(const QString &text)
 {
     Q_Q(TuoLineEdit);
+    replaceRangeUndoably(0, q->text().size(), text);
+}
+
+void TuoLineEditPrivate::replaceRangeUndoably(int start, int end, const QString &text)
+{
+    Q_Q(TuoLineEdit);
     // Any other completion edit ends the row browsing (showRowText() sets it again for its own).
     rowStepText = QString();
+    const QString old = q->text();
+    const int cursorAfter = start + int(text.size());
     // Where the base would refuse or reshape an edit, the completion keeps the plain replacement.
     if (q->isReadOnly() || q->echoMode() != QLineEdit::Normal || q->validator()
         || !q->inputMask().isEmpty()) {
-        q->setText(text);
+        q->setText(old.left(start) + text + old.mid(end));
+        if (q->cursorPosition() != cursorAfter) {
+            q->setCursorPosition(cursorAfter);
+        }
         return;
     }
-    const QString old = q->text();
-    if (text == old) {
-        q->end(false);
+    const QStringView replaced = QStringView(old).mid(start, end - start);
+    if (text == replaced) {
+        q->setCursorPosition(cursorAfter);
         q->setModified(false);
         return;
     }
@@ -97,27 +129,28 @@ void TuoLineEditPrivate::replaceTextUndoably(const QString &text)
     const int oldCursor = q->cursorPosition();
     const bool hadSelection = q->hasSelectedText();
     qsizetype common = 0;
-    const qsizetype shorter = qMin(old.size(), text.size());
-    while (common < shorter && old.at(common) == text.at(common)) {
+    const qsizetype shorter = qMin(replaced.size(), text.size());
+    while (common < shorter && replaced.at(common) == text.at(common)) {
         ++common;
     }
-    if (common > 0 && old.at(common - 1).isHighSurrogate()) {
+    if (common > 0 && replaced.at(common - 1).isHighSurrogate()) {
         --common;
     }
+    const int from = start + int(common);
     {
         // QLineEdit::setText() would empty the undo stack; these edits enter it. Its signals are the ones
         // setText() gives, sent below.
         const QSignalBlocker blocker(q);
-        if (common < old.size()) {
+        if (from < end) {
             // Replacing a range starts an undo step of its own.
-            q->setSelection(int(common), int(old.size() - common));
+            q->setSelection(from, end - from);
         } else {
             q->deselect();
             // So does a move of the cursor: the added text is one step, the typed text another.
-            if (q->cursorPosition() == common && common > 0) {
-                q->setCursorPosition(int(common - 1));
+            if (q->cursorPosition() == from && from > 0) {
+                q->setCursorPosition(from - 1);
             }
-            q->setCursorPosition(int(common));
+            q->setCursorPosition(from);
         }
         q->insert(text.mid(common));
     }

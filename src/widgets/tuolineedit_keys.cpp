@@ -171,6 +171,10 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
             || mode == TuoCompletion::ModeDropdownListAutomatic) {
             if (d->suggestionSelected() && (key == Qt::Key_Left || key == Qt::Key_Right)
                 && modifiers == Qt::NoModifier) {
+                if (d->isListMode()) {
+                    d->moveListSuggestionBoundary(e);
+                    return;
+                }
                 const QString txt = text();
                 d->inKeyHandling = true;
                 const int start = selectionStart();
@@ -209,12 +213,12 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
             QLineEdit::keyPressEvent(e);
             d->inKeyHandling = false;
 
-            QString txt = text();
+            QString txt = d->completionText();
             if (!hasSelectedText() && !txt.isEmpty()) {
                 if (key == Qt::Key_Backspace) {
                     if (hadSuggestion && !(start > pos)) {
                         backspace();
-                        txt = text();
+                        txt = d->completionText();
                     }
                     if (txt.isEmpty() || !TuoLineEditPrivate::backspacePerformsCompletion) {
                         d->autoSuggest = false;
@@ -235,7 +239,7 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
         // Stage 7: typing in the dropdown modes.
         if ((mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic)
             && !keyText.isEmpty()) {
-            const QString old = text();
+            const QString old = d->completionText();
             const bool hadSuggestion = d->suggestionSelected();
             const int start = selectionStart();
             const int pos = cursorPosition();
@@ -256,12 +260,12 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
                 setUserSelection(true);
             }
 
-            QString txt = text();
+            QString txt = d->completionText();
             if (!txt.isEmpty() && (txt != old || txt != keyText) && (printable || deleting)) {
                 if (key == Qt::Key_Backspace) {
                     if (hadSuggestion && !removed) {
                         backspace();
-                        txt = text();
+                        txt = d->completionText();
                     }
                     if (!TuoLineEditPrivate::backspacePerformsCompletion) {
                         d->autoSuggest = false;
@@ -271,8 +275,10 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
                     d->autoSuggest = false;
                 }
                 if (d->completionBox) {
-                    d->completionBox->setCancelledText(txt);
+                    // In a list a cancel gives back the whole text as typed.
+                    d->completionBox->setCancelledText(d->isListMode() ? text() : txt);
                 }
+                d->noteListQuery();
                 doCompletion(txt);
                 if (deleting && mode == TuoCompletion::ModeDropdownListAutomatic) {
                     d->autoSuggest = true;
@@ -290,8 +296,8 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
     // Stage 8: the completion key in ModeManual.
     if (mode == TuoCompletion::ModeManual) {
         if (TuoLineEditPrivate::bindingKeys(keys, CompletionKey).contains(k)) {
-            const QString txt = text();
-            if (!txt.isEmpty() && cursorPosition() == txt.length()) {
+            const QString txt = d->completionText();
+            if (!txt.isEmpty() && d->cursorAtCompletionEnd()) {
                 doCompletion(txt);
                 return;
             }
@@ -321,12 +327,12 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
     }
     if (compObj() && TuoLineEditPrivate::bindingKeys(keys, SubstringCompletionKey).contains(k)) {
         if (emitSignals()) {
-            Q_EMIT substringCompletion(text());
+            Q_EMIT substringCompletion(d->completionText());
         }
         if (handleSignals()) {
             // A listener of the signal may have replaced or destroyed the object.
             if (TuoCompletion *comp = compObj()) {
-                const QStringList matches = comp->substringCompletion(text());
+                const QStringList matches = comp->substringCompletion(d->completionText());
                 const bool wasSubstring = std::exchange(d->substringRequest, true);
                 setCompletedItems(matches, true);
                 d->substringRequest = wasSubstring;
@@ -353,9 +359,10 @@ bool TuoLineEditPrivate::handleReturnKey(QKeyEvent *e)
     }
     Q_EMIT q->returnKeyPressed(q->displayText());
     if (popupShown && completionBox) {
+        const int end = isListMode() ? listEntry().end : int(q->text().length());
         completionBox->hide();
         q->deselect();
-        q->setCursorPosition(q->text().length());
+        q->setCursorPosition(end);
     }
     return consumed;
 }

@@ -8,6 +8,7 @@
 #include <tuocompletion_export.h>
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QList>
 #include <QMap>
@@ -16,6 +17,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -45,6 +47,8 @@ public:
 
     // Squeezed display.
     void squeeze();
+    // A text that QLineEdit's own setText(), clear() or undo() put in, past ours.
+    void takeTextSetPast(const QString &text);
     bool copyFullSelection(bool toClipboard) const;
 
     void applyMenuMode(QAction *action);
@@ -63,8 +67,11 @@ public:
     void setUpUndo();
     bool completesInputMethod(const QInputMethodEvent *e) const;
     void inputMethodCommit(QInputMethodEvent *e);
+    qsizetype commitLeadingPart(const QString &commit);
     // Shows text as setText() does, as an undoable edit.
     void replaceTextUndoably(const QString &text);
+    // Replaces the range from start to end by text in the same way; the cursor ends behind text.
+    void replaceRangeUndoably(int start, int end, const QString &text);
     void showRowText(const QString &text);
     void undoOrRedo(bool redo);
 
@@ -91,6 +98,8 @@ public:
     TuoLineEdit *const q_ptr; // the owner
     int squeezeTailStart = 0;
     int squeezeHeadLength = 0;
+    // Set while squeeze() shows its result, which is no change of the text itself.
+    bool squeezing = false;
     bool userSelection : 1;
     bool autoSuggest : 1;
     bool inKeyHandling : 1;
@@ -100,9 +109,14 @@ public:
     bool inCompletion : 1;
     bool italicPlaceholder : 1;
     bool tripleClickPending : 1;
+    // Set while our own setters change the text, so that takeTextSetPast() leaves their changes alone.
+    bool ownTextChange = false;
     // Set while substring completion fills the popup, so that it highlights matches anywhere.
     bool substringRequest = false;
     bool itemsRefreshPending = false;
+    // When arrivals last refreshed the popup: a source that streams items refreshes it at most
+    // every refreshIntervalMs, a lone arrival at once.
+    QElapsedTimer lastItemsRefresh;
     bool entryRemovalEnabled = false;
     // An input method is composing text: no suggestion may replace it.
     bool composing = false;
@@ -126,6 +140,39 @@ public:
     std::optional<bool> widenPopupToContents;
     // Set while ranked matches fill the popup: their positions, row by row.
     std::optional<QList<QList<int>>> rankedPositions;
+
+    // Completion of one entry of a list (tuolineedit_list.cpp). The entry is the text between the
+    // separator before the cursor and the cursor, and a suggestion selected behind the cursor.
+    struct ListEntry
+    {
+        int start = 0;
+        int end = 0;
+    };
+    bool isListMode() const { return !listSeparators.isEmpty(); }
+    // Without empty strings (they would end an entry everywhere) and repetitions.
+    static QStringList usableSeparators(const QStringList &separators);
+    ListEntry listEntry() const;
+    int listEntryStart(const QString &text, int cursor) const;
+    // What completion works on: the entry in list mode, otherwise the whole text.
+    QString completionText() const;
+    // Whether the cursor ends what completion works on: the text, or in a list the entry (only white
+    // space up to the next separator).
+    bool cursorAtCompletionEnd() const;
+    // Remembers the entry a popup is filled for, as the popup's cancelled text remembers the text.
+    void noteListQuery();
+    void setListEntryText(const QString &text, bool marked);
+    void showRowEntry(const QString &text);
+    void moveListSuggestionBoundary(QKeyEvent *e);
+    void restoreListCursor(const QString &cancelText);
+    QStringList listSeparators;
+    QString listQuery;
+    int listQueryStart = 0;
+    // Where completion last put an item: separators inside it do not end an entry.
+    QString placedText;
+    int placedStart = -1;
+    // The row step showRowEntry() made last: the text before it and the entry it replaced.
+    QString rowStepBase;
+    ListEntry rowStepEntry;
 
     // Read once per process, by the set-up of the first line edit.
     static bool backspacePerformsCompletion;

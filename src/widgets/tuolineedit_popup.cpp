@@ -70,7 +70,8 @@ void TuoLineEditPrivate::showAllItems()
 {
     Q_Q(TuoLineEdit);
     TuoCompletion *comp = q->compObj();
-    if (!comp || !q->hasFocus() || !q->text().isEmpty() || !isPopupMode(q->completionMode())) {
+    // In a list, an empty entry.
+    if (!comp || !q->hasFocus() || !completionText().isEmpty() || !isPopupMode(q->completionMode())) {
         return;
     }
     const QList<TuoCompletionRankedMatch> all

@@ -8,6 +8,12 @@
 #include <QKeyEvent>
 #include <QListWidgetItem>
 #include <QMetaObject>
+#include <QScopeGuard>
+#include <QTimer>
+
+namespace {
+constexpr qint64 refreshIntervalMs = 100;
+}
 
 void TuoLineEditPrivate::noteRequest(const QString &text, bool answered)
 {
@@ -22,15 +28,29 @@ void TuoLineEditPrivate::scheduleItemsRefresh()
     }
     Q_Q(TuoLineEdit);
     itemsRefreshPending = true;
-    // Queued, so that a burst of additions (a listing, a remote answer) costs one refresh.
-    QMetaObject::invokeMethod(
-        q, [this] { refreshForChangedItems(); }, Qt::QueuedConnection);
+    // Queued, so that a burst of additions (a remote answer) costs one refresh; a stream of them (a
+    // directory listing) one per interval, since each refresh lists every match again.
+    const qint64 since = lastItemsRefresh.isValid() ? lastItemsRefresh.elapsed() : refreshIntervalMs;
+    if (since >= refreshIntervalMs) {
+        QMetaObject::invokeMethod(
+            q, [this] { refreshForChangedItems(); }, Qt::QueuedConnection);
+    } else {
+        QTimer::singleShot(refreshIntervalMs - since, q, [this] { refreshForChangedItems(); });
+    }
 }
 
 void TuoLineEditPrivate::refreshForChangedItems()
 {
     Q_Q(TuoLineEdit);
     itemsRefreshPending = false;
+    lastItemsRefresh.start();
+    // Only a popup that shows something needs protecting from a stream of refreshes: while it shows
+    // nothing, the first arrivals are the first suggestion and go out at once.
+    const auto unthrottleWhenHidden = qScopeGuard([this] {
+        if (!completionBox || !completionBox->isVisible()) {
+            lastItemsRefresh.invalidate();
+        }
+    });
     TuoCompletion *comp = q->compObj();
     const TuoCompletion::CompletionMode mode = q->completionMode();
     if (!comp
@@ -52,7 +72,7 @@ void TuoLineEditPrivate::refreshForChangedItems()
         }
         return;
     }
-    if (unansweredRequest.isEmpty() || !q->hasFocus() || q->text() != unansweredRequest) {
+    if (unansweredRequest.isEmpty() || !q->hasFocus() || completionText() != unansweredRequest) {
         return;
     }
     if (showPopupMatches(comp, unansweredRequest)) {
@@ -90,11 +110,14 @@ bool TuoLineEditPrivate::removeCurrentEntry(const QKeyEvent *e)
     const QString typed = completionBox->cancelledText();
     comp->removeItem(removed);
     // The line edit shows the row it was on: the user's own text comes back, as after Escape.
-    if (!typed.isNull() && q->text() == removed) {
+    if (!typed.isNull() && completionText() == removed) {
         const bool wasBlocked = completionBox->blockSignals(true);
         completionBox->setCurrentRow(-1);
         completionBox->blockSignals(wasBlocked);
         q->setText(typed);
+        if (isListMode()) {
+            restoreListCursor(typed);
+        }
     }
     Q_EMIT q->entryRemoved(removed);
     // At once, not on the next pass: the user sees the row go with the key.

@@ -519,6 +519,10 @@ void tst_TuoCompletionDifferential::largeBatches()
             if (i % 3 == 0) {
                 text += QLatin1Char(':') + QString::number(i % 11);
             }
+            // Nodes with many children, for the way down from them.
+            if (i % 2 == 0 && !text.isEmpty()) {
+                text.prepend(QChar(u'A' + (i / 2) % 40));
+            }
             items.append(text);
         }
         if (round == 2) {
@@ -530,8 +534,11 @@ void tst_TuoCompletionDifferential::largeBatches()
         }
         reference.insertItems(items);
         QVERIFY2(runner.compare(), qPrintable(runner.failure));
-        for (int query = 0; query < 20; ++query) {
-            const QString typed = runner.randomText(2);
+        for (int query = 0; query < 40; ++query) {
+            QString typed = runner.randomText(2);
+            if (query % 2 != 0) {
+                typed = QChar(u'A' + query % 41) + (query % 3 != 0 ? typed.left(1) : QString());
+            }
             bool multiple = false;
             QCOMPARE(completion.allMatches(typed), reference.allMatches(typed, &multiple));
             QCOMPARE(

@@ -376,7 +376,7 @@ void tst_TuoCompletionRanked::threadsGiveTheSameAnswer()
 {
     std::mt19937 random(7);
     QStringList items;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         QString s;
         const int length = std::uniform_int_distribution<int>(1, 12)(random);
         for (int k = 0; k < length; ++k)
@@ -388,16 +388,18 @@ void tst_TuoCompletionRanked::threadsGiveTheSameAnswer()
     single.setItems(items);
     threaded.setItems(items);
     const qsizetype saved = TuoRankedIndex::threadThreshold;
-    for (const QString &text :
-        { QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc"), QStringLiteral("h") }) {
+    for (const QString &text : { QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc"),
+             QStringLiteral("h"), QStringLiteral("hgf") }) {
         for (const bool fuzzy : { false, true }) {
-            for (const int limit : { -1, 10 }) {
-                TuoRankedIndex::threadThreshold = std::numeric_limits<qsizetype>::max();
-                const auto expected = ask(single, fuzzy, text, limit);
+            // The full answer, on one thread; each limited one must be its beginning.
+            TuoRankedIndex::threadThreshold = std::numeric_limits<qsizetype>::max();
+            const auto all = ask(single, fuzzy, text);
+            QVERIFY(!all.isEmpty());
+            for (const int limit : { -1, 1, 10, 300 }) {
                 TuoRankedIndex::threadThreshold = 1;
-                const auto actual = ask(threaded, fuzzy, text, limit);
-                QVERIFY(!expected.isEmpty());
-                QCOMPARE(actual, expected);
+                QCOMPARE(ask(threaded, fuzzy, text, limit), limit < 0 ? all : all.mid(0, limit));
+                TuoRankedIndex::threadThreshold = std::numeric_limits<qsizetype>::max();
+                QCOMPARE(ask(single, fuzzy, text, limit), limit < 0 ? all : all.mid(0, limit));
             }
         }
     }

@@ -26,10 +26,13 @@ struct Owner
     QWidget *container = nullptr;
     TuoLineEdit *edit = nullptr;
 
-    explicit Owner(TuoCompletion::CompletionMode mode = TuoCompletion::ModeDropdownList)
+    explicit Owner(TuoCompletion::CompletionMode mode = TuoCompletion::ModeDropdownList, QPoint at = QPoint())
     {
         window = std::make_unique<QWidget>();
         window->resize(400, 300);
+        if (!at.isNull()) {
+            window->move(at);
+        }
         scroll = new QScrollArea(window.get());
         scroll->setGeometry(0, 0, 400, 300);
         auto *content = new QWidget;
@@ -68,6 +71,7 @@ private Q_SLOTS:
     void takesOwnersLayoutDirection();
     void followsMoves_data();
     void followsMoves();
+    void followingKeepsPopupOnScreen();
     void windowMoveStillHides();
     void cutOffRowsHaveToolTip();
 };
@@ -164,6 +168,25 @@ void TestTuoCompletionBoxOwner::followsMoves()
     QVERIFY(owner.expectedPosition() != before);
     QVERIFY(owner.popup()->isVisible());
     QTRY_COMPARE(owner.popup()->pos(), owner.expectedPosition());
+}
+
+// The owner moves into the screen's bottom right corner: the popup goes above it and stays on the screen.
+void TestTuoCompletionBoxOwner::followingKeepsPopupOnScreen()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Owner owner(TuoCompletion::ModeDropdownList, screen.bottomRight() - QPoint(420, 300));
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QVERIFY(owner.typeToShow(QStringLiteral("ap")));
+    QCOMPARE(owner.popup()->pos(), owner.expectedPosition());
+    owner.container->move(250, 240);
+    const QRect edit(owner.edit->mapToGlobal(QPoint(0, 0)), owner.edit->size());
+    QVERIFY2(edit.right() + owner.popup()->width() > screen.right(), "the owner is not near the right edge");
+    QVERIFY2(edit.bottom() + owner.popup()->height() > screen.bottom(), "the owner is not near the bottom");
+    QVERIFY(owner.popup()->isVisible());
+    QTRY_VERIFY(screen.contains(owner.popup()->frameGeometry()));
+    QCOMPARE(owner.popup()->frameGeometry().bottom(), edit.top() - 1);
 }
 
 void TestTuoCompletionBoxOwner::windowMoveStillHides()

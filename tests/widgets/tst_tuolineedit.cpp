@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFontMetrics>
 #include <QMenu>
@@ -120,6 +121,8 @@ private Q_SLOTS:
     void cancelRestoresTypedText();
     void cancelRemovesSuggestion();
     void matchesSignalFillsPopup();
+    void pendingDeletionWaitsForPopup_data();
+    void pendingDeletionWaitsForPopup();
     void tabWithSingleRowCompletes();
 
     void squeezeExample();
@@ -133,6 +136,8 @@ private Q_SLOTS:
     void squeezeLongTextWithWideEnds();
     void squeezingEnabledOnReadOnlyField();
     void unsqueezedSetTextDropsOldFullText();
+    void squeezedFieldTakesTextSetThroughBaseClass_data();
+    void squeezedFieldTakesTextSetThroughBaseClass();
 
     void tripleClickSelectsAll();
     void middleClickReplacesSelection();
@@ -826,6 +831,39 @@ void TestTuoLineEdit::tabWithSingleRowCompletes()
     QVERIFY(le->hasFocus());
 }
 
+void TestTuoLineEdit::pendingDeletionWaitsForPopup_data()
+{
+    QTest::addColumn<bool>("popupDeleted");
+    QTest::newRow("line edit") << false;
+    QTest::newRow("popup") << true;
+}
+
+void TestTuoLineEdit::pendingDeletionWaitsForPopup()
+{
+    // A deletion posted from inside a nested event loop that has ended may run wherever posted events
+    // are delivered; showing the popup from the line edit's key handling must not be such a place.
+    QFETCH(bool, popupDeleted);
+    showWindow();
+    comp->setItems({ QStringLiteral("apple"), QStringLiteral("apricot") });
+    QObject *doomed = popupDeleted ? static_cast<QObject *>(le->completionBox()) : le;
+    const QPointer<QObject> guard = doomed;
+    QEventLoop nested;
+    QTimer::singleShot(0, &nested, [&nested, doomed] {
+        doomed->deleteLater();
+        nested.quit();
+    });
+    nested.exec();
+    QVERIFY(guard);
+    QTest::keyPress(le, Qt::Key_A);
+    QVERIFY(guard);
+    if (!popupDeleted) {
+        TuoCompletionBox *box = le->completionBox(false);
+        QVERIFY(box && box->isVisible());
+    }
+    QTest::keyRelease(le, Qt::Key_A);
+    QTRY_VERIFY(!guard);
+}
+
 void TestTuoLineEdit::squeezeExample()
 {
     const QString display = QStringLiteral("abcdef...uvwxyz");
@@ -839,6 +877,12 @@ void TestTuoLineEdit::squeezeExample()
     QCOMPARE(le->toolTip(), alphabet);
     QCOMPARE(le->cursorPosition(), 0);
     QCOMPARE(le->userText(), display); // the display is what the base line edit holds
+
+    // Changed past setText(): the text shown is the text from then on.
+    le->insert(QStringLiteral("!"));
+    QCOMPARE(le->originalText(), QStringLiteral("!") + display);
+    le->setReadOnly(false);
+    QCOMPARE(le->text(), QStringLiteral("!") + display);
 }
 
 void TestTuoLineEdit::squeezedCopy_data()
@@ -1031,6 +1075,58 @@ void TestTuoLineEdit::unsqueezedSetTextDropsOldFullText()
     QCOMPARE(le->text(), QStringLiteral("hello"));
     le->setReadOnly(false);
     QCOMPARE(le->text(), QStringLiteral("hello"));
+}
+
+void TestTuoLineEdit::squeezedFieldTakesTextSetThroughBaseClass_data()
+{
+    QTest::addColumn<bool>("squeezing");
+    QTest::addColumn<QString>("newText");
+    QTest::newRow("squeezing, another long text") << true << QStringLiteral("0123456789ABCDEFGHIJKLMNOP");
+    QTest::newRow("squeezing, cleared") << true << QString();
+    QTest::newRow("squeezing switched off, another text") << false << QStringLiteral("hello");
+    QTest::newRow("squeezing switched off, cleared") << false << QString();
+}
+
+// QComboBox and any code holding a QLineEdit pointer set the text through QLineEdit, past our setText():
+// the full text kept from before must not come back.
+void TestTuoLineEdit::squeezedFieldTakesTextSetThroughBaseClass()
+{
+    QFETCH(bool, squeezing);
+    QFETCH(QString, newText);
+    showWindow();
+    const QString display = QStringLiteral("abcdef...uvwxyz");
+    le->resize(widthFitting(*le, display), 30);
+    le->setReadOnly(true);
+    le->setSqueezedText(alphabet);
+    QCOMPARE(le->text(), display);
+    le->setSqueezedTextEnabled(squeezing);
+
+    QLineEdit *base = le;
+    if (newText.isEmpty()) {
+        base->clear();
+    } else {
+        base->setText(newText);
+    }
+    QCOMPARE(le->originalText(), newText);
+
+    le->resize(widthFitting(*le, display) + 1, 30);
+    QCoreApplication::processEvents();
+    const QString shown = le->text();
+    if (squeezing && !newText.isEmpty()) {
+        const int head = int(shown.indexOf(QStringLiteral("...")));
+        QVERIFY2(head > 4, qPrintable(shown));
+        QCOMPARE(shown, newText.left(head) + QStringLiteral("...") + newText.right(head));
+    } else {
+        QCOMPARE(shown, newText);
+    }
+    QCOMPARE(le->originalText(), squeezing ? newText : shown);
+
+    QApplication::clipboard()->clear();
+    le->selectAll();
+    le->copy();
+    QCOMPARE(QApplication::clipboard()->text(), newText);
+    le->setReadOnly(false);
+    QCOMPARE(le->text(), newText);
 }
 
 void TestTuoLineEdit::tripleClickSelectsAll()

@@ -7,6 +7,7 @@
 #include <tuolineedit.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,8 +20,10 @@ Q_DECLARE_METATYPE(TuoCompletion::CompletionMode)
 
 namespace {
 
-const QStringList words = { QStringLiteral("apple"), QStringLiteral("apricot"), QStringLiteral("april"),
-    QStringLiteral("banana"), QStringLiteral("\u00e9t\u00e9") };
+// The last is longer than a commit the field takes key by key.
+const QStringList words
+    = { QStringLiteral("apple"), QStringLiteral("apricot"), QStringLiteral("april"), QStringLiteral("banana"),
+          QStringLiteral("\u00e9t\u00e9"), QString(300, QLatin1Char('b')) + QStringLiteral("ox") };
 
 // A shown line edit, alone or inside an editable combo box, with its completion set up.
 struct Field
@@ -122,6 +125,8 @@ private Q_SLOTS:
     void commitCompletesAsTyping();
     void commitWithReplacement_data();
     void commitWithReplacement();
+    void longCommitCompletesAsTyping_data();
+    void longCommitCompletesAsTyping();
     void preeditCompletesNothing_data();
     void preeditCompletesNothing();
     void suggestionWaitsForComposition();
@@ -256,6 +261,44 @@ void TestTuoLineEditInput::commitWithReplacement()
     input.edit->setCursorPosition(2);
     input.commit(QStringLiteral("apr"), -2, 2);
     QCOMPARE(input.state().mid(0, 5), typed);
+}
+
+void TestTuoLineEditInput::longCommitCompletesAsTyping_data()
+{
+    addModeRows();
+}
+
+// A commit too long to arrive key by key goes in at once; the field ends as if it had been typed. (The
+// signals of each key are not compared: the leading part goes in as one edit.)
+void TestTuoLineEditInput::longCommitCompletesAsTyping()
+{
+    QFETCH(TuoCompletion::CompletionMode, mode);
+    QFETCH(bool, combo);
+    const QString committed = QString(300, QLatin1Char('b')) + QLatin1Char('o');
+
+    QStringList typed;
+    {
+        Field keys(mode, combo);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        keys.type(committed);
+        typed = keys.state().mid(0, 5);
+    }
+    Field input(mode, combo);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    input.commit(committed);
+    QCOMPARE(input.state().mid(0, 5), typed);
+
+    // Before, each of 50,000 characters laid out and completed the whole text: half a minute, minutes under
+    // the sanitizers.
+    QElapsedTimer timer;
+    timer.start();
+    input.commit(QString(50000, QLatin1Char('a')));
+    QCOMPARE(input.edit->text().size(), qMin(301 + 50000, input.edit->maxLength()));
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
 }
 
 void TestTuoLineEditInput::preeditCompletesNothing_data()

@@ -102,6 +102,7 @@ struct Coverage
     long destroyed = 0;
     long destroyedInMenus = 0;
     long suggestions = 0;
+    qint64 slowestStepMs = 0;
     long steps = 0;
 } coverage;
 
@@ -1615,6 +1616,8 @@ void Stress::run()
         ++coverage.steps;
         settle();
         check();
+        const qint64 took = nowMs() - stepStartedMs;
+        coverage.slowestStepMs = qMax(coverage.slowestStepMs, took);
     }
     currentStep = steps;
     stepStartedMs = nowMs();
@@ -1643,34 +1646,44 @@ void Stress::probeMenus()
             const QPoint at(widget->width() / 2, widget->height() / 2);
             QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
             QApplication::sendEvent(widget, &event);
+            // A plain QLineEdit (a combo box may hold one) pops its menu up without waiting for it.
+            closeMenus();
+            QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         };
+        // The widget's children and its line edit's, by class and name.
         const auto census = [&widget]() {
-            QList<int> counts { int(widget->children().size()) };
+            QStringList names;
+            QObjectList children = widget->children();
             if (auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->lineEdit()) {
-                counts.append(int(combo->lineEdit()->children().size()));
+                children += combo->lineEdit()->children();
             }
-            return counts;
+            for (const QObject *child : std::as_const(children)) {
+                names.append(
+                    QLatin1String(child->metaObject()->className()) + QLatin1Char(' ') + child->objectName());
+            }
+            names.sort();
+            return names;
         };
         openAndClose(); // what the first menu creates once may stay
         if (!widget) {
             continue;
         }
-        const QList<int> before = census();
+        const QStringList before = census();
         for (int i = 0; i < 3 && widget; ++i) {
             openAndClose();
         }
-        if (widget && census() != before) {
-            const auto show = [](const QList<int> &counts) {
-                QStringList out;
-                for (int n : counts) {
-                    out.append(QString::number(n));
-                }
-                return out.join(QLatin1Char('/'));
-            };
+        if (!widget) {
+            continue;
+        }
+        QStringList added = census();
+        for (const QString &name : before) {
+            added.removeOne(name);
+        }
+        if (!added.isEmpty()) {
             promiseBroken(
-                QStringLiteral("three context menus of a %1 left children behind (%2 before, %3 after)")
-                    .arg(QLatin1String(widget->metaObject()->className()), show(before), show(census())));
+                QStringLiteral("three context menus of a %1 left children behind: %2")
+                    .arg(QLatin1String(widget->metaObject()->className()), added.join(QStringLiteral(", "))));
         }
     }
 }
@@ -1827,7 +1840,8 @@ int main(int argc, char **argv)
     guard.join();
     std::fprintf(stderr,
         "widget stress: %d rounds of %d steps in %.1f s, no fault; %ld menus driven, %ld steps with a popup "
-        "shown, %ld inline suggestions, %ld objects destroyed (%ld from inside a menu)\n",
+        "shown, %ld inline suggestions, %ld objects destroyed (%ld from inside a menu); slowest step %lld "
+        "ms\n",
         rounds, steps, double(nowMs() - started) / 1000.0, coverage.menus, coverage.popups,
         coverage.suggestions, coverage.destroyed, coverage.destroyedInMenus);
     return 0;
