@@ -5,6 +5,7 @@
 
 #include "tuoauthorized_p.h"
 #include "tuocompletionbox.h"
+#include "tuocompletionbox_p.h"
 #include "tuoconfig_p.h"
 #include "tuocursor_p.h"
 #include "tuolineediturldropeventfilter_p.h"
@@ -466,6 +467,21 @@ void TuoLineEdit::setCompletionBox(TuoCompletionBox *box)
         return;
     }
     d->completionBox = box;
+    // The popup may be handed in by an owner that outlives this line edit.
+    TuoCompletionBoxPrivate *boxPrivate = TuoCompletionBoxPrivate::get(box);
+    boxPrivate->completeRow = [edit = QPointer<TuoLineEdit>(this)](const QString &text) {
+        if (edit) {
+            edit->doCompletion(text);
+        }
+    };
+    // The line edit dims its highlight while it shows a suggestion; the current row keeps the normal one.
+    boxPrivate->adjustPalette = [edit = QPointer<TuoLineEdit>(this)](QPalette &palette) {
+        if (edit) {
+            const TuoLineEditPrivate *owner = edit->d_func();
+            palette.setBrush(QPalette::All, QPalette::Highlight, owner->normalHighlightColor);
+            palette.setBrush(QPalette::All, QPalette::HighlightedText, owner->normalHighlightedTextColor);
+        }
+    };
     if (d->highlightMatches != -1) {
         box->setHighlightMatches(d->highlightMatches == 1);
     }
