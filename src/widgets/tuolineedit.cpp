@@ -38,7 +38,6 @@ TuoLineEditPrivate::TuoLineEditPrivate(TuoLineEdit *owner)
     , trapReturnKey(false)
     , squeezedTextEnabled(false)
     , inCompletion(false)
-    , italicPlaceholder(false)
     , tripleClickPending(false)
 { }
 
@@ -71,10 +70,6 @@ void TuoLineEditPrivate::setUp()
 
     urlDropFilter = new TuoLineEditUrlDropEventFilter(q);
 
-    const QString italic
-        = TuoLineEdit::tr("1", "Italic placeholder text in line edits: 0 no, 1 yes").trimmed();
-    italicPlaceholder = italic != QLatin1String("0");
-
     tripleClickPending = false;
     savedBackgroundRole = q->backgroundRole();
     q->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -97,9 +92,7 @@ void TuoLineEditPrivate::setUp()
         }
     });
 
-    if (urlDropsEnabled) {
-        q->installEventFilter(urlDropFilter);
-    }
+    q->installEventFilter(urlDropFilter);
 
     const QPalette p = q->palette();
     if (!normalHighlightedTextColor.isValid()) {
@@ -439,11 +432,6 @@ void TuoLineEdit::mouseReleaseEvent(QMouseEvent *e)
     if (QGuiApplication::clipboard()->supportsSelection() && e->button() == Qt::LeftButton) {
         d->copyFullSelection(false);
     }
-}
-
-void TuoLineEdit::paintEvent(QPaintEvent *e)
-{
-    QLineEdit::paintEvent(e);
 }
 
 // Popup integration
