@@ -50,15 +50,6 @@ bool TuoLineEditPrivate::isAutoSuggestMode(TuoCompletion::CompletionMode mode)
 void TuoLineEditPrivate::setUp()
 {
     Q_Q(TuoLineEdit);
-    userSelection = true;
-    urlDropsEnabled = true;
-    autoSuggest = false;
-    inKeyHandling = false;
-    trapReturnKey = false;
-    squeezedTextEnabled = false;
-    inCompletion = false;
-    completionBox = nullptr;
-
     if (!backspacePerformsCompletionRead) {
         TuoSharedConfig::Ptr config = TuoSharedConfig::openConfig(
             QString(), TuoConfig::OpenFlags(TuoConfig::ReadAll), QStandardPaths::GenericConfigLocation);
@@ -70,7 +61,6 @@ void TuoLineEditPrivate::setUp()
 
     urlDropFilter = new TuoLineEditUrlDropEventFilter(q);
 
-    tripleClickPending = false;
     savedBackgroundRole = q->backgroundRole();
     q->setContextMenuPolicy(Qt::DefaultContextMenu);
     TuoCursor::setAutoHideCursor(q, true, true);
