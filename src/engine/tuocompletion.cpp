@@ -1007,27 +1007,27 @@ QString TuoCompletion::makeCompletion(const QString &string)
     return completion;
 }
 
+QString TuoCompletionPrivate::rotate(bool forward)
+{
+    lastMatch = deliveredMatch;
+    if (rotationList.count() == 0) {
+        const QStringList list = collectRotation(lastRequest, false);
+        rotationPosition = forward || list.isEmpty() ? 0 : int(list.size() - 1);
+        deliveredMatch = list.isEmpty() ? QString() : list.at(rotationPosition);
+    } else {
+        const QStringList list = rotationList.list();
+        const int size = int(list.size());
+        lastMatch = list.at(rotationPosition);
+        rotationPosition = (rotationPosition + (forward ? 1 : size - 1)) % size;
+        deliveredMatch = list.at(rotationPosition);
+    }
+    return deliveredMatch;
+}
+
 QString TuoCompletion::previousMatch()
 {
     Q_D(TuoCompletion);
-    QString result;
-    d->lastMatch = d->deliveredMatch;
-    if (d->rotationList.count() == 0) {
-        const QStringList list = d->collectRotation(d->lastRequest, false);
-        if (!list.isEmpty()) {
-            result = list.last();
-            d->rotationPosition = int(list.size() - 1);
-        } else {
-            d->rotationPosition = 0;
-        }
-        d->deliveredMatch = result;
-    } else {
-        const QStringList list = d->rotationList.list();
-        d->lastMatch = list.at(d->rotationPosition);
-        d->rotationPosition = (d->rotationPosition == 0 ? int(list.size()) : d->rotationPosition) - 1;
-        result = list.at(d->rotationPosition);
-        d->deliveredMatch = result;
-    }
+    QString result = d->rotate(false);
     postProcessMatch(&result);
     Q_EMIT match(result);
     return result;
@@ -1036,22 +1036,7 @@ QString TuoCompletion::previousMatch()
 QString TuoCompletion::nextMatch()
 {
     Q_D(TuoCompletion);
-    QString result;
-    d->lastMatch = d->deliveredMatch;
-    if (d->rotationList.count() == 0) {
-        const QStringList list = d->collectRotation(d->lastRequest, false);
-        if (!list.isEmpty())
-            result = list.first();
-        d->deliveredMatch = result;
-        d->rotationPosition = 0;
-    } else {
-        const QStringList list = d->rotationList.list();
-        d->lastMatch = list.at(d->rotationPosition);
-        if (++d->rotationPosition == list.size())
-            d->rotationPosition = 0;
-        result = list.at(d->rotationPosition);
-        d->deliveredMatch = result;
-    }
+    QString result = d->rotate(true);
     postProcessMatch(&result);
     Q_EMIT match(result);
     return result;

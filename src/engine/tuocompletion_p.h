@@ -99,6 +99,9 @@ public:
     // Fills the rotation list with the matches of string and returns them ordered; with orderEmpty
     // false, an empty list is returned without being ordered.
     QStringList collectRotation(const QString &string, bool orderEmpty);
+    // The next or previous match of the last request, from the rotation list where one is set;
+    // the text delivered, before post-processing.
+    QString rotate(bool forward);
     // The matches of string as a fresh accumulator in the current order would hold them.
     TuoCompletionMatchesWrapper rawMatches(const QString &string) const;
     QStringList orderedMatches(const QString &string);
