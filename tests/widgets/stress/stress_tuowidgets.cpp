@@ -1459,6 +1459,15 @@ void Stress::checkHistory(Subject &s)
     if (!s.trusted || !completion) {
         return;
     }
+    // Two histories sharing one completion object each fill it with their own texts: the promise is
+    // one history's, so a shared object is no longer held to it.
+    for (const Subject &other : subjects) {
+        auto *otherHistory = qobject_cast<TuoHistoryComboBox *>(other.widget.data());
+        if (&other != &s && otherHistory && otherHistory->compObj() == completion) {
+            s.trusted = false;
+            return;
+        }
+    }
     QSet<QString> held;
     const bool weighted = completion->order() == TuoCompletion::Weighted;
     const QStringList items = completion->items();
