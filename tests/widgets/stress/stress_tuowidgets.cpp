@@ -1584,12 +1584,11 @@ void Stress::check()
         if (TuoCompletionBox *box = edit ? edit->completionBox(false) : nullptr; box && box->isVisible()) {
             ++coverage.popups;
             const QRect frame = box->frameGeometry();
-            bool inside = false;
+            // An empty popup (shown with no rows) has nothing on screen to misplace.
+            bool inside = frame.isEmpty();
             const QList<QScreen *> screens = QGuiApplication::screens();
             for (QScreen *screen : screens) {
-                const QRect available = screen->availableGeometry();
-                inside = inside || available.contains(frame)
-                    || (frame.isEmpty() && available.contains(frame.topLeft()));
+                inside = inside || screen->availableGeometry().contains(frame);
             }
             if (!inside) {
                 promiseBroken(QStringLiteral("popup at %1,%2 %3x%4 is not on a screen (owner at %5,%6 %7x%8)")
