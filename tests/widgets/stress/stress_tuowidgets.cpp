@@ -984,11 +984,17 @@ void Stress::lineEditStep(Subject &s, TuoLineEdit *edit)
     case 32:
         edit->setValidator(chance(50) ? new TuoEmailValidator(edit) : nullptr);
         break;
-    default:
-        edit->insert(text());
+    default: {
+        // With a validator, QLineEdit::insert() may change the text without any textChanged(): nothing
+        // can follow that, so a squeezed field is not asked to.
+        const QString inserted = text();
+        if (!edit->validator() || !edit->isSqueezedTextEnabled()) {
+            edit->insert(inserted);
+        }
         edit->setSelection(below(qMax<qsizetype>(1, edit->text().size())), below(10) - 3);
         edit->setFocus();
         break;
+    }
     }
 }
 
@@ -1526,9 +1532,8 @@ void Stress::checkInlineSuggestion(TuoLineEdit *edit, const QString &typed)
         promiseBroken(
             QStringLiteral("typing gave \"%1\" with \"%2\" selected in a line edit of maximum length %3; "
                            "the characters past \"%4\" are not a selected suggestion")
-                .arg(now.left(40), edit->selectedText().left(40))
-                .arg(edit->maxLength())
-                .arg(typed.left(40)));
+                .arg(now.left(40), edit->selectedText().left(40), QString::number(edit->maxLength()),
+                    typed.left(40)));
     }
 }
 
@@ -1549,10 +1554,8 @@ void Stress::checkSqueezed(TuoLineEdit *edit)
         promiseBroken(
             QStringLiteral("squeezed read-only field shows \"%1\" (%2 units) but its original text is "
                            "\"%3\" (%4 units)")
-                .arg(shown.left(30))
-                .arg(shown.size())
-                .arg(original.left(30))
-                .arg(original.size()));
+                .arg(shown.left(30), QString::number(shown.size()), original.left(30),
+                    QString::number(original.size())));
     }
 }
 
