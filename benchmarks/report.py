@@ -167,6 +167,12 @@ class Report:
                 return result
         return None
 
+    def repetitions(self):
+        for b in (self.engine or {}).get("benchmarks", []):
+            if "repetitions" in b:
+                return b["repetitions"]
+        return "?"
+
     def whole(self, r, order):
         return r.get("tuo_whole_bytes_per_item_" + order, r.get("tuo_heap_bytes_per_item_" + order))
 
@@ -595,8 +601,8 @@ class Report:
             "the matches of earlier prefixes and answers a repeated or extended prefix from them: its rows "
             "are given with that cache kept (what an application gets) and with it dropped before each query, "
             "outside the timing. Every row checks that all contenders return the same number of matches. "
-            "Each figure is the fastest of the repetitions (the machine is shared; interference only adds "
-            "time)." % gb.get("prefix_sample", "2,000 sampled words"),
+            "Each figure is the fastest of %s repetitions (the machine is shared; interference only adds "
+            "time)." % (gb.get("prefix_sample", "2,000 sampled words"), self.repetitions()),
             "- Substrings: 100 pieces of 3 code units from random words, case-insensitive.",
             "- Typing: the first %s characters of %s sampled words typed one key at a time and deleted with "
             "Backspaces, word by word in turn into every contender, on the `%s` platform (Xvfb; on the "

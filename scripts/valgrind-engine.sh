@@ -14,7 +14,7 @@ build=${BUILD_DIR:-$root/build}
 if [ -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" "$@" >/dev/null
 else
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DTUO_DEVELOPER_BUILD=ON "$@" >/dev/null
 fi
 
 tests=$(cd "$build" && ctest -N -L engine | sed -n 's/^ *Test *#[0-9]*: *//p')

@@ -702,6 +702,11 @@ void TuoCompletionPrivate::clearTexts()
     texts.clear();
     freeTextSlots.clear();
     forgetWalkIndex();
+    // A large index must not outlive the items it was made for.
+    walkTexts = std::vector<quint32>();
+    walkPositions = std::vector<quint32>();
+    walkWeights = std::vector<quint32>();
+    fanout = std::vector<FanoutEntry>();
     collated = false;
     collationFailed = false;
     sortedSinceChange = 0;

@@ -61,8 +61,6 @@ class TUOCOMPLETION_EXPORT TuoCompletionMatches : public QList<TuoCompletionMatc
 public:
     /// Creates an empty list; @p sort tells whether list(true) sorts the entries by weight.
     explicit TuoCompletionMatches(bool sort);
-    /// Builds the list from an internal match collection.
-    explicit TuoCompletionMatches(const TuoCompletionMatchesWrapper &matches);
     /// Copies the entries and the sorting flag of @p other.
     TuoCompletionMatches(const TuoCompletionMatches &other);
     /// Makes this list hold the entries, in the same order, and the sorting flag of @p other.
@@ -87,6 +85,11 @@ public:
     void removeDuplicates();
 
 private:
+    // Only the engine builds lists from its internal match collections; not part of the ABI.
+    friend class TuoCompletion;
+    friend class TuoCompletionMatchesWrapper;
+    Q_DECL_HIDDEN explicit TuoCompletionMatches(const TuoCompletionMatchesWrapper &matches);
+
     std::unique_ptr<TuoCompletionMatchesPrivate> d_ptr;
     Q_DECLARE_PRIVATE(TuoCompletionMatches)
 };

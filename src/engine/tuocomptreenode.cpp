@@ -63,14 +63,6 @@ TuoCompTreeNode::~TuoCompTreeNode()
     }
 }
 
-const TuoCompTreeNode *TuoCompTreeNode::lastChild() const
-{
-    const TuoCompTreeNode *child = m_firstChild;
-    while (child && child->m_next)
-        child = child->m_next;
-    return child;
-}
-
 TuoCompTreeNode *TuoCompTreeNode::linkChild(TuoCompTreeNode *prev, QChar ch)
 {
     auto *child = new TuoCompTreeNode(ch);

@@ -923,7 +923,11 @@ void Stress::lineEditStep(Subject &s, TuoLineEdit *edit)
         break;
     case 22:
         if (!edit->completionBox(false)) {
-            edit->setCompletionBox(new TuoCompletionBox(edit));
+            // A popup of its own, or one another field already uses (and owns).
+            Subject *other = pick();
+            TuoLineEdit *otherEdit = other ? lineEditOf(*other) : nullptr;
+            TuoCompletionBox *shared = otherEdit && chance(40) ? otherEdit->completionBox(true) : nullptr;
+            edit->setCompletionBox(shared ? shared : new TuoCompletionBox(edit));
         }
         break;
     case 23: {
@@ -966,7 +970,13 @@ void Stress::lineEditStep(Subject &s, TuoLineEdit *edit)
         }
         break;
     case 30:
-        edit->setEnabled(chance(80));
+        if (chance(50)) {
+            edit->setEnabled(chance(80));
+        } else if (Subject *other = pick(); other && other->window) {
+            // The focus moves to another window, as when the user clicks there.
+            other->window->activateWindow();
+            other->widget->setFocus();
+        }
         break;
     case 31:
         edit->setClearButtonEnabled(chance(50));
@@ -1442,7 +1452,11 @@ void Stress::checkHistory(Subject &s)
 {
     auto *history = static_cast<TuoHistoryComboBox *>(s.widget.data());
     TuoCompletion *completion = history->compObj();
-    if (!s.trusted || !completion || completion != s.trustedCompletion) {
+    if (completion != s.trustedCompletion) {
+        // Another object took over (or none is left): an earlier one coming back later may hold anything.
+        s.trusted = false;
+    }
+    if (!s.trusted || !completion) {
         return;
     }
     QSet<QString> held;
@@ -1843,6 +1857,7 @@ int main(int argc, char **argv)
         "shown, %ld inline suggestions, %ld objects destroyed (%ld from inside a menu); slowest step %lld "
         "ms\n",
         rounds, steps, double(nowMs() - started) / 1000.0, coverage.menus, coverage.popups,
-        coverage.suggestions, coverage.destroyed, coverage.destroyedInMenus);
+        coverage.suggestions, coverage.destroyed, coverage.destroyedInMenus,
+        static_cast<long long>(coverage.slowestStepMs));
     return 0;
 }
