@@ -19,6 +19,11 @@
 class TuoRankedIndex;
 class TuoZoneAllocator;
 
+// A scratch buffer above this capacity (256 KiB of indexes) is given back when a call uses less than
+// an eighth of it: one long list must not keep its memory for good, while lists of usual lengths
+// reuse theirs.
+inline constexpr std::size_t keptBufferCapacity = 65536;
+
 class TuoCompletionMatchesPrivate
 {
     Q_DECLARE_PUBLIC(TuoCompletionMatches)

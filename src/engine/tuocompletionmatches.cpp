@@ -222,7 +222,7 @@ void TuoCompletionMatchesWrapper::appendWeighted(const QList<QString> &table,
     QStringList ordered(
         TableIterator { data, rows.data() }, TableIterator { data, rows.data() + rows.size() });
     // A long list once must not keep its buffer for good.
-    if (rows.capacity() > 65536 && count < rows.capacity() / 8)
+    if (rows.capacity() > keptBufferCapacity && count < rows.capacity() / 8)
         rows = std::vector<quint32>();
     texts = std::move(ordered);
     pendingEntries = std::move(pending);
