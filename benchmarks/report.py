@@ -748,6 +748,9 @@ def main(argv):
         images = report.plots(docs)
         with open(os.path.join(docs, "performance.md"), "w") as f:
             f.write(report.document(images))
+            # The ranked-matching figures have their own page (benchmarks/run-ranked.sh).
+            f.write("\nFuzzy and substring matching is measured separately: see "
+                    "[performance-ranked.md](performance-ranked.md).\n")
         print("wrote %s/performance.md and %s" % (docs, ", ".join(images)), file=sys.stderr)
     if "--readme" in argv:
         report.write_readme(argv[argv.index("--readme") + 1])

@@ -59,7 +59,7 @@ if [ -n "$missing" ]; then
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
 fi
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUO_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUO_DEVELOPER_BUILD=ON -DTUO_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF \
     -DTUO_BUILD_EXAMPLES=OFF -DTUO_BUILD_DESIGNER_PLUGIN=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target bench_engine bench_memory bench_keystroke
 
@@ -118,7 +118,7 @@ if command -v arm-linux-gnueabihf-g++ >/dev/null 2>&1 && command -v qemu-arm-sta
     && [ -d /usr/lib/arm-linux-gnueabihf/cmake/Qt6Core ]; then
     echo "== memory, 32-bit ARM under emulation" >&2
     cmake -S "$root" -B "$build_armhf" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-armhf.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DTUO_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF -DTUO_BUILD_EXAMPLES=OFF \
+        -DCMAKE_BUILD_TYPE=Release -DTUO_DEVELOPER_BUILD=ON -DTUO_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF -DTUO_BUILD_EXAMPLES=OFF \
         -DTUO_BUILD_DESIGNER_PLUGIN=OFF >/dev/null
     cmake --build "$build_armhf" -j "$jobs" --target bench_memory
     qemu-arm-static -L /usr/arm-linux-gnueabihf -E "LD_LIBRARY_PATH=$build_armhf/src:/usr/lib/arm-linux-gnueabihf" \

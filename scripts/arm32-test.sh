@@ -63,7 +63,7 @@ start=$(now)
 cmake -S "$root" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-armhf.cmake" \
     -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
-    -DTUO_BUILD_EXAMPLES=OFF -DTUO_BUILD_BENCHMARKS=OFF "$@"
+    -DTUO_BUILD_EXAMPLES=OFF -DTUO_BUILD_BENCHMARKS=OFF -DTUO_DEVELOPER_BUILD=ON "$@"
 
 cd "$build"
 # CTest restricted to the engine's tests when asked.

@@ -14,7 +14,7 @@ build=${BUILD_DIR:-$root/build}
 if [ -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" "$@" >/dev/null
 else
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DTUO_DEVELOPER_BUILD=ON "$@" >/dev/null
 fi
 
 tests=$(cd "$build" && ctest -N -L engine | sed -n 's/^ *Test *#[0-9]*: *//p')
@@ -32,7 +32,8 @@ for test in $tests; do
     binary=$(find "$build/tests" -type f -name "$test" -perm -u+x | head -n 1)
     echo "=== $test"
     start=$(date +%s)
-    if QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+    # PCRE2's JIT code (QRegularExpression) reads memory in ways memcheck cannot follow.
+    if QT_QPA_PLATFORM=offscreen QT_ENABLE_REGEXP_JIT=0 XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
         valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
             --errors-for-leak-kinds=definite,indirect --error-exitcode=1 --num-callers=40 \
             "$binary" -silent; then

@@ -296,6 +296,13 @@ void visitCaseless(const TuoCompTreeNode *root, const QString &string, Visit &&v
             stack.push_back(Frame { child, frame.depth + 1 });
     }
 }
+
+// Below this many indexes insertion sort wins: such lists come nearly sorted, and a bit set or a
+// radix sort has a set-up cost (clearing words, counting buckets) that only longer lists repay.
+constexpr std::size_t shortSortLength = 256;
+// 11-bit digits: 2048 bucket counts (8 KiB) stay in the first-level cache, and 32-bit indexes need
+// at most three passes.
+constexpr int radixDigitBits = 11;
 } // namespace
 
 void TuoCompletionPrivate::collectMatches(
@@ -314,7 +321,7 @@ void TuoCompletionPrivate::collectMatches(
     const bool mayWalk = ignoreCase || !walkIndexed || matches.count() != 0;
     const std::size_t bitsFrom
         = mayWalk && byCollation && matches.count() == 0 && collated && collatedLocale == QLocale()
-        ? std::max<std::size_t>(256, words / 4)
+        ? std::max<std::size_t>(shortSortLength, words / 4)
         : std::numeric_limits<std::size_t>::max();
     std::size_t inBits = 0;
     const auto visit = [&](const TuoCompTreeNode *end) {
@@ -528,7 +535,7 @@ void TuoCompletionPrivate::SortScratch::takeBits(std::vector<quint32> &to, std::
 void TuoCompletionPrivate::SortScratch::trim(std::size_t used)
 {
     // A long list once must not keep its buffers for good.
-    if (indexes.capacity() > 65536 && used < indexes.capacity() / 8) {
+    if (indexes.capacity() > keptBufferCapacity && used < indexes.capacity() / 8) {
         indexes = std::vector<quint32>();
         radix = std::vector<quint32>();
     }
@@ -538,9 +545,9 @@ void TuoCompletionPrivate::sortIndexes(std::vector<quint32> &indexes) const
 {
     // Indexes are distinct and below the table's size, so a long list is sorted in linear time: by
     // a bit set over the list's range when the list is dense enough in it for scanning it to pay, else by a
-    // radix sort with at most 11 bits per pass.
+    // radix sort with at most radixDigitBits bits per pass.
     const std::size_t n = indexes.size();
-    if (n < 256) {
+    if (n < shortSortLength) {
         // Insertion sort: a tree built in Sorted order yields its items in code-unit order, which is
         // mostly the collation's, so short lists are nearly sorted already.
         for (std::size_t i = 1; i < n; ++i) {
@@ -563,7 +570,7 @@ void TuoCompletionPrivate::sortIndexes(std::vector<quint32> &indexes) const
     int bits = 1;
     while (bits < 32 && (tableSize >> bits) != 0)
         ++bits;
-    const int passes = (bits + 10) / 11;
+    const int passes = (bits + radixDigitBits - 1) / radixDigitBits;
     const int digitBits = (bits + passes - 1) / passes;
     const quint32 mask = (quint32(1) << digitBits) - 1;
     std::vector<quint32> &buffer = scratch.radix;
@@ -702,6 +709,11 @@ void TuoCompletionPrivate::clearTexts()
     texts.clear();
     freeTextSlots.clear();
     forgetWalkIndex();
+    // A large index must not outlive the items it was made for.
+    walkTexts = std::vector<quint32>();
+    walkPositions = std::vector<quint32>();
+    walkWeights = std::vector<quint32>();
+    fanout = std::vector<FanoutEntry>();
     collated = false;
     collationFailed = false;
     sortedSinceChange = 0;

@@ -61,8 +61,6 @@ class TUOCOMPLETION_EXPORT TuoCompletionMatches : public QList<TuoCompletionMatc
 public:
     /// Creates an empty list; @p sort tells whether list(true) sorts the entries by weight.
     explicit TuoCompletionMatches(bool sort);
-    /// Builds the list from an internal match collection.
-    explicit TuoCompletionMatches(const TuoCompletionMatchesWrapper &matches);
     /// Copies the entries and the sorting flag of @p other.
     TuoCompletionMatches(const TuoCompletionMatches &other);
     /// Makes this list hold the entries, in the same order, and the sorting flag of @p other.
@@ -87,6 +85,11 @@ public:
     void removeDuplicates();
 
 private:
+    // Only the engine builds lists from its internal match collections; not part of the ABI.
+    friend class TuoCompletion;
+    friend class TuoCompletionMatchesWrapper;
+    Q_DECL_HIDDEN explicit TuoCompletionMatches(const TuoCompletionMatchesWrapper &matches);
+
     std::unique_ptr<TuoCompletionMatchesPrivate> d_ptr;
     Q_DECLARE_PRIVATE(TuoCompletionMatches)
 };
@@ -266,8 +269,9 @@ public:
      * returned, the best ones. postProcessMatches() is not called. The result depends only on the
      * items, the order and @p text: the same call gives the same list, whatever the machine's threads.
      *
-     * Asking again with a text that extends the last one only looks at the last one's matches; the
-     * per-item data this keeps is rebuilt after any change of the items, the order or the sorter.
+     * Asking with a text that extends an earlier one looks only at the items that could still match
+     * it; with a limit, only at those whose per-item data lets them beat the best found. That data is
+     * rebuilt on the first ranked query after any change of the items, the order or the sorter.
      */
     QList<TuoCompletionRankedMatch> substringMatches(const QString &text, int limit = -1) const;
 

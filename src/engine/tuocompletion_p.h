@@ -19,6 +19,11 @@
 class TuoRankedIndex;
 class TuoZoneAllocator;
 
+// A scratch buffer above this capacity (256 KiB of indexes) is given back when a call uses less than
+// an eighth of it: one long list must not keep its memory for good, while lists of usual lengths
+// reuse theirs.
+inline constexpr std::size_t keptBufferCapacity = 65536;
+
 class TuoCompletionMatchesPrivate
 {
     Q_DECLARE_PUBLIC(TuoCompletionMatches)
@@ -185,15 +190,16 @@ public:
     mutable std::vector<quint32> walkWeights;
     mutable qsizetype walkedSinceChange = 0;
     mutable bool walkIndexed = false;
-    // Made with the walk index: the children of every node with many of them, ordered by code unit,
-    // so that a typed text finds its way down without scanning long sibling lists. Such a node keeps
-    // the place of its children here in its (otherwise unused) text index.
+    // Made with the walk index: the children of every node with fanoutFrom or more of them, ordered by
+    // code unit, so that a typed text finds its way down without a sibling scan, which costs a cache
+    // miss per sibling (measured: from four children on, the lookup pays for its 16 bytes per child).
+    // Such a node keeps the place of its children here in its (otherwise unused) text index.
     struct FanoutEntry
     {
         char16_t unit;
         const TuoCompTreeNode *child;
     };
-    static constexpr quint32 fanoutFrom = 16;
+    static constexpr quint32 fanoutFrom = 4;
     mutable std::vector<FanoutEntry> fanout;
     const TuoCompTreeNode *findChildIndexed(const TuoCompTreeNode *node, QChar ch) const;
     void indexFanout() const;

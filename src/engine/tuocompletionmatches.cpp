@@ -222,7 +222,7 @@ void TuoCompletionMatchesWrapper::appendWeighted(const QList<QString> &table,
     QStringList ordered(
         TableIterator { data, rows.data() }, TableIterator { data, rows.data() + rows.size() });
     // A long list once must not keep its buffer for good.
-    if (rows.capacity() > 65536 && count < rows.capacity() / 8)
+    if (rows.capacity() > keptBufferCapacity && count < rows.capacity() / 8)
         rows = std::vector<quint32>();
     texts = std::move(ordered);
     pendingEntries = std::move(pending);
@@ -279,60 +279,6 @@ QStringList TuoCompletionMatchesWrapper::list() const
     return texts;
 }
 
-namespace {
-// Walks the items below node in tree-walk order without recursion: a stack frame per branching node,
-// one shared text buffer. visit(endNode, text) is called once per item.
-template<typename Visit>
-void walkItems(const TuoCompTreeNode *node, const QString &prefix, Visit &&visit)
-{
-    struct Frame
-    {
-        const TuoCompTreeNode *nextChild;
-        qsizetype prefixLength;
-    };
-    std::vector<Frame> stack;
-    QString text = prefix;
-    stack.push_back(Frame { node->firstChild(), text.size() });
-    while (!stack.empty()) {
-        Frame &frame = stack.back();
-        const TuoCompTreeNode *child = frame.nextChild;
-        if (!child) {
-            stack.pop_back();
-            continue;
-        }
-        frame.nextChild = child->next();
-        text.truncate(frame.prefixLength);
-        if (!child->isEndNode())
-            text.append(child->character());
-        const TuoCompTreeNode *n = child;
-        while (n->childCount() == 1) {
-            n = n->firstChild();
-            if (n->isEndNode())
-                break;
-            text.append(n->character());
-        }
-        if (n->isEndNode())
-            visit(n, text);
-        if (n->childCount() >= 2)
-            stack.push_back(Frame { n->firstChild(), text.size() });
-    }
-}
-} // namespace
-
-void collectItemsBelow(const TuoCompTreeNode *node, const QString &prefix,
-    TuoCompletionMatchesWrapper &matches, bool withWeights)
-{
-    walkItems(node, prefix, [&](const TuoCompTreeNode *end, QString &text) {
-        if (withWeights) {
-            // Appended to the buffer; the next item truncates it again.
-            text.append(QLatin1Char(':'));
-            text.append(QString::number(end->weight()));
-        }
-        // A fresh copy, so the buffer stays unshared and keeps growing in place.
-        matches.append(int(end->weight()), QString(text.constData(), text.size()));
-    });
-}
-
 void collectStoredItemsBelow(const TuoCompTreeNode *node, const QList<QString> &texts,
     TuoCompletionMatchesWrapper &matches, bool withWeights)
 {
@@ -375,6 +321,11 @@ TuoCompletionMatches::TuoCompletionMatches(const TuoCompletionMatchesWrapper &ma
     reserve(texts.size());
     for (auto it = texts.crbegin(); it != texts.crend(); ++it)
         append(TuoCompletionMatchEntry { 1, *it });
+}
+
+TuoCompletionMatches TuoCompletionMatchesWrapper::toMatches() const
+{
+    return TuoCompletionMatches(*this);
 }
 
 TuoCompletionMatches::TuoCompletionMatches(const TuoCompletionMatches &other)

@@ -71,6 +71,9 @@ public:
     QString first() const { return list().first(); }
     QString last() const { return list().last(); }
 
+    // The matches as the engine hands them out.
+    TuoCompletionMatches toMatches() const;
+
 private:
     friend class TuoCompletionMatches;
 
@@ -98,13 +101,8 @@ private:
     mutable std::optional<QLocale> sortedLocale;
 };
 
-// Appends every item below node to matches, each as prefix followed by the characters on its path, in
-// tree-walk order; with withWeights each text also gets a colon and its weight in decimal.
-TUOCOMPLETION_TESTS_EXPORT void collectItemsBelow(const TuoCompTreeNode *node, const QString &prefix,
-    TuoCompletionMatchesWrapper &matches, bool withWeights);
-
-// For a completion object's tree, whose end nodes carry the indexes of their texts in texts: the same
-// as collectItemsBelow, appending (shared) copies of the stored texts instead of building each one.
+// Appends every item below node to matches in tree-walk order, as (shared) copies of the texts their
+// end nodes index in texts; with withWeights each text also gets a colon and its weight in decimal.
 void collectStoredItemsBelow(const TuoCompTreeNode *node, const QList<QString> &texts,
     TuoCompletionMatchesWrapper &matches, bool withWeights);
 

@@ -7,13 +7,17 @@
 #include <vector>
 
 namespace {
+// Two pages: 256 of our 32-byte nodes per block, so that a short list wastes little and a long one
+// needs few blocks to look up on every release.
+constexpr std::size_t nodeBlockSize = 8192;
+
 // The zone nodes are taken from and given back to. It stays valid after the static reference has
 // been released at exit, as long as a completion object still holds the zone.
 TuoZoneAllocator *nodeZone = nullptr;
 
 QSharedPointer<TuoZoneAllocator> createNodeZone()
 {
-    nodeZone = new TuoZoneAllocator(8192);
+    nodeZone = new TuoZoneAllocator(nodeBlockSize);
     return QSharedPointer<TuoZoneAllocator>(nodeZone, [](TuoZoneAllocator *zone) {
         if (nodeZone == zone)
             nodeZone = nullptr;
@@ -22,7 +26,7 @@ QSharedPointer<TuoZoneAllocator> createNodeZone()
 }
 } // namespace
 
-static_assert(8192 % alignof(TuoCompTreeNode) == 0, "zone blocks must hold whole aligned nodes");
+static_assert(nodeBlockSize % alignof(TuoCompTreeNode) == 0, "zone blocks must hold whole aligned nodes");
 
 QSharedPointer<TuoZoneAllocator> TuoCompTreeNode::m_alloc = createNodeZone();
 
@@ -61,14 +65,6 @@ TuoCompTreeNode::~TuoCompTreeNode()
         }
         delete node;
     }
-}
-
-const TuoCompTreeNode *TuoCompTreeNode::lastChild() const
-{
-    const TuoCompTreeNode *child = m_firstChild;
-    while (child && child->m_next)
-        child = child->m_next;
-    return child;
 }
 
 TuoCompTreeNode *TuoCompTreeNode::linkChild(TuoCompTreeNode *prev, QChar ch)

@@ -41,8 +41,6 @@ public:
     quint32 weight() const { return m_weight; }
     quint32 childCount() const { return m_childCount; }
     const TuoCompTreeNode *firstChild() const { return m_firstChild; }
-    // Walks the children.
-    const TuoCompTreeNode *lastChild() const;
     const TuoCompTreeNode *next() const { return m_next; }
     bool isEndNode() const { return m_character.unicode() == 0; }
     quint32 textIndex() const { return m_textIndex; }
@@ -86,7 +84,7 @@ public:
 
     // The zone every node comes from. Completion objects hold a reference, so the zone outlives the
     // static one at process exit for as long as any of them still exists.
-    static TUOCOMPLETION_EXPORT QSharedPointer<TuoZoneAllocator> m_alloc;
+    static QSharedPointer<TuoZoneAllocator> m_alloc;
 
 private:
     Q_DISABLE_COPY(TuoCompTreeNode)

@@ -3,6 +3,7 @@
 #include "tuocombobox.h"
 #include "tuocombobox_p.h"
 
+#include "tuocompletionbox_p.h"
 #include "tuolineedit.h"
 
 void TuoComboBoxPrivate::applyPopupSettings(TuoLineEdit *edit) const
@@ -57,7 +58,7 @@ void TuoComboBox::setCompletionMaxVisibleItems(int count)
 int TuoComboBox::completionMaxVisibleItems() const
 {
     Q_D(const TuoComboBox);
-    return d->maxVisibleItems.value_or(15);
+    return d->maxVisibleItems.value_or(TuoCompletionBoxPrivate::defaultMaxVisibleItems);
 }
 
 void TuoComboBox::setCompletionWrapAround(bool enable)

@@ -69,7 +69,9 @@ public:
     bool highlightMatches = false;
     bool wrapAround = true;
     bool widenToContents = false;
-    int maxVisibleItems = 15;
+    // Enough rows to choose from at a glance without covering most of a small screen.
+    static constexpr int defaultMaxVisibleItems = 15;
+    int maxVisibleItems = defaultMaxVisibleItems;
     QList<QList<int>> highlightPositions;
     // Created on first use; the delegate it replaced is kept to be put back.
     TuoCompletionBoxHighlightDelegate *highlightDelegate = nullptr;

@@ -25,7 +25,7 @@ TuoHistoryComboBoxPrivate::~TuoHistoryComboBoxPrivate() = default;
 void TuoHistoryComboBoxPrivate::init(bool useCompletion)
 {
     Q_Q(TuoHistoryComboBox);
-    q->setMaxCount(50);
+    q->setMaxCount(defaultMaxCount);
     if (useCompletion) {
         if (TuoCompletion *completion = q->completionObject(true)) {
             completion->setOrder(TuoCompletion::Weighted);

@@ -23,6 +23,9 @@ public:
     ~TuoHistoryComboBoxPrivate() override;
 
     void init(bool useCompletion);
+
+    // Enough recent entries to find one again, few enough to look through.
+    static constexpr int defaultMaxCount = 50;
     void rotateUp();
     void rotateDown();
     void addClearHistoryAction(QMenu *menu);

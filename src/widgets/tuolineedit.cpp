@@ -394,8 +394,15 @@ QSize TuoLineEdit::clearButtonUsedSize() const
     if (!isClearButtonEnabled()) {
         return QSize(-1, -1);
     }
-    const int icon = height() < 34 ? 16 : 32;
-    return QSize(icon + 6, icon + 2);
+    // The button's icon is small in a field of usual height and large in a tall one; the button adds
+    // a margin around it.
+    constexpr int largeIconFromHeight = 34;
+    constexpr int smallIcon = 16;
+    constexpr int largeIcon = 32;
+    constexpr int marginWidth = 6;
+    constexpr int marginHeight = 2;
+    const int icon = height() < largeIconFromHeight ? smallIcon : largeIcon;
+    return QSize(icon + marginWidth, icon + marginHeight);
 }
 
 void TuoLineEdit::mouseDoubleClickEvent(QMouseEvent *e)
@@ -790,13 +797,14 @@ bool TuoLineEditPrivate::copyFullSelection(bool toClipboard) const
     int start = q->selectionStart();
     int end = start + q->selectedText().length();
 
-    if (start >= head + 3) {
-        start = start - 3 - head + tail;
+    const int dotsLength = int(dots.size());
+    if (start >= head + dotsLength) {
+        start = start - dotsLength - head + tail;
     } else if (start > head) {
         start = head;
     }
-    if (end >= head + 3) {
-        end = end - 3 - head + tail;
+    if (end >= head + dotsLength) {
+        end = end - dotsLength - head + tail;
     } else if (end > head) {
         end = tail;
     }

@@ -25,6 +25,10 @@
 #include <utility>
 
 namespace {
+// QLineEdit gives its clear-button action no public handle but this name, set after creating it;
+// clearButtonSignal() in the tests presses the button itself and fails if Qt changes the name.
+constexpr QLatin1String clearButtonActionName("_q_qlineeditclearaction");
+
 QKeySequence keyOf(const QKeyEvent *e)
 {
     return QKeySequence(QKeyCombination::fromCombined(e->key() | int(e->modifiers())));
@@ -33,6 +37,22 @@ QKeySequence keyOf(const QKeyEvent *e)
 bool isPrintable(const QString &keyText)
 {
     return !keyText.isEmpty() && keyText.at(0).isPrint();
+}
+
+// The base menu ends its editing entries with a separator before "Select All"; "Clear" joins them
+// there. Some Qt versions name the entry, others only show its shortcut behind a tab, so both are
+// looked for; null when neither is there.
+QAction *clearEntryAnchor(const QList<QAction *> &actions)
+{
+    const QString selectAllKeys
+        = QLatin1Char('\t') + QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText);
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        QAction *action = actions.at(i);
+        if (action->objectName() == QLatin1String("select-all") || action->text().endsWith(selectAllKeys)) {
+            return i > 0 && actions.at(i - 1)->isSeparator() ? actions.at(i - 1) : action;
+        }
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -403,11 +423,9 @@ bool TuoLineEditPrivate::claimsShortcut(QKeyEvent *e) const
         return true;
     }
 
-    // The xcb platform binds Control+E and Control+U in line edits (end of line, delete to start);
-    // their key codes differ only in bit 0x10.
-    const int combined = e->key() | int(e->modifiers());
-    if (QGuiApplication::platformName() == QLatin1String("xcb")
-        && (combined & ~0x10) == (int(Qt::ControlModifier) | Qt::Key_E)) {
+    // The xcb platform binds Control+E and Control+U in line edits (end of line, delete to start).
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && e->modifiers() == Qt::ControlModifier
+        && (e->key() == Qt::Key_E || e->key() == Qt::Key_U)) {
         return true;
     }
 
@@ -434,9 +452,8 @@ bool TuoLineEdit::event(QEvent *e)
     }
     case QEvent::ChildAdded:
         if (QObject *child = static_cast<QChildEvent *>(e)->child()) {
-            // The base line edit names its clear-button action only after creating it.
             connect(child, &QObject::objectNameChanged, this, [this, child](const QString &name) {
-                if (name == QLatin1String("_q_qlineeditclearaction")) {
+                if (name == clearButtonActionName) {
                     if (auto *action = qobject_cast<QAction *>(child)) {
                         connect(action, &QAction::triggered, this, &TuoLineEdit::clearButtonClicked,
                             Qt::UniqueConnection);
@@ -485,18 +502,15 @@ QMenu *TuoLineEdit::createStandardContextMenu()
     // Everything created here belongs to the menu, so that deleting the menu leaves nothing behind
     // in the line edit.
     if (!isReadOnly()) {
-        const QList<QAction *> actions = menu->actions();
-        QAction *anchor = actions.size() >= 8 ? actions.at(7) : nullptr;
-        if (anchor) {
-            auto *clearAction = new QAction(
-                QIcon::fromTheme(QStringLiteral("edit-clear")), tr("C&lear", "@action:inmenu"), menu);
-            clearAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine));
-            connect(clearAction, &QAction::triggered, this, &QLineEdit::clear);
-            if (text().isEmpty()) {
-                clearAction->setEnabled(false);
-            }
-            menu->insertAction(anchor, clearAction);
+        auto *clearAction = new QAction(
+            QIcon::fromTheme(QStringLiteral("edit-clear")), tr("C&lear", "@action:inmenu"), menu);
+        clearAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine));
+        connect(clearAction, &QAction::triggered, this, &QLineEdit::clear);
+        if (text().isEmpty()) {
+            clearAction->setEnabled(false);
         }
+        // Where Qt's menu looks different, the entry still belongs in it, at its end.
+        menu->insertAction(clearEntryAnchor(menu->actions()), clearAction);
     }
 
     if (!compObj() || isReadOnly() || !TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {

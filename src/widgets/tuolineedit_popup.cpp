@@ -4,6 +4,7 @@
 #include "tuolineedit_p.h"
 
 #include "tuocompletionbox.h"
+#include "tuocompletionbox_p.h"
 
 #include <QScopedValueRollback>
 
@@ -109,7 +110,9 @@ void TuoLineEdit::setMaxVisibleItems(int count)
 int TuoLineEdit::maxVisibleItems() const
 {
     Q_D(const TuoLineEdit);
-    return d->completionBox ? d->completionBox->maxVisibleItems() : qMax(1, d->maxVisibleItems.value_or(15));
+    return d->completionBox
+        ? d->completionBox->maxVisibleItems()
+        : qMax(1, d->maxVisibleItems.value_or(TuoCompletionBoxPrivate::defaultMaxVisibleItems));
 }
 
 void TuoLineEdit::setWrapAround(bool enable)

@@ -6,6 +6,7 @@
 // list passed through the sorter. Random operations with fixed seeds; after each, the answers of
 // both must agree exactly: lists, weighted lists, items, substring matches, completions and their
 // signals.
+#include "treewalks.h"
 #include "tuocompletionmatcheswrapper_p.h"
 #include "tuocomptreenode_p.h"
 
@@ -78,7 +79,7 @@ public:
         TuoCompletionMatchesWrapper matches(m_sorter, m_order);
         bool flag = false;
         collect(string, matches, flag);
-        return TuoCompletionMatches(matches);
+        return matches.toMatches();
     }
     QStringList items() const
     {

@@ -54,7 +54,7 @@ void tst_TuoCompletionMatches::fromInsertionAccumulator()
     TuoCompletionMatchesWrapper accumulator(sorter, TuoCompletion::Insertion);
     accumulator.append(7, QStringLiteral("xyz"));
     accumulator.append(3, QStringLiteral("xyw"));
-    const TuoCompletionMatches matches(accumulator);
+    const TuoCompletionMatches matches = accumulator.toMatches();
     QVERIFY(matches.sorting());
     // Read back from the last entry to the first, every entry weighing 1.
     QCOMPARE(static_cast<const Entries &>(matches), (Entries { entry(1, "xyw"), entry(1, "xyz") }));
@@ -71,7 +71,7 @@ void tst_TuoCompletionMatches::fromSortedAccumulator()
     accumulator.append(1, QStringLiteral("a"));
     accumulator.append(1, QStringLiteral("c"));
     accumulator.append(1, QStringLiteral("b"));
-    const TuoCompletionMatches matches(accumulator);
+    const TuoCompletionMatches matches = accumulator.toMatches();
     QVERIFY(!matches.sorting());
     QCOMPARE(
         matches.list(true), (QStringList { QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a") }));
@@ -85,7 +85,7 @@ void tst_TuoCompletionMatches::fromWeightedAccumulator()
     accumulator.append(5, QStringLiteral("xb"));
     accumulator.append(1, QStringLiteral("xc"));
     // Copied in the order of appending while the accumulator has not been read ...
-    const TuoCompletionMatches unread(accumulator);
+    const TuoCompletionMatches unread = accumulator.toMatches();
     QVERIFY(unread.sorting());
     QCOMPARE(
         static_cast<const Entries &>(unread), (Entries { entry(3, "xa"), entry(5, "xb"), entry(1, "xc") }));
@@ -93,7 +93,7 @@ void tst_TuoCompletionMatches::fromWeightedAccumulator()
         (QStringList { QStringLiteral("xc"), QStringLiteral("xb"), QStringLiteral("xa") }));
     // ... and as its list() left them afterwards.
     accumulator.list();
-    const TuoCompletionMatches read(accumulator);
+    const TuoCompletionMatches read = accumulator.toMatches();
     QCOMPARE(
         static_cast<const Entries &>(read), (Entries { entry(1, "xc"), entry(3, "xa"), entry(5, "xb") }));
 }

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 TuoCompletion authors
 // SPDX-License-Identifier: MIT
+#include "treewalks.h"
 #include "tuocomptreenode_p.h"
 
 #include <QTest>
@@ -32,7 +33,7 @@ bool consistent(const TuoCompTreeNode *node)
         if (!consistent(child))
             return false;
     }
-    return count == node->childCount() && last == node->lastChild();
+    return count == node->childCount() && last == lastChild(node);
 }
 } // namespace
 
@@ -153,7 +154,7 @@ void tst_TuoCompTreeNode::removeChildIgnoresStrangers()
     root.removeChild(&stranger);
     QCOMPARE(dump(&root), QStringLiteral("a(0) b(0)"));
 
-    TuoCompTreeNode *last = const_cast<TuoCompTreeNode *>(root.lastChild());
+    TuoCompTreeNode *last = const_cast<TuoCompTreeNode *>(lastChild(&root));
     root.removeChild(last);
     QCOMPARE(dump(&root), QStringLiteral("a(0)"));
     QVERIFY(consistent(&root));

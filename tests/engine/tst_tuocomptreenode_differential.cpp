@@ -5,6 +5,7 @@
 // a vector and links them exactly as the insertion and removal rules say, and require the same
 // children in the same order, the same weights and counts, and that removal reports the removed
 // item's text index.
+#include "treewalks.h"
 #include "tuocomptreenode_p.h"
 
 #include <QTest>
@@ -117,7 +118,7 @@ QString dump(const TuoCompTreeNode *node)
             out += dump(child) + QLatin1Char(' ');
             last = child;
         }
-        if (last != node->lastChild()) {
+        if (last != lastChild(node)) {
             out += QStringLiteral("<bad last child>");
         }
         out += QLatin1Char(')');

@@ -241,7 +241,7 @@ void tst_TuoPathCompletion::unreadableDirectoriesGiveNothing()
 void tst_TuoPathCompletion::leavingADirectoryCancelsItsListing()
 {
     makeDir(QStringLiteral("big"));
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 100000; ++i)
         makeFile(QStringLiteral("big/entry%1").arg(i));
     TuoPathCompletion comp;
     comp.setBaseDirectory(tmp->path());
@@ -253,9 +253,9 @@ void tst_TuoPathCompletion::leavingADirectoryCancelsItsListing()
     QCOMPARE(comp.items().size(), 2);
 
     // Back to the big directory: all of it arrives.
-    const QStringList big = complete(comp, QStringLiteral("big/entry19999"));
-    QCOMPARE(big, (strings({ "big/entry19999" })));
-    QCOMPARE(comp.items().size(), 20000);
+    const QStringList big = complete(comp, QStringLiteral("big/entry99999"));
+    QCOMPARE(big, (strings({ "big/entry99999" })));
+    QCOMPARE(comp.items().size(), 100000);
 }
 
 void tst_TuoPathCompletion::deliversInBatches()

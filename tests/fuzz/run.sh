@@ -21,7 +21,7 @@ work=${FUZZ_CORPUS_DIR:-$build/corpus-work}
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER="${CXX:-clang++}" -DCMAKE_CXX_FLAGS="$flags" \
-    -DTUO_BUILD_FUZZER=ON -DTUO_BUILD_EXAMPLES=OFF -DTUO_BUILD_DESIGNER_PLUGIN=OFF >/dev/null
+    -DTUO_DEVELOPER_BUILD=ON -DTUO_BUILD_FUZZER=ON -DTUO_BUILD_EXAMPLES=OFF -DTUO_BUILD_DESIGNER_PLUGIN=OFF >/dev/null
 cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-2}" --target fuzz_tuocompletion
 
 mkdir -p "$work" "$build/artifacts"

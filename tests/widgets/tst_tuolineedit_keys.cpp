@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -699,18 +700,29 @@ void TestTuoLineEditKeys::claimedKeyBeatsApplicationShortcut()
 
 void TestTuoLineEditKeys::clearButtonSignal()
 {
+    // Through the button the user clicks, not Qt's internal name for its action, so that a Qt
+    // release that renames the action fails here.
+    const auto clearButtonAction = [this]() -> QAction * {
+        for (auto *button : le->findChildren<QToolButton *>()) {
+            if (button->isVisibleTo(le) && button->defaultAction()) {
+                return button->defaultAction();
+            }
+        }
+        return nullptr;
+    };
     QSignalSpy clicked(le, &TuoLineEdit::clearButtonClicked);
     le->setClearButtonEnabled(true);
-    auto *action = le->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
-    QVERIFY(action);
     le->setText(QStringLiteral("something"));
+    QAction *action = clearButtonAction();
+    QVERIFY(action);
     action->trigger();
     QCOMPARE(clicked.count(), 1);
 
     // Switching the button off and on again does not double the signal.
     le->setClearButtonEnabled(false);
     le->setClearButtonEnabled(true);
-    action = le->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
+    le->setText(QStringLiteral("something"));
+    action = clearButtonAction();
     QVERIFY(action);
     clicked.clear();
     action->trigger();

@@ -15,7 +15,7 @@ seconds=${1:-90}
 [ $# -gt 0 ] && shift
 build=${STRESS_BUILD_DIR:-$root/build-asan}
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTUO_SANITIZE=ON -DTUO_BUILD_EXAMPLES=OFF >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTUO_DEVELOPER_BUILD=ON -DTUO_SANITIZE=ON -DTUO_BUILD_EXAMPLES=OFF >/dev/null
 cmake --build "$build" -j"${STRESS_BUILD_JOBS:-4}" --target stress_tuowidgets
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
