@@ -751,6 +751,9 @@ def main(argv):
             # The ranked-matching figures have their own page (benchmarks/run-ranked.sh).
             f.write("\nFuzzy and substring matching is measured separately: see "
                     "[performance-ranked.md](performance-ranked.md).\n")
+            # So is path completion in a large directory (benchmarks/bench_paths).
+            f.write("\nPath completion in a directory of 100,000 entries, beside QCompleter on a "
+                    "QFileSystemModel: see [performance-paths.md](performance-paths.md).\n")
         print("wrote %s/performance.md and %s" % (docs, ", ".join(images)), file=sys.stderr)
     if "--readme" in argv:
         report.write_readme(argv[argv.index("--readme") + 1])
