@@ -69,10 +69,5 @@
         <comment>@title:menu</comment>
         <translation>Text Completion</translation>
     </message>
-    <message>
-        <source>1</source>
-        <comment>Italic placeholder text in line edits: 0 no, 1 yes</comment>
-        <translation>1</translation>
-    </message>
 </context>
 </TS>

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "tuocompletionbox.h"
 #include "tuocompletionbox_p.h"
-#include "tuolineedit.h"
-#include "tuolineedit_p.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -245,9 +243,8 @@ bool TuoCompletionBox::eventFilter(QObject *object, QEvent *event)
             if (d->tabHandling && modifiers == Qt::NoModifier) {
                 down();
                 if (count() == 1) {
-                    if (auto *lineEdit = qobject_cast<TuoLineEdit *>(owner)) {
-                        const QString text = currentItem() ? currentItem()->text() : QString();
-                        lineEdit->doCompletion(text);
+                    if (d->completeRow) {
+                        d->completeRow(currentItem() ? currentItem()->text() : QString());
                     } else {
                         hide();
                     }
@@ -999,11 +996,8 @@ void TuoCompletionBoxPrivate::followOwnerLooks()
         q->setFont(ownerWidget->font());
     }
     QPalette palette = ownerWidget->palette();
-    // A line edit dims its highlight while it shows a suggestion; the current row keeps the normal one.
-    if (auto *lineEdit = qobject_cast<TuoLineEdit *>(ownerWidget)) {
-        const TuoLineEditPrivate *edit = TuoLineEditPrivate::get(lineEdit);
-        palette.setBrush(QPalette::All, QPalette::Highlight, edit->normalHighlightColor);
-        palette.setBrush(QPalette::All, QPalette::HighlightedText, edit->normalHighlightedTextColor);
+    if (adjustPalette) {
+        adjustPalette(palette);
     }
     if (q->palette() != palette) {
         q->setPalette(palette);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+#include <functional>
 #include <utility>
 
 class QAbstractItemDelegate;
@@ -53,6 +54,8 @@ public:
         , q_ptr(q)
     { }
 
+    static TuoCompletionBoxPrivate *get(TuoCompletionBox *box) { return box->d_func(); }
+
     // With widenToContents: the width the shown rows need, at most the owner's screen's.
     int widestShownRow() const;
     bool needsResize() const;
@@ -60,6 +63,12 @@ public:
     // The owner is our Qt parent, so it outlives us: a plain pointer is enough.
     QWidget *ownerWidget;
     QString cancelledText;
+    // Set by the widget that adopts the popup, so that the popup knows no widget class above it.
+    // Tab on the only row hands the row's text to completeRow, and hides the popup without it.
+    std::function<void(const QString &)> completeRow;
+    // Adjusts the owner's palette for the popup, for an owner whose own colours change while it shows
+    // a suggestion.
+    std::function<void(QPalette &)> adjustPalette;
     bool tabHandling = true;
     bool shownAbove = false;
     bool activateOnSelect = true;

@@ -5,6 +5,7 @@
 
 #include "tuoauthorized_p.h"
 #include "tuocompletionbox.h"
+#include "tuocompletionbox_p.h"
 #include "tuoconfig_p.h"
 #include "tuocursor_p.h"
 #include "tuolineediturldropeventfilter_p.h"
@@ -37,7 +38,6 @@ TuoLineEditPrivate::TuoLineEditPrivate(TuoLineEdit *owner)
     , trapReturnKey(false)
     , squeezedTextEnabled(false)
     , inCompletion(false)
-    , italicPlaceholder(false)
     , tripleClickPending(false)
 { }
 
@@ -50,15 +50,6 @@ bool TuoLineEditPrivate::isAutoSuggestMode(TuoCompletion::CompletionMode mode)
 void TuoLineEditPrivate::setUp()
 {
     Q_Q(TuoLineEdit);
-    userSelection = true;
-    urlDropsEnabled = true;
-    autoSuggest = false;
-    inKeyHandling = false;
-    trapReturnKey = false;
-    squeezedTextEnabled = false;
-    inCompletion = false;
-    completionBox = nullptr;
-
     if (!backspacePerformsCompletionRead) {
         TuoSharedConfig::Ptr config = TuoSharedConfig::openConfig(
             QString(), TuoConfig::OpenFlags(TuoConfig::ReadAll), QStandardPaths::GenericConfigLocation);
@@ -70,11 +61,6 @@ void TuoLineEditPrivate::setUp()
 
     urlDropFilter = new TuoLineEditUrlDropEventFilter(q);
 
-    const QString italic
-        = TuoLineEdit::tr("1", "Italic placeholder text in line edits: 0 no, 1 yes").trimmed();
-    italicPlaceholder = italic != QLatin1String("0");
-
-    tripleClickPending = false;
     savedBackgroundRole = q->backgroundRole();
     q->setContextMenuPolicy(Qt::DefaultContextMenu);
     TuoCursor::setAutoHideCursor(q, true, true);
@@ -96,9 +82,7 @@ void TuoLineEditPrivate::setUp()
         }
     });
 
-    if (urlDropsEnabled) {
-        q->installEventFilter(urlDropFilter);
-    }
+    q->installEventFilter(urlDropFilter);
 
     const QPalette p = q->palette();
     if (!normalHighlightedTextColor.isValid()) {
@@ -440,11 +424,6 @@ void TuoLineEdit::mouseReleaseEvent(QMouseEvent *e)
     }
 }
 
-void TuoLineEdit::paintEvent(QPaintEvent *e)
-{
-    QLineEdit::paintEvent(e);
-}
-
 // Popup integration
 
 TuoCompletionBox *TuoLineEdit::completionBox(bool create)
@@ -466,6 +445,21 @@ void TuoLineEdit::setCompletionBox(TuoCompletionBox *box)
         return;
     }
     d->completionBox = box;
+    // The popup may be handed in by an owner that outlives this line edit.
+    TuoCompletionBoxPrivate *boxPrivate = TuoCompletionBoxPrivate::get(box);
+    boxPrivate->completeRow = [edit = QPointer<TuoLineEdit>(this)](const QString &text) {
+        if (edit) {
+            edit->doCompletion(text);
+        }
+    };
+    // The line edit dims its highlight while it shows a suggestion; the current row keeps the normal one.
+    boxPrivate->adjustPalette = [edit = QPointer<TuoLineEdit>(this)](QPalette &palette) {
+        if (edit) {
+            const TuoLineEditPrivate *owner = edit->d_func();
+            palette.setBrush(QPalette::All, QPalette::Highlight, owner->normalHighlightColor);
+            palette.setBrush(QPalette::All, QPalette::HighlightedText, owner->normalHighlightedTextColor);
+        }
+    };
     if (d->highlightMatches != -1) {
         box->setHighlightMatches(d->highlightMatches == 1);
     }

@@ -357,8 +357,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     /// Starts the interval in which a further left press selects the whole text.
     void mouseDoubleClickEvent(QMouseEvent *e) override;
-    /// Paints as QLineEdit does.
-    void paintEvent(QPaintEvent *e) override;
     /// Squeezes the full text again for the new width.
     void resizeEvent(QResizeEvent *e) override;
     /// Shows createStandardContextMenu(), announced with aboutToShowContextMenu() first.

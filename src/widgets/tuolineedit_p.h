@@ -107,7 +107,6 @@ public:
     bool trapReturnKey : 1;
     bool squeezedTextEnabled : 1;
     bool inCompletion : 1;
-    bool italicPlaceholder : 1;
     bool tripleClickPending : 1;
     // Set while our own setters change the text, so that takeTextSetPast() leaves their changes alone.
     bool ownTextChange = false;
