@@ -702,7 +702,8 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
 ## What stands in the way of the goals not met
 
 - **Typing p50 against QCompleter with uniform rows.** With the same number of visible rows the popup
-  is about 1.1–1.2× QCompleter's at p50 on the word list; p99 is at or below it. perf of the two runs
+  is 1.15–1.25× QCompleter's at p50 and 1.0–1.1× at p99 in this run (other runs on this shared
+  machine put p99 at 0.9–1.0×). perf of the two runs
   on the word list (1,600 keys each, same sample count in all): painting and the X11 traffic are the
   same for both (`paintAndFlush` 1,747 against 1,842 samples); the difference is the key's own work,
   `TuoLineEdit::doCompletion` 780 samples against 240 in `QCompleter::complete`. Of those 780, 515 are
@@ -710,11 +711,19 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
   matches makes 3,400 row objects) and dropping them when it shrinks (101), the range of changed texts
   (118), the height (49); the engine is 101. QCompleter's popup reads a proxy model and builds no rows.
   Below 4,096 matches every match is a row, so that every list a user scrolls by hand behaves exactly
-  as a `QListWidget`: that is where most of the gap lies. Measured in one run on the word list, with
+  as a `QListWidget`: that is where most of the gap lies. Measured in an earlier run on the word list, with
   the threshold lowered to 1,024 in a scratch build, p50 was 1.27 ms against 1.21 ms for QCompleter
   with 15 rows (1.05×), against 1.37 ms and 1.16 ms (1.17×) with 4,096 in the same run; a threshold
   that low would change what `count()` and `item()` see for lists a user does scroll through. What
   remains is the line edit's own refresh (the engine's listing, the height, the range of texts).
+- **p99 under 16 ms on the million paths.** Typed words reach the paths through their first
+  directory ("s" lists 575,731 of them, "sh" 564,644; "share/..."), and the slowest keys of both
+  contenders are those (in this run 36–41 ms for the popup at 92,000 to 575,000 matches, 33–63 ms for
+  QCompleter with uniform rows at 575,731). The popup makes 128 rows of them; what remains grows with
+  the matches: the line edit asks the engine for `allMatches()`, a list of every match, which the
+  popup then holds (the earlier profile of the million phrases put 93 % of such a key in building that
+  list). Under 16 ms there would take a listing that is not copied per key (a view of the engine's walk
+  index handed to the popup), a change of the interface between line edit, engine and popup.
 - **Each at its default.** The popup shows 15 rows, QCompleter 7: painting 8 more rows costs about
   0.2 ms a key, as the QCompleter rows with 7 and with 15 rows show; with 7 rows each (the popup's
   `maxVisibleItems` set to 7) the gap is the one above.
@@ -742,6 +751,9 @@ def main(argv):
             # The ranked-matching figures have their own page (benchmarks/run-ranked.sh).
             f.write("\nFuzzy and substring matching is measured separately: see "
                     "[performance-ranked.md](performance-ranked.md).\n")
+            # So is path completion in a large directory (benchmarks/bench_paths).
+            f.write("\nPath completion in a directory of 100,000 entries, beside QCompleter on a "
+                    "QFileSystemModel: see [performance-paths.md](performance-paths.md).\n")
         print("wrote %s/performance.md and %s" % (docs, ", ".join(images)), file=sys.stderr)
     if "--readme" in argv:
         report.write_readme(argv[argv.index("--readme") + 1])

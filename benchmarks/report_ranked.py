@@ -142,8 +142,9 @@ for s in sets:
             d["query"], d["ours"], d["fzf"], ", ".join("`%s`" % x for x in d["only_fzf"]) or "none",
             ", ".join("`%s`" % x for x in d["only_ours"]) or "none"))
 w("")
-w("Where the rules differ: fzf matches an accented Latin letter to the plain one (the items only fzf "
-  "lists above hold é, è, ü and the like; we compare code points, folded only in case), and its "
+w("Where the rules differ: fzf matches an accented Latin letter to the plain one (every item only fzf "
+  "lists above holds é, è, ü or the like; we compare code points, folded only in case; the run keeps "
+  "12 differing texts with 3 items each, so the rest of the differences are not shown), and its "
   "query is a search expression (a leading `'`, `^` or `!`, a trailing `$`, spaces and `|` are "
   "operators), where ours is the typed characters as they are. Its order is its own and is not compared. "
   "QCompleter's contains filter is caseless throughout; ours is exact as soon as the text holds a capital.")

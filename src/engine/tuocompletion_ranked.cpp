@@ -464,10 +464,15 @@ QList<TuoCompletionRankedMatch> TuoRankedIndex::query(
     const char32_t firstFolded = foldCase(parsed.points[0]);
     const quint64 firstBit = quint64(1) << bitOf(firstFolded);
     const int firstSlot = exactBit(firstFolded) ? bitOf(firstFolded) : -1;
+    // A later character right after the previous one needs their pair in the item; without it
+    // there is a gap, which costs at least gapPoints + 1.
     int later = 0;
     std::vector<quint64> laterBits;
+    std::vector<quint64> laterPairs;
     for (std::size_t i = 1; i < parsed.points.size(); ++i) {
-        laterBits.push_back(quint64(1) << bitOf(foldCase(parsed.points[i])));
+        const char32_t folded = foldCase(parsed.points[i]);
+        laterBits.push_back(quint64(1) << bitOf(folded));
+        laterPairs.push_back(quint64(1) << pairBitOf(foldCase(parsed.points[i - 1]), folded));
         later += matchPoints + consecutivePoints;
     }
     const auto bound = [&](quint32 index) {
@@ -479,8 +484,11 @@ QList<TuoCompletionRankedMatch> TuoRankedIndex::query(
             : (itemMasks.wordStarts & firstBit) ? matchPoints + wordStartPoints - 1
                                                 : matchPoints - 1;
         most += later;
-        for (const quint64 bit : laterBits)
-            most += (itemMasks.wordStarts & bit) ? wordStartPoints : 0;
+        for (std::size_t i = 0; i < laterBits.size(); ++i) {
+            most += (itemMasks.wordStarts & laterBits[i]) ? wordStartPoints : 0;
+            if (!(itemMasks.pairs & laterPairs[i]))
+                most -= consecutivePoints + gapPoints + 1;
+        }
         return most;
     };
     // The exact score, or none (substring: -1) for no match.

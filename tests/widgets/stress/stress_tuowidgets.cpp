@@ -984,11 +984,17 @@ void Stress::lineEditStep(Subject &s, TuoLineEdit *edit)
     case 32:
         edit->setValidator(chance(50) ? new TuoEmailValidator(edit) : nullptr);
         break;
-    default:
-        edit->insert(text());
+    default: {
+        // With a validator, QLineEdit::insert() may change the text without any textChanged(): nothing
+        // can follow that, so a squeezed field is not asked to.
+        const QString inserted = text();
+        if (!edit->validator() || !edit->isSqueezedTextEnabled()) {
+            edit->insert(inserted);
+        }
         edit->setSelection(below(qMax<qsizetype>(1, edit->text().size())), below(10) - 3);
         edit->setFocus();
         break;
+    }
     }
 }
 
@@ -1459,6 +1465,15 @@ void Stress::checkHistory(Subject &s)
     if (!s.trusted || !completion) {
         return;
     }
+    // Two histories sharing one completion object each fill it with their own texts: the promise is
+    // one history's, so a shared object is no longer held to it.
+    for (const Subject &other : subjects) {
+        auto *otherHistory = qobject_cast<TuoHistoryComboBox *>(other.widget.data());
+        if (&other != &s && otherHistory && otherHistory->compObj() == completion) {
+            s.trusted = false;
+            return;
+        }
+    }
     QSet<QString> held;
     const bool weighted = completion->order() == TuoCompletion::Weighted;
     const QStringList items = completion->items();
@@ -1526,9 +1541,8 @@ void Stress::checkInlineSuggestion(TuoLineEdit *edit, const QString &typed)
         promiseBroken(
             QStringLiteral("typing gave \"%1\" with \"%2\" selected in a line edit of maximum length %3; "
                            "the characters past \"%4\" are not a selected suggestion")
-                .arg(now.left(40), edit->selectedText().left(40))
-                .arg(edit->maxLength())
-                .arg(typed.left(40)));
+                .arg(now.left(40), edit->selectedText().left(40), QString::number(edit->maxLength()),
+                    typed.left(40)));
     }
 }
 
@@ -1549,10 +1563,8 @@ void Stress::checkSqueezed(TuoLineEdit *edit)
         promiseBroken(
             QStringLiteral("squeezed read-only field shows \"%1\" (%2 units) but its original text is "
                            "\"%3\" (%4 units)")
-                .arg(shown.left(30))
-                .arg(shown.size())
-                .arg(original.left(30))
-                .arg(original.size()));
+                .arg(shown.left(30), QString::number(shown.size()), original.left(30),
+                    QString::number(original.size())));
     }
 }
 
@@ -1584,12 +1596,11 @@ void Stress::check()
         if (TuoCompletionBox *box = edit ? edit->completionBox(false) : nullptr; box && box->isVisible()) {
             ++coverage.popups;
             const QRect frame = box->frameGeometry();
-            bool inside = false;
+            // An empty popup (shown with no rows) has nothing on screen to misplace.
+            bool inside = frame.isEmpty();
             const QList<QScreen *> screens = QGuiApplication::screens();
             for (QScreen *screen : screens) {
-                const QRect available = screen->availableGeometry();
-                inside = inside || available.contains(frame)
-                    || (frame.isEmpty() && available.contains(frame.topLeft()));
+                inside = inside || screen->availableGeometry().contains(frame);
             }
             if (!inside) {
                 promiseBroken(QStringLiteral("popup at %1,%2 %3x%4 is not on a screen (owner at %5,%6 %7x%8)")
