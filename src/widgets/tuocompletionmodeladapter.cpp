@@ -193,14 +193,19 @@ void TuoRowTextList::insert(int position, std::vector<QString> &&texts)
     root = merge(merge(before, build(std::move(texts))), after);
 }
 
+TuoRowTextList::Cut TuoRowTextList::cut(int position, int count)
+{
+    Cut parts;
+    Node *rest = nullptr;
+    split(root, position, parts.before, rest);
+    split(rest, count, parts.block, parts.after);
+    root = nullptr;
+    return parts;
+}
+
 void TuoRowTextList::remove(int position, int count, const std::function<void(QString &&)> &removed)
 {
-    Node *before = nullptr;
-    Node *middle = nullptr;
-    Node *after = nullptr;
-    split(root, position, before, middle);
-    Node *block = nullptr;
-    split(middle, count, block, after);
+    const auto [before, block, after] = cut(position, count);
     root = merge(before, after);
     inOrder(block, [&removed](Node *node) {
         removed(std::move(node->text));
@@ -210,12 +215,7 @@ void TuoRowTextList::remove(int position, int count, const std::function<void(QS
 
 void TuoRowTextList::move(int position, int count, int target)
 {
-    Node *before = nullptr;
-    Node *middle = nullptr;
-    Node *after = nullptr;
-    split(root, position, before, middle);
-    Node *block = nullptr;
-    split(middle, count, block, after);
+    const auto [before, block, after] = cut(position, count);
     Node *rest = merge(before, after);
     Node *head = nullptr;
     Node *tail = nullptr;
@@ -225,12 +225,7 @@ void TuoRowTextList::move(int position, int count, int target)
 
 void TuoRowTextList::update(int position, int count, const std::function<void(QString &)> &visit)
 {
-    Node *before = nullptr;
-    Node *middle = nullptr;
-    Node *after = nullptr;
-    split(root, position, before, middle);
-    Node *block = nullptr;
-    split(middle, count, block, after);
+    const auto [before, block, after] = cut(position, count);
     inOrder(block, [&visit](Node *node) { visit(node->text); });
     root = merge(merge(before, block), after);
 }

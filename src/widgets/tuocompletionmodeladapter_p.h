@@ -50,6 +50,15 @@ private:
     static void refresh(Node *node);
     static void split(Node *node, int count, Node *&first, Node *&rest);
     static Node *merge(Node *first, Node *second);
+    // Takes the count rows from position out of the tree, which is left empty until the caller
+    // merges the parts back.
+    struct Cut
+    {
+        Node *before = nullptr;
+        Node *block = nullptr;
+        Node *after = nullptr;
+    };
+    Cut cut(int position, int count);
     static void destroy(Node *node);
     static void inOrder(Node *node, const std::function<void(Node *)> &visit);
     Node *build(std::vector<QString> &&texts);
