@@ -16,7 +16,8 @@
 // Names: prefix/<contender>/<length>[/<data>], substring/<contender>[/<data>], setitems/<order>[/<data>]
 // (and setitems/insertion/one_at_a_time), collation/<when>, scaling/<order>/<count>/<list|shuffled>
 // (million_phrases, or every tenth of it) and the same with /paths (million_paths), sort/paths (std::sort
-// of the shuffled million paths). Per-query times are real_time / queries.
+// of the million paths shuffled as the scaling rows shuffle them) and sort/paths/100000 (of every tenth).
+// Per-query times are real_time / queries.
 //
 // Every query row checks its answer: the matches of one pass over its queries must equal those of the
 // sorted vector (substrings: of the linear scan), or the run stops. The engine's query benchmarks make
@@ -548,8 +549,16 @@ void registerAll()
             }
         }
     }
+    // The limit building from a shuffled list is measured against, and how it scales by itself.
     add(
-        "sort/paths", [](benchmark::State &s) { sortItems(s, dataSet("/million_paths").items()); },
+        "sort/paths",
+        [](benchmark::State &s) { sortItems(s, bench::shuffled(dataSet("/million_paths").sorted())); },
+        benchmark::kMillisecond);
+    add(
+        "sort/paths/100000",
+        [](benchmark::State &s) {
+            sortItems(s, bench::shuffled(bench::everyTenth(dataSet("/million_paths").sorted())));
+        },
         benchmark::kMillisecond);
 }
 } // namespace

@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: MIT
 // Per-key latency of typing into a completing line edit: the first four characters of 200 sampled
 // words are typed one key at a time and then deleted with four Backspaces, word by word in turn into
-// each contender: a TuoLineEdit in ModeDropdownList and QLineEdits with a QCompleter popup (sorted
-// model; plain, with uniform row sizes, and with uniform rows and 15 visible rows like the engine's
-// popup; the uniform ones also made to forget their earlier prefixes before each key), on the word
+// each contender: a TuoLineEdit in ModeDropdownList (its popup's default of 15 visible rows, and 7 like
+// QCompleter's) and QLineEdits with a QCompleter popup (sorted model; plain, with uniform row sizes,
+// and with uniform rows and 15 visible rows like the engine's popup; the uniform ones also made to
+// forget their earlier prefixes before each key), on the word
 // list and on two sets of a million items the typed words reach: the words plus two-word phrases, and
 // the words plus paths under the real directories below /usr, written relative to /usr. Prints JSON
 // (or writes it to --out=). --words-only leaves out the million items, --contender=<names> runs only
@@ -33,7 +34,6 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -103,29 +103,12 @@ struct Run
     int rowMismatches = 0;
 };
 
-// The word list plus generated items until there are a million distinct ones, shuffled.
-template<typename Make>
-QStringList fillToMillion(Make &&make)
-{
-    std::vector<QString> items(bench::words().cbegin(), bench::words().cend());
-    std::sort(items.begin(), items.end());
-    items.erase(std::unique(items.begin(), items.end()), items.end());
-    std::mt19937 random(bench::seed);
-    while (qsizetype(items.size()) < bench::millionCount) {
-        const qsizetype need = bench::millionCount - qsizetype(items.size());
-        for (qsizetype i = 0; i < need; ++i)
-            items.push_back(make(random));
-        std::sort(items.begin(), items.end());
-        items.erase(std::unique(items.begin(), items.end()), items.end());
-    }
-    std::shuffle(items.begin(), items.end(), std::mt19937(bench::seed));
-    return QStringList(items.cbegin(), items.cend());
-}
-
+// The word list plus two-word phrases (made here as QStrings: a string builder of temporaries would
+// outlive them).
 QStringList millionPhrases()
 {
     const QStringList &words = bench::words();
-    return fillToMillion([&words](std::mt19937 &random) -> QString {
+    return bench::fillToMillion([&words](std::mt19937 &random) -> QString {
         std::uniform_int_distribution<qsizetype> pick(0, words.size() - 1);
         const QString &first = words.at(pick(random));
         return first + QLatin1Char(' ') + words.at(pick(random));
@@ -136,27 +119,22 @@ QStringList millionPhrases()
 // "share/...", "lib/...", "include/..."), and an extension found there.
 QStringList millionPaths()
 {
-    QStringList directories;
-    QStringList extensions;
     const QDir usr(QStringLiteral("/usr"));
-    QDirIterator it(usr.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.isDir() && !info.isSymLink())
-            directories.append(usr.relativeFilePath(path));
-        const QString suffix = info.suffix();
-        if (!info.isDir() && !suffix.isEmpty() && suffix.size() <= 4)
+    QStringList directories;
+    for (const QString &directory : bench::usrDirectories())
+        directories.append(usr.relativeFilePath(directory));
+    QStringList extensions;
+    for (const QString &path : bench::usrPaths()) {
+        const QString suffix = QFileInfo(path).suffix();
+        if (!suffix.isEmpty() && suffix.size() <= 4 && !path.endsWith(QLatin1Char('/')))
             extensions.append(suffix);
     }
-    std::sort(directories.begin(), directories.end());
     std::sort(extensions.begin(), extensions.end());
     extensions.erase(std::unique(extensions.begin(), extensions.end()), extensions.end());
     if (directories.isEmpty() || extensions.isEmpty())
         return {};
     const QStringList &words = bench::words();
-    return fillToMillion([&](std::mt19937 &random) -> QString {
+    return bench::fillToMillion([&](std::mt19937 &random) -> QString {
         std::uniform_int_distribution<qsizetype> pickDirectory(0, directories.size() - 1);
         std::uniform_int_distribution<qsizetype> pickWord(0, words.size() - 1);
         std::uniform_int_distribution<qsizetype> pickExtension(0, extensions.size() - 1);
@@ -270,12 +248,18 @@ std::unique_ptr<QWidget> makeWindow(QLineEdit *edit)
     return window;
 }
 
-Contender makeTuo(const QString &data, const QStringList &items)
+// visibleRows 0: the popup's default of 15.
+Contender makeTuo(const QString &data, const QStringList &items, int visibleRows = 0)
 {
     Contender c;
-    c.run = Run { QStringLiteral("tuolineedit"), data, items.size(), {}, {}, {}, 0, 0, 0 };
+    QString name = QStringLiteral("tuolineedit");
+    if (visibleRows > 0)
+        name += QString::number(visibleRows);
+    c.run = Run { name, data, items.size(), {}, {}, {}, 0, 0, 0 };
     auto *edit = new TuoLineEdit;
     edit->setCompletionMode(TuoCompletion::ModeDropdownList);
+    if (visibleRows > 0)
+        edit->completionBox()->setMaxVisibleItems(visibleRows);
     edit->completionObject()->setItems(items);
     c.edit = edit;
     c.window = makeWindow(edit);
@@ -413,6 +397,8 @@ int main(int argc, char **argv)
         };
         if (wanted("tuolineedit"))
             contenders.push_back(makeTuo(name, items));
+        if (wanted("tuolineedit7"))
+            contenders.push_back(makeTuo(name, items, 7));
         if (wanted("qcompleter"))
             contenders.push_back(makeCompleter(name, sortedList, false));
         if (wanted("qcompleter_uniform"))

@@ -5,6 +5,7 @@
 
     report.py RESULTS_DIR                 print the summary table, write RESULTS_DIR/summary.md
     report.py RESULTS_DIR --docs DOCS_DIR also write DOCS_DIR/performance.md and its plots
+    ... --readme README.md                rewrite the README's headline ratios (between its markers)
 
 Every figure in the summary and in performance.md is read from the JSON; nothing is typed in by
 hand except the notes on what the profiles showed.
@@ -17,27 +18,55 @@ import sys
 
 ORDERS = ("insertion", "sorted", "weighted")
 LENGTHS = (1, 2, 3, 5)
+# Engine data sets: the suffix of the benchmark names and how the page names them.
+ENGINE_SETS = [
+    ("", "words", "104,334 words"),
+    ("/paths", "paths", "every path below /usr"),
+    ("/million_phrases", "million_phrases", "1,000,000: words and two-word phrases"),
+    ("/million_paths", "million_paths", "1,000,000: words and generated paths"),
+]
+# Where the goals of the engine hold: the word list and the real paths.
+GOAL_SETS = ("", "/paths")
 PREFIX_CONTENDERS = [
     ("tuo_insertion", "TuoCompletion, Insertion order"),
     ("tuo_sorted", "TuoCompletion, Sorted order"),
     ("tuo_weighted", "TuoCompletion, Weighted order"),
-    ("qcompleter_sorted", "QCompleter, sorted model"),
-    ("qcompleter_unsorted", "QCompleter, unsorted model"),
+    ("qcompleter_sorted", "QCompleter, sorted model, cache dropped"),
+    ("qcompleter_sorted_cached", "QCompleter, sorted model, cache kept"),
+    ("qcompleter_unsorted", "QCompleter, unsorted model, cache dropped"),
+    ("qcompleter_unsorted_cached", "QCompleter, unsorted model, cache kept"),
     ("vector", "sorted std::vector, equal_range"),
 ]
 SUBSTRING_CONTENDERS = [
     ("tuo_insertion", "TuoCompletion, Insertion order"),
     ("tuo_sorted", "TuoCompletion, Sorted order"),
     ("tuo_weighted", "TuoCompletion, Weighted order"),
-    ("qcompleter_contains", "QCompleter, MatchContains"),
+    ("qcompleter_contains", "QCompleter, MatchContains, cache dropped"),
+    ("qcompleter_contains_cached", "QCompleter, MatchContains, cache kept"),
     ("linear_scan", "linear scan, QString::contains"),
 ]
 KEY_CONTENDERS = [
-    ("tuolineedit", "TuoLineEdit, ModeDropdownList"),
-    ("qcompleter", "QLineEdit + QCompleter"),
-    ("qcompleter_uniform", "QLineEdit + QCompleter, uniform rows"),
-    ("qcompleter_uniform15", "QLineEdit + QCompleter, uniform rows, 15 visible"),
+    ("tuolineedit", "TuoLineEdit, ModeDropdownList (15 rows)"),
+    ("tuolineedit7", "TuoLineEdit, ModeDropdownList, 7 rows"),
+    ("qcompleter", "QCompleter (7 rows)"),
+    ("qcompleter_uniform", "QCompleter, uniform rows (7 rows)"),
+    ("qcompleter_uniform15", "QCompleter, uniform rows, 15 rows"),
+    ("qcompleter_uniform_nocache", "QCompleter, uniform rows (7 rows), cache dropped per key"),
+    ("qcompleter_uniform15_nocache", "QCompleter, uniform rows, 15 rows, cache dropped per key"),
 ]
+KEY_SETS = [
+    ("words", "104,334 words"),
+    ("phrases", "1,000,000: words and two-word phrases"),
+    ("paths", "1,000,000: words and directory/word.ext paths"),
+]
+MEMORY_SETS = [
+    ("words", "104,334 words"),
+    ("paths", "every path below /usr"),
+    ("million", "1,000,000: words and phrases"),
+    ("million_paths", "1,000,000: words and generated paths"),
+]
+README_BEGIN = "<!-- headline ratios: benchmarks/report.py writes from here -->"
+README_END = "<!-- headline ratios end -->"
 
 
 def load(path):
@@ -116,15 +145,15 @@ class Report:
 
     # ---- data ----------------------------------------------------------------------------
 
-    def prefix(self, contender, length):
-        return per_query(self.runs, "prefix/%s/%d" % (contender, length))
+    def prefix(self, contender, length, suffix=""):
+        return per_query(self.runs, "prefix/%s/%d%s" % (contender, length, suffix))
 
-    def matches(self, length):
-        b = self.runs.get("prefix/vector/%d" % length)
+    def matches(self, length, suffix=""):
+        b = self.runs.get("prefix/vector/%d%s" % (length, suffix))
         return b.get("matches_per_query") if b else None
 
-    def substring(self, contender):
-        return per_query(self.runs, "substring/" + contender)
+    def substring(self, contender, suffix=""):
+        return per_query(self.runs, "substring/" + contender + suffix)
 
     def key_run(self, contender, data):
         for run in (self.keys or {}).get("runs", []):
@@ -138,79 +167,111 @@ class Report:
                 return result
         return None
 
+    def whole(self, r, order):
+        return r.get("tuo_whole_bytes_per_item_" + order, r.get("tuo_heap_bytes_per_item_" + order))
+
     # ---- goals ---------------------------------------------------------------------------
+
+    def worst_prefix_ratio(self, order, suffix, against):
+        worst = None
+        for length in LENGTHS:
+            tuo, other = self.prefix("tuo_" + order, length, suffix), self.prefix(against, length, suffix)
+            if tuo and other:
+                worst = max(worst or 0, tuo / other)
+        return worst
+
+    def key_goal_rows(self):
+        rows = []
+        tuo_name = "tuolineedit"
+        for data, label in KEY_SETS:
+            tuo = self.key_run(tuo_name, data)
+            if not tuo:
+                continue
+            for mine, other, how in (("tuolineedit", "qcompleter_uniform15", "uniform rows, both 15 rows"),
+                                     ("tuolineedit7", "qcompleter_uniform", "uniform rows, both 7 rows"),
+                                     ("tuolineedit", "qcompleter_uniform",
+                                      "uniform rows, each at its default (15 / 7 rows)")):
+                tuo = self.key_run(mine, data)
+                qc = self.key_run(other, data)
+                if not tuo or not qc:
+                    continue
+                for p in ("p50", "p99"):
+                    ratio = tuo[p + "_us"] / qc[p + "_us"]
+                    rows.append(("3. typing %s, %s, against QCompleter with its cache kept, %s" % (p, label, how),
+                                 "%s vs %s (%s)" % (fmt_ms(tuo[p + "_us"]), fmt_ms(qc[p + "_us"]),
+                                                    fmt_ratio(ratio)),
+                                 "≤ 1.0×", verdict(ratio <= 1.0)))
+            tuo = self.key_run(tuo_name, data)
+            if data != "words":
+                rows.append(("3. typing p99, %s" % label, fmt_ms(tuo["p99_us"]), "< 16 ms",
+                             verdict(tuo["p99_us"] < 16000)))
+        checked = [r for r in (self.keys or {}).get("runs", [])]
+        if checked:
+            bad = [r for r in checked if r["row_mismatches"] or r["keys_with_popup"] != r["keys_expecting_popup"]]
+            rows.append(("4. typing: every contender shows exactly the matches after every key (the benchmark "
+                         "fails otherwise)", "%d of %d runs differ" % (len(bad), len(checked)), "0",
+                         verdict(not bad)))
+        return rows
 
     def goals(self):
         rows = []
-        # 1. Prefix listing.
-        for order in ("insertion", "sorted"):
-            worst_qc = worst_vec = None
-            for length in LENGTHS:
-                tuo = self.prefix("tuo_" + order, length)
-                qc = self.prefix("qcompleter_sorted", length)
-                vec = self.prefix("vector", length)
-                if None in (tuo, qc, vec):
-                    continue
-                worst_qc = max(worst_qc or 0, tuo / qc)
-                worst_vec = max(worst_vec or 0, tuo / vec)
-            if worst_qc is not None:
-                rows.append(("1. prefix listing, %s order, against QCompleter on a sorted model" % order.capitalize(),
-                             "worst %s" % fmt_ratio(worst_qc), "≤ 1.0×", verdict(worst_qc <= 1.0)))
-                rows.append(("1. prefix listing, %s order, against the sorted vector" % order.capitalize(),
-                             "worst %s" % fmt_ratio(worst_vec), "≤ 3.0×", verdict(worst_vec <= 3.0)))
-        best = None
-        for length in LENGTHS:
-            tuo = self.prefix("tuo_insertion", length)
-            unsorted = self.prefix("qcompleter_unsorted", length)
-            if tuo and unsorted:
-                best = min(best or 1e99, unsorted / tuo)
-        if best is not None:
-            rows.append(("1. QCompleter on an unsorted model beaten by (Insertion order)", "at least %.0f×" % best,
-                         "≥ 10×", verdict(best >= 10)))
-        # 2. Keystrokes.
-        tuo = self.key_run("tuolineedit", "words")
-        qc = self.key_run("qcompleter_uniform", "words")
-        if tuo and qc:
-            for p in ("p50", "p99"):
-                ratio = tuo[p + "_us"] / qc[p + "_us"]
-                rows.append(("2. keystroke %s, words, against QCompleter with uniform rows" % p,
-                             "%s vs %s (%s)" % (fmt_ms(tuo[p + "_us"]), fmt_ms(qc[p + "_us"]), fmt_ratio(ratio)),
-                             "≤ 1.0×", verdict(ratio <= 1.0)))
-        million = self.key_run("tuolineedit", "million")
-        if million:
-            rows.append(("2. keystroke p99, 1,000,000 items", fmt_ms(million["p99_us"]), "< 16 ms",
-                         verdict(million["p99_us"] < 16000)))
-        # 3. Substring.
-        qc = self.substring("qcompleter_contains")
-        if qc:
-            worst = max(self.substring("tuo_" + o) / qc for o in ORDERS if self.substring("tuo_" + o))
-            rows.append(("3. substring completion against QCompleter MatchContains", "worst %s" % fmt_ratio(worst),
-                         "≤ 1.0×", verdict(worst <= 1.0)))
-        # 4. Memory.
-        for label, memory in (("64-bit", self.memory), ("32-bit ARM", self.memory32)):
-            words = self.memory_result(memory, "words")
-            if not words:
+        # 2. Prefix listing against the sorted vector.
+        for suffix, _, label in ENGINE_SETS:
+            if suffix not in GOAL_SETS:
                 continue
-            base = words["string_list_bytes_per_item"]
-            tree = words["tuo_tree_bytes_per_item_insertion"]
-            total = words["tuo_heap_bytes_per_item_insertion"]
-            rows.append(("4. tree memory per word, %s" % label,
-                         "%.0f B vs %.0f B (%s)" % (tree, base, fmt_ratio(tree / base)), "≤ 2.0×",
-                         verdict(tree / base <= 2.0)))
-            rows.append(("4. everything the object holds per word, %s (tree, text table, texts)" % label,
-                         "%.0f B (%s)" % (total, fmt_ratio(total / base)), "(≤ 2.0× for the tree)",
-                         verdict(total / base <= 2.0)))
-        # 5. Building.
-        for order in ORDERS:
-            for arrangement in ("list", "shuffled"):
-                small = self.runs.get("scaling/%s/100000/%s" % (order, arrangement))
-                large = self.runs.get("scaling/%s/1000000/%s" % (order, arrangement))
-                if small and large:
-                    ratio = large["us"] / small["us"]
-                    rows.append(("5. setItems 1,000,000 / 100,000, %s order, %s" % (order.capitalize(),
-                                 "list order" if arrangement == "list" else "shuffled"),
-                                 "%.1f×" % ratio, "≤ 10×", verdict(ratio <= 10)))
-        return rows
+            for order in ORDERS:
+                worst = self.worst_prefix_ratio(order, suffix, "vector")
+                if worst is not None:
+                    rows.append(("2. prefix listing, %s order, %s, against the sorted vector (lengths 1, 2, 3, 5)"
+                                 % (order.capitalize(), label), "worst %s" % fmt_ratio(worst), "≤ 1.5×",
+                                 verdict(worst <= 1.5)))
+        # 2. Substring completion against QCompleter's contains filter.
+        for suffix, _, label in ENGINE_SETS:
+            if suffix not in GOAL_SETS:
+                continue
+            for cache in ("", "_cached"):
+                qc = self.substring("qcompleter_contains" + cache, suffix)
+                tuo = [self.substring("tuo_" + o, suffix) for o in ORDERS]
+                if qc and all(tuo):
+                    worst = max(t / qc for t in tuo)
+                    rows.append(("2. substring completion, %s, against QCompleter MatchContains with its cache %s "
+                                 "(worst order)" % (label, "kept" if cache else "dropped"),
+                                 "worst %s" % fmt_ratio(worst), "≤ 0.7×", verdict(worst <= 0.7)))
+        # 2. Memory of the whole object.
+        for build, memory in (("64-bit", self.memory), ("32-bit ARM", self.memory32)):
+            for data, label in MEMORY_SETS:
+                r = self.memory_result(memory, data)
+                if not r or data not in ("words", "paths"):
+                    continue
+                base = r["string_list_bytes_per_item"]
+                worst = max(self.whole(r, o) for o in ORDERS if self.whole(r, o) is not None)
+                rows.append(("2. memory of the whole object (tree, text table, caches after queries), %s, %s, "
+                             "worst order" % (label, build),
+                             "%.0f B vs %.0f B (%s)" % (worst, base, fmt_ratio(worst / base)), "≤ 2.0×",
+                             verdict(worst / base <= 2.0)))
+        # 2. Building.
+        for data, label in (("", "phrases"), ("/paths", "paths")):
+            worst = None
+            for order in ORDERS:
+                for arrangement in ("list", "shuffled"):
+                    small = self.runs.get("scaling/%s/100000/%s%s" % (order, arrangement, data))
+                    large = self.runs.get("scaling/%s/1000000/%s%s" % (order, arrangement, data))
+                    if small and large:
+                        worst = max(worst or 0, large["us"] / small["us"])
+            if worst is not None:
+                rows.append(("2. setItems 1,000,000 / 100,000 %s (every order, list order and shuffled)" % label,
+                             "worst %.1f×" % worst, "≤ 10×", verdict(worst <= 10)))
+        sort = self.runs.get("sort/paths")
+        if sort:
+            for order in ORDERS:
+                build = self.runs.get("scaling/%s/1000000/shuffled/paths" % order)
+                if build:
+                    ratio = build["us"] / sort["us"]
+                    rows.append(("2. setItems of 1,000,000 shuffled paths, %s order, against std::sort of them"
+                                 % order.capitalize(), "%s vs %s (%.1f×)" % (fmt_us(build["us"]), fmt_us(sort["us"]),
+                                                                             ratio),
+                                 "≤ 3×", verdict(ratio <= 3)))
+        return self.key_goal_rows() + rows
 
     # ---- tables --------------------------------------------------------------------------
 
@@ -220,91 +281,116 @@ class Report:
             lines.append("| %s | %s | %s | %s |" % row)
         return "\n".join(lines)
 
-    def prefix_table(self):
+    def prefix_table(self, suffix):
         head = "| contender | " + " | ".join("%d char%s" % (n, "s" if n > 1 else "") for n in LENGTHS) + " |"
         lines = [head, "|---|" + "---|" * len(LENGTHS)]
         lines.append("| matches per query | " + " | ".join(
-            "%.0f" % self.matches(n) if self.matches(n) else "–" for n in LENGTHS) + " |")
+            "%.0f" % self.matches(n, suffix) if self.matches(n, suffix) else "–" for n in LENGTHS) + " |")
         for key, label in PREFIX_CONTENDERS:
-            lines.append("| %s | " % label + " | ".join(fmt_us(self.prefix(key, n)) for n in LENGTHS) + " |")
-        for order in ("insertion", "sorted"):
+            cells = [self.prefix(key, n, suffix) for n in LENGTHS]
+            if any(cells):
+                lines.append("| %s | " % label + " | ".join(fmt_us(c) for c in cells) + " |")
+        for order in ORDERS:
             ratios = []
             for n in LENGTHS:
-                tuo, qc, vec = self.prefix("tuo_" + order, n), self.prefix("qcompleter_sorted", n), self.prefix("vector", n)
-                ratios.append("%s / %s" % (fmt_ratio(tuo / qc), fmt_ratio(tuo / vec)) if None not in (tuo, qc, vec) else "–")
-            lines.append("| %s order: × QCompleter sorted / × vector | " % order.capitalize() + " | ".join(ratios) + " |")
+                tuo = self.prefix("tuo_" + order, n, suffix)
+                vec = self.prefix("vector", n, suffix)
+                qc = self.prefix("qcompleter_sorted", n, suffix)
+                qck = self.prefix("qcompleter_sorted_cached", n, suffix)
+                ratios.append(" / ".join(fmt_ratio(tuo / x) if tuo and x else "–" for x in (vec, qc, qck)))
+            lines.append("| %s order: × vector / × QCompleter (cache dropped) / × QCompleter (cache kept) | "
+                         % order.capitalize() + " | ".join(ratios) + " |")
         return "\n".join(lines)
 
     def substring_table(self):
-        lines = ["| contender | per query | matches |", "|---|---|---|"]
+        sets = [(s, label) for s, _, label in ENGINE_SETS if self.substring("linear_scan", s)]
+        lines = ["| contender | " + " | ".join(label for _, label in sets) + " |", "|---|" + "---|" * len(sets)]
         for key, label in SUBSTRING_CONTENDERS:
-            b = self.runs.get("substring/" + key)
-            lines.append("| %s | %s | %s |" % (label, fmt_us(self.substring(key)),
-                                              "%.0f" % b["matches_per_query"] if b else "–"))
+            lines.append("| %s | " % label + " | ".join(fmt_us(self.substring(key, s)) for s, _ in sets) + " |")
+        counts = []
+        for s, _ in sets:
+            b = self.runs.get("substring/linear_scan" + s)
+            counts.append("%.0f" % b["matches_per_query"] if b and "matches_per_query" in b else "–")
+        lines.append("| matches per query | " + " | ".join(counts) + " |")
         return "\n".join(lines)
 
     def key_table(self):
-        lines = ["| data | contender | p50 | p95 | p99 | max | mean | popup shown |", "|---|---|---|---|---|---|---|---|"]
-        for data in ("words", "million"):
-            for key, label in KEY_CONTENDERS:
+        lines = ["| data | contender | p50 | p95 | p99 | max | mean | CPU p50 | CPU p99 | popup shown |",
+                 "|---|---|---|---|---|---|---|---|---|---|"]
+        for data, label in KEY_SETS:
+            for key, name in KEY_CONTENDERS:
                 run = self.key_run(key, data)
                 if not run:
                     continue
-                lines.append("| %s | %s | %s | %s | %s | %s | %s | %d/%d |" % (
-                    "104,334 words" if data == "words" else "1,000,000 items", label, fmt_ms(run["p50_us"]),
-                    fmt_ms(run["p95_us"]), fmt_ms(run["p99_us"]), fmt_ms(run["max_us"]), fmt_ms(run["mean_us"]),
-                    run["keys_with_popup"], run["keys_expecting_popup"]))
+                lines.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %d/%d |" % (
+                    label, name, fmt_ms(run["p50_us"]), fmt_ms(run["p95_us"]), fmt_ms(run["p99_us"]),
+                    fmt_ms(run["max_us"]), fmt_ms(run["mean_us"]), fmt_ms(run.get("cpu_p50_us")),
+                    fmt_ms(run.get("cpu_p99_us")), run["keys_with_popup"], run["keys_expecting_popup"]))
         return "\n".join(lines)
 
     def key_positions_table(self):
         names = ["1st char", "2nd", "3rd", "4th", "⌫ to 3", "⌫ to 2", "⌫ to 1", "⌫ to 0"]
         lines = ["| data | contender | " + " | ".join(names) + " |", "|---|---|" + "---|" * 8]
-        for data in ("words", "million"):
-            for key, label in KEY_CONTENDERS:
+        for data, label in KEY_SETS:
+            first = True
+            for key, name in KEY_CONTENDERS:
                 run = self.key_run(key, data)
                 if not run:
                     continue
+                if first and run.get("matches"):
+                    m = run["matches"]
+                    lines.append("| %s | matches (median) | " % data + " | ".join(
+                        "{:,.0f}".format(statistics.median(m[k::8])) for k in range(8)) + " |")
+                    first = False
                 lat = run["latencies_us"]
                 medians = [statistics.median(lat[k::8]) for k in range(8)]
-                lines.append("| %s | %s | " % (data, label) + " | ".join(fmt_ms(m) for m in medians) + " |")
+                lines.append("| %s | %s | " % (data, name) + " | ".join(fmt_ms(m) for m in medians) + " |")
         return "\n".join(lines)
 
     def memory_table(self):
-        lines = ["| build | data | QStringList (QCompleter's model) | sorted vector | tree nodes | "
-                 "tree + text table + texts | node size |", "|---|---|---|---|---|---|---|"]
-        for label, memory in (("64-bit", self.memory), ("32-bit ARM (qemu)", self.memory32)):
-            for data in ("words", "million"):
+        lines = ["| build | data | QStringList (QCompleter's model) | sorted vector | tree nodes, Insertion | "
+                 "whole object, Insertion / Sorted / Weighted | × QStringList (worst) | node size |",
+                 "|---|---|---|---|---|---|---|---|"]
+        for build, memory in (("64-bit", self.memory), ("32-bit ARM (qemu)", self.memory32)):
+            for data, label in MEMORY_SETS:
                 r = self.memory_result(memory, data)
                 if not r:
                     continue
-                lines.append("| %s | %s | %.0f B | %.0f B | %.0f B | %.0f B | %d B |" % (
-                    label, "104,334 words" if data == "words" else "1,000,000 items",
-                    r["string_list_bytes_per_item"], r["sorted_vector_bytes_per_item"],
-                    r["tuo_tree_bytes_per_item_insertion"], r["tuo_heap_bytes_per_item_insertion"],
-                    memory["node_bytes"]))
+                wholes = [self.whole(r, o) for o in ORDERS]
+                worst = max(w for w in wholes if w is not None)
+                lines.append("| %s | %s | %.0f B | %.0f B | %.0f B | %s | %s | %d B |" % (
+                    build, label, r["string_list_bytes_per_item"], r["sorted_vector_bytes_per_item"],
+                    r["tuo_tree_bytes_per_item_insertion"],
+                    " / ".join("%.0f B" % w if w is not None else "–" for w in wholes),
+                    fmt_ratio(worst / r["string_list_bytes_per_item"]), memory["node_bytes"]))
         return "\n".join(lines)
 
     def build_table(self):
         lines = ["| | Sorted | Insertion | Weighted |", "|---|---|---|---|"]
-        lines.append("| setItems, 104,334 words | " + " | ".join(
-            fmt_us(self.runs["setitems/%s" % o]["us"]) if "setitems/%s" % o in self.runs else "–"
-            for o in ("sorted", "insertion", "weighted")) + " |")
-        for count in (100000, 1000000):
+        for suffix, label in (("", "104,334 words"), ("/paths", "every path below /usr")):
+            lines.append("| setItems, %s | " % label + " | ".join(
+                fmt_us(self.runs["setitems/%s%s" % (o, suffix)]["us"]) if "setitems/%s%s" % (o, suffix) in self.runs
+                else "–" for o in ("sorted", "insertion", "weighted")) + " |")
+        for data, label in (("", "words and phrases"), ("/paths", "words and generated paths")):
+            for count in (100000, 1000000):
+                for arrangement in ("list", "shuffled"):
+                    cells = []
+                    for o in ("sorted", "insertion", "weighted"):
+                        b = self.runs.get("scaling/%s/%d/%s%s" % (o, count, arrangement, data))
+                        cells.append(fmt_us(b["us"]) if b else "–")
+                    lines.append("| setItems, %s items, %s, %s | " % ("{:,}".format(count), label,
+                                 "code-unit order" if arrangement == "list" else "shuffled") + " | ".join(cells) + " |")
             for arrangement in ("list", "shuffled"):
                 cells = []
                 for o in ("sorted", "insertion", "weighted"):
-                    b = self.runs.get("scaling/%s/%d/%s" % (o, count, arrangement))
-                    cells.append(fmt_us(b["us"]) if b else "–")
-                lines.append("| setItems, %s items of the mix, %s | " % ("{:,}".format(count),
-                             "list order" if arrangement == "list" else "shuffled") + " | ".join(cells) + " |")
-        for arrangement in ("list", "shuffled"):
-            cells = []
-            for o in ("sorted", "insertion", "weighted"):
-                small = self.runs.get("scaling/%s/100000/%s" % (o, arrangement))
-                large = self.runs.get("scaling/%s/1000000/%s" % (o, arrangement))
-                cells.append("%.1f×" % (large["us"] / small["us"]) if small and large else "–")
-            lines.append("| 1,000,000 / 100,000, %s | " % ("list order" if arrangement == "list" else "shuffled")
-                         + " | ".join(cells) + " |")
+                    small = self.runs.get("scaling/%s/100000/%s%s" % (o, arrangement, data))
+                    large = self.runs.get("scaling/%s/1000000/%s%s" % (o, arrangement, data))
+                    cells.append("%.1f×" % (large["us"] / small["us"]) if small and large else "–")
+                lines.append("| 1,000,000 / 100,000, %s, %s | " % (
+                    label, "code-unit order" if arrangement == "list" else "shuffled") + " | ".join(cells) + " |")
+        sort = self.runs.get("sort/paths")
+        if sort:
+            lines.append("| std::sort of the 1,000,000 generated paths, shuffled | %s | | |" % fmt_us(sort["us"]))
         first = self.runs.get("collation/first_listing")
         later = self.runs.get("collation/later_listing")
         if first and later:
@@ -313,10 +399,93 @@ class Report:
         return "\n".join(lines)
 
     def summary(self):
-        parts = ["## Goals", self.goal_table(), "", "## Prefix listing, per query", self.prefix_table(), "",
-                 "## Substring, per query", self.substring_table(), "", "## Keystrokes", self.key_table(), "",
-                 "## Memory per item", self.memory_table(), "", "## Building", self.build_table(), ""]
+        parts = ["## Goals", self.goal_table(), ""]
+        for suffix, _, label in ENGINE_SETS:
+            parts += ["## Prefix listing, per query, %s" % label, self.prefix_table(suffix), ""]
+        parts += ["## Substring, per query", self.substring_table(), "", "## Typing", self.key_table(), "",
+                  self.key_positions_table(), "", "## Memory per item", self.memory_table(), "",
+                  "## Building", self.build_table(), "", "## Headlines", self.headlines(), ""]
         return "\n".join(parts)
+
+    # ---- headlines (README) --------------------------------------------------------------
+
+    def headlines(self):
+        lines = []
+        ctx = self.context
+        lines.append("Headline ratios from one run (commit %s, %s; lower is better for us; the goals not met are "
+                     "marked and explained in [docs/performance.md](docs/performance.md)):" % (
+                         ctx.get("commit", "?"), ctx.get("date", "?")))
+        lines.append("")
+        for data, label in KEY_SETS:
+            tuo = self.key_run("tuolineedit", data)
+            same = self.key_run("qcompleter_uniform15", data)
+            default = self.key_run("qcompleter_uniform", data)
+            nocache = self.key_run("qcompleter_uniform15_nocache", data)
+            if not (tuo and same):
+                continue
+            text = ("- Typing into a `ModeDropdownList` line edit, %s (4 characters of 200 words, then Backspace; "
+                    "Xvfb): p50 %s, p99 %s; QCompleter with uniform rows and its cache kept, 15 rows as ours: "
+                    "p50 %s (%s), p99 %s (%s)" % (
+                        label, fmt_ms(tuo["p50_us"]), fmt_ms(tuo["p99_us"]), fmt_ms(same["p50_us"]),
+                        fmt_ratio(tuo["p50_us"] / same["p50_us"]), fmt_ms(same["p99_us"]),
+                        fmt_ratio(tuo["p99_us"] / same["p99_us"])))
+            if default:
+                text += "; at its default of 7 rows: p50 %s (%s), p99 %s (%s)" % (
+                    fmt_ms(default["p50_us"]), fmt_ratio(tuo["p50_us"] / default["p50_us"]),
+                    fmt_ms(default["p99_us"]), fmt_ratio(tuo["p99_us"] / default["p99_us"]))
+            if nocache:
+                text += "; 15 rows with its cache dropped before each key: p50 %s, p99 %s" % (
+                    fmt_ms(nocache["p50_us"]), fmt_ms(nocache["p99_us"]))
+            lines.append(text + ".")
+        for suffix, _, label in ENGINE_SETS[:2]:
+            parts = []
+            for order in ORDERS:
+                worst = self.worst_prefix_ratio(order, suffix, "vector")
+                qc = self.worst_prefix_ratio(order, suffix, "qcompleter_sorted_cached")
+                if worst:
+                    parts.append("%s order at most %s the sorted vector%s" % (
+                        order.capitalize(), fmt_ratio(worst),
+                        " and %s QCompleter on a sorted model with its cache kept" % fmt_ratio(qc) if qc else ""))
+            if parts:
+                lines.append("- Prefix listing (`makeCompletion` + `allMatches()`), %s: %s (goal 1.5× the vector)."
+                             % (label, "; ".join(parts)))
+        parts = []
+        for suffix, _, label in ENGINE_SETS[:2]:
+            qc = self.substring("qcompleter_contains", suffix)
+            qck = self.substring("qcompleter_contains_cached", suffix)
+            tuo = [self.substring("tuo_" + o, suffix) for o in ORDERS]
+            if qc and all(tuo):
+                parts.append("%s %s to %s QCompleter's `MatchContains` with its cache dropped%s" % (
+                    label, fmt_ratio(min(tuo) / qc), fmt_ratio(max(tuo) / qc),
+                    " (%s to %s with it kept)" % (fmt_ratio(min(tuo) / qck), fmt_ratio(max(tuo) / qck)) if qck else ""))
+        if parts:
+            lines.append("- Substring completion: %s (goal 0.7×)." % "; ".join(parts))
+        parts = []
+        for build, memory in (("64-bit", self.memory), ("32-bit ARM", self.memory32)):
+            for data, label in MEMORY_SETS[:2]:
+                r = self.memory_result(memory, data)
+                if r:
+                    worst = max(self.whole(r, o) for o in ORDERS if self.whole(r, o) is not None)
+                    parts.append("%s, %s: %.0f B per item, %s a `QStringList`" % (
+                        label, build, worst, fmt_ratio(worst / r["string_list_bytes_per_item"])))
+        if parts:
+            lines.append("- Memory of the whole object (tree, text table, caches; worst order): %s (goal 2×)."
+                         % "; ".join(parts))
+        missed = [row[0] for row in self.goals() if row[3] != "met"]
+        lines.append("- Goals not met in this run: %s." % (
+            "none" if not missed else "%d of %d (listed on the performance page)" % (len(missed), len(self.goals()))))
+        return "\n".join(lines)
+
+    def write_readme(self, path):
+        with open(path) as f:
+            text = f.read()
+        if README_BEGIN not in text or README_END not in text:
+            print("no headline markers in %s: left alone" % path, file=sys.stderr)
+            return
+        before, rest = text.split(README_BEGIN, 1)
+        _, after = rest.split(README_END, 1)
+        with open(path, "w") as f:
+            f.write(before + README_BEGIN + "\n" + self.headlines() + "\n" + README_END + after)
 
     # ---- plots ---------------------------------------------------------------------------
 
@@ -345,9 +514,9 @@ class Report:
         written.append("perf-prefix.png")
 
         if self.keys:
-            datas = [d for d in ("words", "million") if self.key_run("tuolineedit", d)]
+            datas = [(d, label) for d, label in KEY_SETS if self.key_run("tuolineedit", d)]
             fig, axes = plt.subplots(1, len(datas), figsize=(6.2 * len(datas), 4.4), squeeze=False)
-            for ax, data in zip(axes[0], datas):
+            for ax, (data, title) in zip(axes[0], datas):
                 for key, label in KEY_CONTENDERS:
                     run = self.key_run(key, data)
                     if not run:
@@ -358,7 +527,7 @@ class Report:
                 ax.set_xscale("log")
                 ax.set_xlabel("latency per key (ms)")
                 ax.set_ylabel("share of keys at or below")
-                ax.set_title("104,334 words" if data == "words" else "1,000,000 items")
+                ax.set_title(title, fontsize=9)
                 ax.grid(True, which="both", alpha=0.3)
                 ax.legend(fontsize=7, loc="lower right")
             fig.suptitle("Typing 4 characters of 200 words and deleting them")
@@ -372,19 +541,21 @@ class Report:
             r = self.memory_result(memory, "words")
             if r:
                 groups.append((label, r))
-        r = self.memory_result(self.memory, "million")
-        if r:
-            groups.append(("1,000,000 items, 64-bit", r))
+        for data, label in (("paths", "paths, 64-bit"), ("million", "1,000,000 phrases, 64-bit"),
+                            ("million_paths", "1,000,000 paths, 64-bit")):
+            r = self.memory_result(self.memory, data)
+            if r:
+                groups.append((label, r))
         if groups:
             series = [("string_list_bytes_per_item", "QStringList (QCompleter's model)"),
                       ("sorted_vector_bytes_per_item", "sorted std::vector"),
                       ("tuo_tree_bytes_per_item_insertion", "TuoCompletion tree nodes"),
-                      ("tuo_heap_bytes_per_item_insertion", "TuoCompletion, all it holds")]
-            fig, ax = plt.subplots(figsize=(7.5, 4.4))
+                      ("tuo_whole_bytes_per_item_insertion", "TuoCompletion, whole object (Insertion)")]
+            fig, ax = plt.subplots(figsize=(9, 4.4))
             width = 0.8 / len(series)
             for i, (key, label) in enumerate(series):
                 xs = [g + i * width for g in range(len(groups))]
-                values = [r[key] for _, r in groups]
+                values = [r.get(key, 0) for _, r in groups]
                 bars = ax.bar(xs, values, width, label=label)
                 ax.bar_label(bars, fmt="%.0f", fontsize=7)
             ax.set_xticks([g + width * (len(series) - 1) / 2 for g in range(len(groups))])
@@ -403,7 +574,6 @@ class Report:
     def document(self, images):
         ctx = self.context
         gb = (self.engine or {}).get("context", {})
-        mix = self.runs.get("treememory/million", {})
         keys = self.keys or {}
         setup = [
             "- Machine: %s, %s logical CPUs (shared with other work: load average %.1f when the run began). "
@@ -411,45 +581,45 @@ class Report:
                 ctx.get("cpu", "?"), ctx.get("cpus", "?"), ctx.get("load_average_at_start", 0.0),
                 ctx.get("compiler", "?"), gb.get("qt", keys.get("qt", "?")), ctx.get("commit", "?"),
                 ctx.get("date", "?")),
-            "- Words: the %s of `/usr/share/dict/words` (Debian's wamerican); Sorted order collates in en_US." % (
-                gb.get("words", "104334 words").split(" ")[0]),
-        ]
-        if mix.get("words"):
-            setup.append(
-                "- A million items: the words, %s real paths under /usr and /etc, %s file and directory names "
-                "found there, and %s paths made of a real directory, a word and a real extension "
-                "(fixed seed), 1,000,000 in all, in code-unit order; the 100,000 are every tenth of them."
-                % tuple("{:,}".format(int(mix[k])) for k in ("real_paths", "file_names", "generated_paths")))
-        setup += [
-            "- Prefix queries: the first 1, 2, 3 and 5 code units of 2,000 words (of 5 or more) picked with a "
-            "fixed seed; per query `makeCompletion` in `ModeDropdownList` and then `allMatches()`, as the line "
-            "edit does per key, against QCompleter's completion model read row by row and a sorted "
-            "`std::vector<QString>` with `equal_range` copied into a `QStringList`. The engine's benchmarks "
-            "make one untimed pass over their queries first (Sorted order then has its collation; the "
-            "Building table times making it). QCompleter keeps the matches of earlier prefixes and answers "
-            "a repeated or extended prefix from them, which would make the repeated passes measure its "
-            "cache: before each query it is made to forget them, outside the (per-query) timing; the "
-            "engine keeps nothing across queries but its last request. Each figure is the fastest of the "
-            "repetitions (the machine is shared; interference only adds time).",
+            "- Data: the %s of `/usr/share/dict/words` (Debian's wamerican; Sorted order collates in en_US); "
+            "every path below /usr (%s); and two sets of 1,000,000 distinct items that typed words reach, "
+            "shuffled with a fixed seed: the words plus random two-word phrases, and the words plus random "
+            "`directory/word.ext` paths under the real directories below /usr with extensions found there "
+            "(the engine's set writes the directories in full, the typing set relative to /usr, so that typed "
+            "words reach them: \"share/...\", \"lib/...\"). The 100,000 of the building table are every "
+            "tenth of a million set in code-unit order." % (
+                gb.get("words", "104334 words").split(" ")[0], gb.get("paths", "?")),
+            "- Prefix queries: %s; per query `makeCompletion` in `ModeDropdownList` and then `allMatches()`, "
+            "as the line edit does per key, against QCompleter's completion model read row by row and a "
+            "sorted `std::vector<QString>` with `equal_range` copied into a `QStringList`. QCompleter keeps "
+            "the matches of earlier prefixes and answers a repeated or extended prefix from them: its rows "
+            "are given with that cache kept (what an application gets) and with it dropped before each query, "
+            "outside the timing. Every row checks that all contenders return the same number of matches. "
+            "Each figure is the fastest of the repetitions (the machine is shared; interference only adds "
+            "time)." % gb.get("prefix_sample", "2,000 sampled words"),
             "- Substrings: 100 pieces of 3 code units from random words, case-insensitive.",
-            "- Keystrokes: the first 4 characters of 200 words typed one key at a time and deleted with 4 "
+            "- Typing: the first %s characters of %s sampled words typed one key at a time and deleted with "
             "Backspaces, word by word in turn into every contender, on the `%s` platform (Xvfb; on the "
             "offscreen platform a shown popup takes the activation and hides at once). A key counts from "
             "sending the key press until the event loop is idle (work views defer to timers and repaints "
-            "included); %s ms of unmeasured idling follow each key. QCompleter: sorted model, case-sensitive, "
-            "popup mode, its default of 7 visible rows (the engine's popup shows 15)." % (
-                keys.get("platform", "?"), keys.get("settle_ms", "?")),
-            "- Memory: deep copies of the items go in and are dropped before measuring; heap bytes from "
-            "`mallinfo2`, tree bytes from the zone's blocks.",
+            "included); CPU is the GUI thread's share of that, the rest is waiting for the X server. %s ms of "
+            "unmeasured idling follow each key. QCompleter: sorted model, case-sensitive, popup mode; its "
+            "default is 7 visible rows, the popup's 15. After every key each contender must show exactly the "
+            "matches of the typed text (the benchmark fails otherwise)." % (
+                keys.get("typed_length", "?"), keys.get("typed_words", "?"), keys.get("platform", "?"),
+                keys.get("settle_ms", "?")),
+            "- Memory: deep copies of the items go in and are dropped before measuring; the whole object is "
+            "the heap it holds (`mallinfo2`) after a prefix query, a listing of everything and a substring "
+            "query, so that caches a query builds are counted; tree bytes from the zone's blocks.",
         ]
         img = lambda name, alt: "![%s](%s)" % (alt, name) if name in images else ""
         parts = [
             "# Performance",
             "",
             "Generated by `benchmarks/report.py` from the JSON in `benchmarks/results/`; "
-            "`benchmarks/run.sh` measures again and rewrites this page. Everything here was measured in one "
-            "run on one machine; ratios are what matter, the absolute figures vary with the machine and its "
-            "load.",
+            "`benchmarks/run.sh` measures again and rewrites this page and the README's headline ratios. "
+            "Everything here was measured in one run on one machine; ratios are what matter, the absolute "
+            "figures vary with the machine and its load.",
             "",
             "## Setup",
             "",
@@ -459,19 +629,7 @@ class Report:
             "",
             self.goal_table(),
             "",
-            "## Prefix listing",
-            "",
-            "Per query: `makeCompletion` followed by `allMatches()`; for the others, all matches as strings.",
-            "",
-            self.prefix_table(),
-            "",
-            img("perf-prefix.png", "latency against prefix length"),
-            "",
-            "## Substring completion",
-            "",
-            self.substring_table(),
-            "",
-            "## Keystrokes",
+            "## Typing",
             "",
             self.key_table(),
             "",
@@ -480,6 +638,21 @@ class Report:
             self.key_positions_table(),
             "",
             img("perf-keystroke.png", "keystroke latency distribution"),
+            "",
+            "## Prefix listing",
+            "",
+            "Per query: `makeCompletion` followed by `allMatches()`; for the others, all matches as strings.",
+            "",
+        ]
+        for suffix, _, label in ENGINE_SETS:
+            if any(self.prefix(key, n, suffix) for key, _ in PREFIX_CONTENDERS for n in LENGTHS):
+                parts += ["### %s" % label, "", self.prefix_table(suffix), ""]
+        parts += [
+            img("perf-prefix.png", "latency against prefix length"),
+            "",
+            "## Substring completion",
+            "",
+            self.substring_table(),
             "",
             "## Memory",
             "",
@@ -581,6 +754,8 @@ def main(argv):
         with open(os.path.join(docs, "performance.md"), "w") as f:
             f.write(report.document(images))
         print("wrote %s/performance.md and %s" % (docs, ", ".join(images)), file=sys.stderr)
+    if "--readme" in argv:
+        report.write_readme(argv[argv.index("--readme") + 1])
     return 0
 
 

@@ -2,12 +2,12 @@
 # SPDX-FileCopyrightText: 2026 TuoCompletion authors
 # SPDX-License-Identifier: MIT
 # Builds the benchmarks in Release in their own build directory, runs them, writes their JSON to
-# benchmarks/results/ and prints the summary table; docs/performance.md and its plots are then made
-# from that JSON by benchmarks/report.py.
+# benchmarks/results/ and prints the summary table; docs/performance.md, its plots and the README's
+# headline ratios are then made from that JSON by benchmarks/report.py.
 #
 #   benchmarks/run.sh              everything (13 minutes here, built already)
 #   benchmarks/run.sh --quick      one repetition of the engine suite, the word list only
-#   benchmarks/run.sh --no-docs    leave docs/ alone (the summary still goes to results/)
+#   benchmarks/run.sh --no-docs    leave docs/ and the README alone (the summary still goes to results/)
 #
 # BUILD_DIR (default build-bench) and BUILD_DIR_ARMHF (default build-bench-armhf) name the build
 # directories, JOBS the build jobs (default 2), REPETITIONS the engine suite's repetitions (default
@@ -131,7 +131,7 @@ echo "== keystrokes, under Xvfb" >&2
 "$root/cmake/run-under-xvfb.sh" "$build/benchmarks/bench_keystroke" $only_words --out="$results/keystroke.json"
 
 if [ $docs = 1 ]; then
-    /usr/bin/python3 "$here/report.py" "$results" --docs "$root/docs"
+    /usr/bin/python3 "$here/report.py" "$results" --docs "$root/docs" --readme "$root/README.md"
 else
     /usr/bin/python3 "$here/report.py" "$results"
 fi

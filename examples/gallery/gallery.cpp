@@ -148,6 +148,7 @@ GalleryWindow::GalleryWindow(const GalleryWords &words, QWidget *parent)
     addHighlightSection(left);
     addModelSection(left);
     addPathSection(left);
+    addRankedSection(right);
     left->addStretch(1);
     right->addStretch(1);
 

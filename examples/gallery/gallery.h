@@ -67,6 +67,8 @@ public:
     QLineEdit *emailField() const { return m_email; }
     QLabel *emailStateLabel() const { return m_emailState; }
     TuoLineEdit *highlightedField() const { return m_highlighted; }
+    TuoLineEdit *fuzzyField() const { return m_fuzzy; }
+    TuoLineEdit *substringField() const { return m_substring; }
     TuoLineEdit *modelField() const { return m_modelField; }
     TuoLineEdit *pathField() const { return m_path; }
     QStandardItemModel *itemModel() const { return m_itemModel; }
@@ -93,6 +95,7 @@ private:
     void addHistoryStorageSection(QBoxLayout *column);
     void addModelSection(QBoxLayout *column);
     void addPathSection(QBoxLayout *column); // in sources.cpp
+    void addRankedSection(QBoxLayout *column); // in ranked.cpp
 
     TuoLineEdit *addWordField(QFormLayout *form, const QString &name, TuoCompletion::CompletionMode mode,
         const QString &placeholder);
@@ -113,6 +116,8 @@ private:
     QLineEdit *m_email = nullptr;
     QLabel *m_emailState = nullptr;
     TuoLineEdit *m_highlighted = nullptr;
+    TuoLineEdit *m_fuzzy = nullptr;
+    TuoLineEdit *m_substring = nullptr;
     TuoLineEdit *m_modelField = nullptr;
     TuoLineEdit *m_path = nullptr;
     QStandardItemModel *m_itemModel = nullptr;

@@ -107,6 +107,7 @@ GalleryTour::GalleryTour(GalleryWindow *window, const QString &directory, QObjec
     addExtrasSteps();
     addInputSteps();
     addSourcesSteps();
+    addRankedSteps();
     addFinalSteps();
 }
 

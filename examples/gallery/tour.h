@@ -74,6 +74,7 @@ private:
     void addExtrasSteps(); // in tour_extras.cpp
     void addInputSteps(); // in tour_input.cpp
     void addSourcesSteps(); // in tour_sources.cpp
+    void addRankedSteps(); // in tour_ranked.cpp
     void addFinalSteps();
 
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -209,6 +209,9 @@ void TestGalleryTour::screenshots_data()
         { "redo", 0 },
         { "path-listing", 1 },
         { "path-narrowed", 1 },
+        { "fuzzy", 1 },
+        { "substring", 1 },
+        { "substring-closed", 0 },
         { "log", 0 },
     };
     for (const auto &row : rows) {

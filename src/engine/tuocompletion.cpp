@@ -178,7 +178,7 @@ void sortByCodeUnits(std::vector<SortEntry> &entries)
 }
 } // namespace
 
-void TuoCompletionPrivate::insertBatch(const QStringList &items)
+void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vector<quint32> *increments)
 {
     // Building from texts in code-unit order follows one path down and never scans siblings, and lays
     // the nodes out in walk order.
@@ -204,7 +204,7 @@ void TuoCompletionPrivate::insertBatch(const QStringList &items)
         sortedIndexes.push_back(entry.index);
     entries = std::vector<SortEntry>();
     std::vector<TuoCompTreeNode *> endOf(std::size_t(items.size()), nullptr);
-    root->insertSortedBatch(items, sortedIndexes, 1, order == TuoCompletion::Sorted, endOf);
+    root->insertSortedBatch(items, sortedIndexes, increments, order == TuoCompletion::Sorted, endOf);
     // Texts are filed in the order one-by-one insertion would file them.
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (TuoCompTreeNode *end = endOf[std::size_t(i)])
@@ -212,6 +212,9 @@ void TuoCompletionPrivate::insertBatch(const QStringList &items)
     }
     forgetWalkIndex();
     forgetCollection();
+    // As addItem does for every valid item.
+    if (!sortedIndexes.empty())
+        notifyItemsChanged();
 }
 
 QString TuoCompletionPrivate::completePrefix(const QString &string)
@@ -307,8 +310,10 @@ void TuoCompletionPrivate::collectMatches(
     indexes.clear();
     // With the collation made, a long list goes straight into the bit set that orders it.
     const std::size_t words = (std::size_t(texts.size()) + 63) / 64;
+    // (Not asked where the walk index will answer: making a QLocale costs as much as a short list.)
+    const bool mayWalk = ignoreCase || !walkIndexed || matches.count() != 0;
     const std::size_t bitsFrom
-        = byCollation && matches.count() == 0 && collated && collatedLocale == QLocale()
+        = mayWalk && byCollation && matches.count() == 0 && collated && collatedLocale == QLocale()
         ? std::max<std::size_t>(256, words / 4)
         : std::numeric_limits<std::size_t>::max();
     std::size_t inBits = 0;
@@ -1013,13 +1018,36 @@ void TuoCompletion::insertItems(const QStringList &items)
     if (needed > d->texts.capacity())
         d->texts.reserve(std::max(needed, 2 * d->texts.capacity()));
     ++d->itemBatchDepth;
-    if (d->order == Weighted) {
-        for (const QString &string : items)
-            d->insertWeightedItem(string);
-    } else if (d->root->childCount() == 0 && items.size() >= 2) {
-        d->insertBatch(items);
+    if (d->root->childCount() == 0 && items.size() >= 2 && d->order != Weighted) {
+        d->insertBatch(items, nullptr);
+        // Built without addItem(): say so once here.
         if (d->root->childCount() != 0)
             d->notifyItemsChanged();
+    } else if (d->root->childCount() == 0 && items.size() >= 2) {
+        // What insertWeightedItem makes of each text, all at once.
+        QStringList texts;
+        texts.reserve(items.size());
+        std::vector<quint32> increments;
+        increments.reserve(std::size_t(items.size()));
+        for (const QString &string : items) {
+            const qsizetype colon = string.lastIndexOf(QLatin1Char(':'));
+            uint weight = 0;
+            if (colon < 1) {
+                texts.append(string);
+            } else {
+                bool ok = false;
+                weight = QStringView(string).mid(colon + 1).toUInt(&ok, 10);
+                weight = ok ? weight : 0;
+                texts.append(string.left(colon));
+            }
+            increments.push_back(weight >= 2 ? weight : 1);
+        }
+        d->insertBatch(texts, &increments);
+        if (d->root->childCount() != 0)
+            d->notifyItemsChanged();
+    } else if (d->order == Weighted) {
+        for (const QString &string : items)
+            d->insertWeightedItem(string);
     } else {
         for (const QString &string : items)
             addItem(string, 0);

@@ -41,8 +41,9 @@ public:
     // Ends the current search: empty rotation list, position 0, null lastRequest.
     void resetRotation();
     void insertWeightedItem(const QString &string);
-    // Inserts items into an empty tree at once, as addItem would one by one (not in Weighted order).
-    void insertBatch(const QStringList &items);
+    // Inserts items into an empty tree at once, as addItem would one by one, item i with the weight
+    // increment increments[i] (1 when increments is null).
+    void insertBatch(const QStringList &items, const std::vector<quint32> *increments);
     QString completePrefix(const QString &string);
     void collectMatches(const QString &string, TuoCompletionMatchesWrapper &matches, bool &multiple) const;
 

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <numeric>
@@ -204,12 +205,14 @@ void TuoCompletionMatchesWrapper::appendWeighted(const QList<QString> &table,
         for (std::size_t i = count; i-- > 0;)
             placeOf[starts[std::size_t(qint64(high) - weight[i])]++] = quint32(i);
     } else {
+        // Heaviest first, the later entry first among equals: one key per entry, so that an unstable
+        // sort gives that order without a buffer.
+        std::vector<quint64> keys(count);
+        for (std::size_t i = 0; i < count; ++i)
+            keys[i] = (quint64(quint32(weight[i]) ^ 0x80000000u) << 32) | quint32(i);
+        std::sort(keys.begin(), keys.end(), std::greater<quint64>());
         for (std::size_t k = 0; k < count; ++k)
-            placeOf[k] = quint32(count - 1 - k);
-        if (low != high) {
-            std::stable_sort(placeOf.begin(), placeOf.end(),
-                [&weight](quint32 a, quint32 b) { return weight[a] > weight[b]; });
-        }
+            placeOf[k] = quint32(keys[k]);
     }
     std::vector<quint32> &rows = scratchRows;
     rows.resize(count);

@@ -152,7 +152,7 @@ TuoCompTreeNode *TuoCompTreeNode::insertPath(const QString &text, quint32 increm
 }
 
 void TuoCompTreeNode::insertSortedBatch(const QStringList &items, const std::vector<quint32> &order,
-    quint32 increment, bool sorted, std::vector<TuoCompTreeNode *> &endOf)
+    const std::vector<quint32> *increments, bool sorted, std::vector<TuoCompTreeNode *> &endOf)
 {
     Q_ASSERT(!m_firstChild);
     // path[d] is the node reached after d code units of the previous text, last[d] its last child: the
@@ -164,6 +164,7 @@ void TuoCompTreeNode::insertSortedBatch(const QStringList &items, const std::vec
     const QString *previous = nullptr;
     for (const quint32 index : order) {
         const QString &text = items.at(index);
+        const quint32 increment = increments ? (*increments)[index] : 1;
         qsizetype common = 0;
         if (previous) {
             const qsizetype n = std::min(previous->size(), text.size());

@@ -72,13 +72,13 @@ public:
     // (null for a refused text); a new end node has noTextIndex.
     TuoCompTreeNode *insertPath(const QString &text, quint32 increment, bool sorted);
     // Called on a root without children: inserts items[order[0]], items[order[1]], ... as insertPath
-    // would one by one in the order of their indexes, given order sorted by code units and, among equal
-    // texts, by index, and every item valid. Builds along a stack of the previous text's nodes instead of
-    // scanning siblings; in insertion order (sorted false) the children are then put in the order of
-    // their first item. endOf[index] becomes the new end node of the first copy of each text (null for
-    // later copies).
-    void insertSortedBatch(const QStringList &items, const std::vector<quint32> &order, quint32 increment,
-        bool sorted, std::vector<TuoCompTreeNode *> &endOf);
+    // would one by one in the order of their indexes (item i with increments[i], or 1 when increments
+    // is null), given order sorted by code units and, among equal texts, by index, and every item valid.
+    // Builds along a stack of the previous text's nodes instead of scanning siblings; in insertion order
+    // (sorted false) the children are then put in the order of their first item. endOf[index] becomes the new
+    // end node of the first copy of each text (null for later copies).
+    void insertSortedBatch(const QStringList &items, const std::vector<quint32> &order,
+        const std::vector<quint32> *increments, bool sorted, std::vector<TuoCompTreeNode *> &endOf);
     // Returns the text index of the removed item's end node, noTextIndex when nothing was removed.
     quint32 removePath(const QString &text);
 

@@ -17,6 +17,14 @@
 
 TuoComboBoxPrivate::~TuoComboBoxPrivate() = default;
 
+void TuoComboBoxPrivate::disconnectLineEdits()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(lineEditDestroyedConnections)) {
+        QObject::disconnect(connection);
+    }
+    lineEditDestroyedConnections.clear();
+}
+
 TuoComboBoxReturnRedirect::TuoComboBoxReturnRedirect(QComboBox *comboBox, QObject *parent)
     : QObject(parent)
     , combo(comboBox)
@@ -63,8 +71,8 @@ TuoComboBox::TuoComboBox(TuoComboBoxPrivate &dd, QWidget *parent)
 TuoComboBox::~TuoComboBox()
 {
     Q_D(TuoComboBox);
-    // The base class deletes the line edit after our private data is gone.
-    disconnect(d->lineEditDestroyedConnection);
+    // The base class deletes the line edits after our private data is gone.
+    d->disconnectLineEdits();
 }
 
 void TuoComboBox::setEditable(bool editable)
@@ -82,15 +90,28 @@ void TuoComboBox::setEditable(bool editable)
     if (d->contextMenu) {
         d->contextMenu->close();
     }
+    // A completion object the application handed in stays with the combo box for the next line edit;
+    // one the line edit created goes with it.
+    TuoLineEdit *const oldEdit = d->completionLineEdit;
+    const QPointer<TuoCompletion> handedIn
+        = oldEdit && !oldEdit->isCompletionObjectAutoDeleted() ? oldEdit->compObj() : nullptr;
+    const bool handedInHandlesSignals = oldEdit && oldEdit->handleSignals();
+    if (handedIn) {
+        // Borrowed, so the old line edit lets go without deleting it.
+        oldEdit->setCompletionObject(nullptr, false);
+    }
     QComboBox::setEditable(false);
     // The base class only schedules the line edit's deletion; from now on it is not ours to use. Its
     // destroyed handler goes too: the deletion may come while we are being destroyed ourselves.
-    disconnect(d->lineEditDestroyedConnection);
+    d->disconnectLineEdits();
     if (d->completionLineEdit) {
         if (delegate() == static_cast<TuoCompletionBase *>(d->completionLineEdit)) {
             setDelegate(nullptr);
         }
         d->completionLineEdit = nullptr;
+    }
+    if (handedIn && handedIn != compObj()) {
+        TuoCompletionBase::setCompletionObject(handedIn, handedInHandlesSignals);
     }
 }
 
@@ -124,7 +145,8 @@ void TuoComboBox::setLineEdit(QLineEdit *edit)
     TuoLineEdit *const tuoEdit = d->completionLineEdit;
     // Taken while the line edit is alive: by the time destroyed() arrives only the address is left.
     TuoCompletionBase *const editBase = tuoEdit;
-    d->lineEditDestroyedConnection = connect(edit, &QObject::destroyed, this, [this, tuoEdit, editBase]() {
+    d->lineEditDestroyedConnections.removeIf([](const QMetaObject::Connection &c) { return !c; });
+    d->lineEditDestroyedConnections += connect(edit, &QObject::destroyed, this, [this, tuoEdit, editBase]() {
         Q_D(TuoComboBox);
         if (delegate() == editBase) {
             setDelegate(nullptr);

@@ -5,6 +5,7 @@
 
 #include "tuocombobox.h"
 
+#include <QList>
 #include <QMenu>
 #include <QMetaObject>
 #include <QObject>
@@ -37,6 +38,8 @@ public:
     TuoComboBoxPrivate() = default;
     virtual ~TuoComboBoxPrivate();
 
+    void disconnectLineEdits();
+
     // Set by the combo box's constructor once its own part exists.
     TuoComboBox *q_ptr = nullptr;
     // Cleared as soon as the line edit is destroyed or dropped by setEditable(false), so that no
@@ -53,7 +56,9 @@ public:
     std::optional<bool> widenPopupToContents;
     std::optional<bool> entryRemovalEnabled;
     QPointer<QMenu> contextMenu;
-    QMetaObject::Connection lineEditDestroyedConnection;
+    // One per line edit ever installed: one dropped through QComboBox::setEditable() may still be
+    // waiting for its deferred deletion.
+    QList<QMetaObject::Connection> lineEditDestroyedConnections;
 
 private:
     Q_DISABLE_COPY(TuoComboBoxPrivate)

@@ -411,7 +411,7 @@ void TuoCompletionBox::up()
     const int row = currentRow();
     if (row > 0) {
         setCurrentRow(row - 1);
-    } else if (rows >= 2 && (d->wrapAround || row < 0)) {
+    } else if (rows >= 1 && (d->wrapAround || row < 0)) {
         d->createRowsThrough(rows - 1);
         setCurrentRow(rows - 1);
     }

@@ -24,9 +24,16 @@ class TuoCompletionBoxPrivate;
  *
  * While it is shown the keyboard focus stays in the owner: the popup watches the application's events,
  * takes the navigation keys (Up, Down, Page Up, Page Down, Tab, Backtab, Ctrl+Home, Ctrl+End, Escape,
- * Shift+Return) that reach the owner, follows the owner when it moves or resizes, and hides when the
- * owner's window moves, the owner loses the focus or the user clicks elsewhere. A click elsewhere is
- * swallowed. The chosen row is reported with textActivated(), a cancel with userCancelled().
+ * Shift+Return) that reach the owner, follows the owner when it or one of its ancestors moves or it
+ * resizes, and hides when the owner's window moves, the owner loses the focus or the user clicks
+ * elsewhere. A click elsewhere is swallowed. The chosen row is reported with textActivated(), a cancel
+ * with userCancelled().
+ *
+ * Each showing takes the owner's font, palette (with the normal selection colours) and layout
+ * direction, and so does each change of them while shown. A row too narrow for its text shows the full
+ * text as tool tip. For assistive technology the popup is a list named "Completions" (translated), with
+ * a description unless the application sets its own; as the focus stays in the owner, each new
+ * current row is reported as focused and selected.
  *
  * Without an owner the popup can still be filled and shown, but it neither positions itself nor watches
  * any events. As a child of its owner it is destroyed with it.

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSettings>
 #include <QWheelEvent>
@@ -40,6 +41,24 @@ void TuoHistoryComboBoxPrivate::init(bool useCompletion)
         q->setDuplicatesEnabled(false);
     }
 
+    // Rows removed behind our back (QComboBox::setMaxCount() trimming the list, removeItem(), also
+    // through the base class) take their texts out of the completion object too.
+    QObject::connect(q->model(), &QAbstractItemModel::rowsAboutToBeRemoved, q,
+        [this](const QModelIndex &parent, int first, int last) {
+            Q_Q(TuoHistoryComboBox);
+            if (editingHistory || parent.isValid()) {
+                return;
+            }
+            for (int row = first; row <= last; ++row) {
+                removedTexts.append(q->itemText(row));
+            }
+        });
+    QObject::connect(q->model(), &QAbstractItemModel::rowsRemoved, q, [this]() {
+        const QStringList texts = std::exchange(removedTexts, QStringList());
+        for (const QString &text : texts) {
+            dropFromCompletion(text);
+        }
+    });
     QObject::connect(
         q, &TuoComboBox::aboutToShowContextMenu, q, [this](QMenu *menu) { addClearHistoryAction(menu); });
     QObject::connect(q, &QComboBox::activated, q, &TuoHistoryComboBox::reset);
@@ -184,6 +203,8 @@ void TuoHistoryComboBox::setHistoryItems(const QStringList &items)
 
 void TuoHistoryComboBox::setHistoryItems(const QStringList &items, bool setCompletionList)
 {
+    Q_D(TuoHistoryComboBox);
+    const QScopedValueRollback<bool> editing(d->editingHistory, true);
     QStringList texts = items;
     clear();
 
@@ -221,7 +242,7 @@ void TuoHistoryComboBox::insertItems(const QStringList &items)
 {
     Q_D(TuoHistoryComboBox);
     for (const QString &item : items) {
-        if (!item.isEmpty()) {
+        if (!item.isEmpty() && !item.contains(QChar(0))) {
             insertItem(count(), d->iconFor(item), item);
         }
     }
@@ -235,7 +256,9 @@ bool TuoHistoryComboBox::useCompletion() const
 void TuoHistoryComboBox::addToHistory(const QString &item)
 {
     Q_D(TuoHistoryComboBox);
-    if (item.isEmpty() || (count() > 0 && itemText(0) == item)) {
+    const QScopedValueRollback<bool> editing(d->editingHistory, true);
+    // The completion object refuses a text with U+0000; so does the history, or the two would differ.
+    if (item.isEmpty() || item.contains(QChar(0)) || (count() > 0 && itemText(0) == item)) {
         return;
     }
 
@@ -290,6 +313,8 @@ void TuoHistoryComboBox::addToHistory(const QString &item)
 
 bool TuoHistoryComboBox::removeFromHistory(const QString &item)
 {
+    Q_D(TuoHistoryComboBox);
+    const QScopedValueRollback<bool> editing(d->editingHistory, true);
     if (item.isEmpty()) {
         return false;
     }
@@ -315,6 +340,8 @@ bool TuoHistoryComboBox::removeFromHistory(const QString &item)
 
 void TuoHistoryComboBox::clearHistory()
 {
+    Q_D(TuoHistoryComboBox);
+    const QScopedValueRollback<bool> editing(d->editingHistory, true);
     const QString text = currentText();
     clear();
     if (TuoCompletion *completion = compObj()) {
@@ -359,9 +386,22 @@ void TuoHistoryComboBox::wheelEvent(QWheelEvent *e)
         QCoreApplication::sendEvent(itemView->viewport(), e);
         return;
     }
-    if (e->angleDelta().y() > 0) {
+    const int delta = e->angleDelta().y();
+    if (delta == 0) {
+        // Scroll begin and end, or a sideways scroll: not a turn of ours.
+        e->ignore();
+        return;
+    }
+    if ((delta > 0) != (d->wheelDelta > 0)) {
+        d->wheelDelta = 0;
+    }
+    d->wheelDelta += delta;
+    for (; d->wheelDelta >= QWheelEvent::DefaultDeltasPerStep;
+         d->wheelDelta -= QWheelEvent::DefaultDeltasPerStep) {
         d->rotateUp();
-    } else {
+    }
+    for (; d->wheelDelta <= -QWheelEvent::DefaultDeltasPerStep;
+         d->wheelDelta += QWheelEvent::DefaultDeltasPerStep) {
         d->rotateDown();
     }
     e->accept();

@@ -8,6 +8,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -32,6 +33,12 @@ public:
     QString typedText;
     int rotationIndex = -1;
     bool rotatedPastEnd = false;
+    // Wheel turn not yet spent on a step: touchpads deliver a notch in small parts.
+    int wheelDelta = 0;
+    // Rows being removed by someone else than the history's own functions, noted before they go.
+    QStringList removedTexts;
+    // Set while the history's own functions change the rows; they keep the completion object in step.
+    bool editingHistory = false;
     std::function<QIcon(const QString &)> iconProvider;
 };
 

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -149,6 +150,12 @@ TuoLineEdit::~TuoLineEdit()
         d->completionBox->disconnect(this);
     }
     disconnect(this, nullptr, this, nullptr);
+    if (QMenu *menu = d->shownContextMenu) {
+        // Destroyed from inside the menu (an entry's handler): the menu still works on itself once
+        // that handler returns, so it outlives us until contextMenuEvent() deletes it.
+        menu->setParent(nullptr, menu->windowFlags());
+        menu->hide();
+    }
 }
 
 void TuoLineEdit::setCompletionObject(TuoCompletion *comp, bool handle)
@@ -284,9 +291,15 @@ void TuoLineEdit::setCompletedText(const QString &text, bool marked)
         setUserSelection(true);
         return;
     }
+    // The base line edit keeps at most maxLength() characters: only what it keeps is suggested.
+    if (text.length() > maxLength() && maxLength() <= current.length()) {
+        setUserSelection(true);
+        return;
+    }
     d->replaceTextUndoably(text);
+    const QString shown = this->text();
     if (marked) {
-        setSelection(text.length(), current.length() - text.length());
+        setSelection(shown.length(), current.length() - shown.length());
     }
     setUserSelection(false);
 }
@@ -554,6 +567,10 @@ bool TuoLineEdit::highlightMatches() const
 void TuoLineEdit::setSqueezedTextEnabled(bool enable)
 {
     Q_D(TuoLineEdit);
+    // Already read-only: the text shown is the full text from now on, squeezed at the next resize.
+    if (enable && !d->squeezedTextEnabled && isReadOnly() && d->fullText.isEmpty()) {
+        d->fullText = text();
+    }
     d->squeezedTextEnabled = enable;
 }
 
@@ -663,24 +680,39 @@ void TuoLineEditPrivate::squeeze()
         int n = int(qint64(length) * (available - dotsWidth) / textWidth / 2);
         QString s;
         if (n >= 0) {
+            // A binary search on the kept length from the estimate: stepping one character at a time
+            // costs a measurement of the whole candidate per step, seconds for a long text whose ends
+            // are wider than its average.
             s = build(n);
-            int w = widthOf(s);
+            const int w = widthOf(s);
             if (w < available) {
-                int prev;
-                do {
-                    prev = n;
-                    ++n;
-                    s = build(n);
-                    w = widthOf(s);
-                } while (!(prev >= length / 2 || w >= available));
-                n = prev;
-                s = build(prev);
+                int fitting = n;
+                int high = qMax(n, length / 2);
+                while (fitting < high) {
+                    const int mid = fitting + (high - fitting + 1) / 2;
+                    if (widthOf(build(mid)) < available) {
+                        fitting = mid;
+                    } else {
+                        high = mid - 1;
+                    }
+                }
+                n = fitting;
+                s = build(n);
             } else if (w > available) {
-                do {
-                    --n;
-                    s = build(n);
-                    w = widthOf(s);
-                } while (!(w <= available || n < 5));
+                int low = 5;
+                int fitting = 4;
+                int high = n - 1;
+                while (low <= high) {
+                    const int mid = low + (high - low) / 2;
+                    if (widthOf(build(mid)) <= available) {
+                        fitting = mid;
+                        low = mid + 1;
+                    } else {
+                        high = mid - 1;
+                    }
+                }
+                n = fitting;
+                s = build(n);
             }
         }
         if (n <= 4) {

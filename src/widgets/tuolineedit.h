@@ -25,6 +25,10 @@ class TuoLineEditPrivate;
  * the matches and ask for substring matches; the context menu lets the user pick the completion mode.
  * A read-only line edit can show an over-long text squeezed around "..." with the full text as tool tip.
  *
+ * Text committed by an input method completes as the same characters typed would. Suggestions and
+ * popup rows enter the undo history: undo() walks back through the texts shown while typing, and the
+ * row a user moved to in the popup is one step, whichever rows were passed on the way.
+ *
  * The completion object is created on first use of completionObject() (and then owned) or handed in with
  * setCompletionObject() (and then borrowed). The popup is created on first need and owned by the line
  * edit. A new line edit is in TuoCompletion::ModeDropdownList, does not trap Return and accepts URL drops.
@@ -311,6 +315,8 @@ protected:
      * Hands every event to the pointer auto-hiding first, refreshes the selection colours on palette
      * changes, connects the clear button to clearButtonClicked() and, in the shortcut-override phase,
      * claims the completion, rotation and editing keys so that application shortcuts do not take them.
+     * Text an input method commits is handled as the same characters typed one by one, so that it
+     * completes as typing does; while an input method composes, no suggestion replaces its text.
      */
     bool event(QEvent *e) override;
     /**

@@ -79,6 +79,8 @@ void TuoLineEditPrivate::inputMethodCommit(QInputMethodEvent *e)
 void TuoLineEditPrivate::replaceTextUndoably(const QString &text)
 {
     Q_Q(TuoLineEdit);
+    // Any other completion edit ends the row browsing (showRowText() sets it again for its own).
+    rowStepText = QString();
     // Where the base would refuse or reshape an edit, the completion keeps the plain replacement.
     if (q->isReadOnly() || q->echoMode() != QLineEdit::Normal || q->validator()
         || !q->inputMask().isEmpty()) {
@@ -141,8 +143,10 @@ void TuoLineEditPrivate::showRowText(const QString &text)
         const QSignalBlocker blocker(q);
         q->undo();
     }
+    const QString before = q->text();
     replaceTextUndoably(text);
-    rowStepText = text;
+    // A row that is the text already added no step: the next row must not undo someone else's.
+    rowStepText = text != before ? text : QString();
 }
 
 void TuoLineEditPrivate::undoOrRedo(bool redo)

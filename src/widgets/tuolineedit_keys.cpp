@@ -475,12 +475,14 @@ QMenu *TuoLineEdit::createStandardContextMenu()
     Q_D(TuoLineEdit);
     QMenu *menu = QLineEdit::createStandardContextMenu();
 
+    // Everything created here belongs to the menu, so that deleting the menu leaves nothing behind
+    // in the line edit.
     if (!isReadOnly()) {
         const QList<QAction *> actions = menu->actions();
         QAction *anchor = actions.size() >= 8 ? actions.at(7) : nullptr;
         if (anchor) {
             auto *clearAction = new QAction(
-                QIcon::fromTheme(QStringLiteral("edit-clear")), tr("C&lear", "@action:inmenu"), this);
+                QIcon::fromTheme(QStringLiteral("edit-clear")), tr("C&lear", "@action:inmenu"), menu);
             clearAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine));
             connect(clearAction, &QAction::triggered, this, &QLineEdit::clear);
             if (text().isEmpty()) {
@@ -499,47 +501,39 @@ QMenu *TuoLineEdit::createStandardContextMenu()
     connect(subMenu, &QMenu::triggered, this, [d](QAction *action) { d->applyMenuMode(action); });
     menu->addSeparator();
 
-    auto *group = new QActionGroup(this);
-    d->noneAction = group->addAction(tr("None", "@item:inmenu Text Completion"));
-    d->manualAction = group->addAction(tr("Manual", "@item:inmenu Text Completion"));
-    d->automaticAction = group->addAction(tr("Automatic", "@item:inmenu Text Completion"));
-    d->dropdownListAction = group->addAction(tr("Dropdown List", "@item:inmenu Text Completion"));
-    d->shortAutomaticAction = group->addAction(tr("Short Automatic", "@item:inmenu Text Completion"));
-    d->dropdownListAutomaticAction
-        = group->addAction(tr("Dropdown List && Automatic", "@item:inmenu Text Completion"));
-    subMenu->addActions(group->actions());
-
+    auto *group = new QActionGroup(subMenu);
     const struct
     {
-        QAction *action;
+        QString text;
         TuoCompletion::CompletionMode mode;
     } entries[] = {
-        { d->noneAction, TuoCompletion::ModeNone },
-        { d->manualAction, TuoCompletion::ModeManual },
-        { d->automaticAction, TuoCompletion::ModeAutomatic },
-        { d->dropdownListAction, TuoCompletion::ModeDropdownList },
-        { d->shortAutomaticAction, TuoCompletion::ModeShortAutomatic },
-        { d->dropdownListAutomaticAction, TuoCompletion::ModeDropdownListAutomatic },
+        { tr("None", "@item:inmenu Text Completion"), TuoCompletion::ModeNone },
+        { tr("Manual", "@item:inmenu Text Completion"), TuoCompletion::ModeManual },
+        { tr("Automatic", "@item:inmenu Text Completion"), TuoCompletion::ModeAutomatic },
+        { tr("Dropdown List", "@item:inmenu Text Completion"), TuoCompletion::ModeDropdownList },
+        { tr("Short Automatic", "@item:inmenu Text Completion"), TuoCompletion::ModeShortAutomatic },
+        { tr("Dropdown List && Automatic", "@item:inmenu Text Completion"),
+            TuoCompletion::ModeDropdownListAutomatic },
     };
+    const TuoCompletion::CompletionMode mode = completionMode();
     for (const auto &entry : entries) {
-        entry.action->setCheckable(true);
+        QAction *action = group->addAction(entry.text);
+        action->setData(QVariant::fromValue(entry.mode));
         // Named, so that code can find an entry in any language.
-        entry.action->setObjectName(QLatin1String("completion-mode-")
+        action->setObjectName(QLatin1String("completion-mode-")
             + QString::fromLatin1(QMetaEnum::fromType<TuoCompletion::CompletionMode>().valueToKey(entry.mode))
                   .mid(4)
                   .toLower());
+        action->setCheckable(true);
+        action->setEnabled(!d->disabledModes[entry.mode]);
+        action->setChecked(entry.mode == mode);
     }
-    const TuoCompletion::CompletionMode mode = completionMode();
-    for (const auto &entry : entries) {
-        entry.action->setEnabled(!d->disabledModes[entry.mode]);
-        entry.action->setChecked(entry.mode == mode);
-    }
+    subMenu->addActions(group->actions());
 
     if (mode != TuoCompletion::ModeDropdownList && !d->disabledModes[TuoCompletion::ModeDropdownList]) {
         subMenu->addSeparator();
-        d->defaultModeAction = subMenu->addAction(tr("Default", "@item:inmenu Text Completion"));
-    } else {
-        d->defaultModeAction = nullptr;
+        QAction *defaultAction = subMenu->addAction(tr("Default", "@item:inmenu Text Completion"));
+        defaultAction->setData(QVariant::fromValue(TuoCompletion::ModeDropdownList));
     }
     return menu;
 }
@@ -547,30 +541,11 @@ QMenu *TuoLineEdit::createStandardContextMenu()
 void TuoLineEditPrivate::applyMenuMode(QAction *action)
 {
     Q_Q(TuoLineEdit);
-    if (!action) {
+    if (!action || action->data().metaType() != QMetaType::fromType<TuoCompletion::CompletionMode>()) {
         return;
     }
     const TuoCompletion::CompletionMode old = q->completionMode();
-    TuoCompletion::CompletionMode mode;
-    if (action == noneAction) {
-        mode = TuoCompletion::ModeNone;
-    } else if (action == manualAction) {
-        mode = TuoCompletion::ModeManual;
-    } else if (action == automaticAction) {
-        mode = TuoCompletion::ModeAutomatic;
-    } else if (action == dropdownListAction) {
-        mode = TuoCompletion::ModeDropdownList;
-    } else if (action == shortAutomaticAction) {
-        mode = TuoCompletion::ModeShortAutomatic;
-    } else if (action == dropdownListAutomaticAction) {
-        mode = TuoCompletion::ModeDropdownListAutomatic;
-    } else if (action == defaultModeAction) {
-        mode = TuoCompletion::ModeDropdownList;
-    } else {
-        return;
-    }
-
-    q->setCompletionMode(mode);
+    q->setCompletionMode(action->data().value<TuoCompletion::CompletionMode>());
     const TuoCompletion::CompletionMode now = q->completionMode();
     if (now == old) {
         return;
@@ -587,8 +562,18 @@ void TuoLineEdit::contextMenuEvent(QContextMenuEvent *e)
     if (contextMenuPolicy() != Qt::DefaultContextMenu) {
         return;
     }
-    QMenu *menu = createStandardContextMenu();
+    Q_D(TuoLineEdit);
+    // We may be destroyed while the menu is shown (from a timer, or by one of its entries): nothing of
+    // ours is touched after exec() unless we are still there, and the menu is deleted here either way.
+    const QPointer<TuoLineEdit> self = this;
+    const QPointer<QMenu> menu = createStandardContextMenu();
     Q_EMIT aboutToShowContextMenu(menu);
-    menu->exec(e->globalPos());
-    delete menu;
+    if (menu && self) {
+        d->shownContextMenu = menu;
+        menu->exec(e->globalPos());
+        if (self) {
+            d->shownContextMenu = nullptr;
+        }
+    }
+    delete menu.data();
 }

@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMap>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPalette>
 #include <QPointer>
@@ -85,13 +86,8 @@ public:
     // Guarded: a popup handed in from outside may be destroyed before the line edit.
     QPointer<TuoCompletionBox> completionBox;
     TuoLineEditUrlDropEventFilter *urlDropFilter = nullptr;
-    QAction *noneAction = nullptr;
-    QAction *manualAction = nullptr;
-    QAction *automaticAction = nullptr;
-    QAction *dropdownListAction = nullptr;
-    QAction *shortAutomaticAction = nullptr;
-    QAction *dropdownListAutomaticAction = nullptr;
-    QAction *defaultModeAction = nullptr;
+    // The context menu while its exec() runs.
+    QPointer<QMenu> shownContextMenu;
     TuoLineEdit *const q_ptr; // the owner
     int squeezeTailStart = 0;
     int squeezeHeadLength = 0;

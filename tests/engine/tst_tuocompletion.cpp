@@ -576,6 +576,10 @@ void tst_TuoCompletion::allMatchesInEachOrder_data()
     QTest::newRow("sorted") << TuoCompletion::Sorted << items << list({ "xa", "xab", "xb", "xB", "xc" });
     QTest::newRow("weighted") << TuoCompletion::Weighted << list({ "xb:2", "xB", "xa:7", "xc:2", "xab:3" })
                               << list({ "xa", "xab", "xc", "xb", "xB" });
+    // Weights far apart (and one beyond what an int holds, which entries compare as negative).
+    QTest::newRow("weighted, weights far apart")
+        << TuoCompletion::Weighted << list({ "xb:70000", "xB:2", "xa:4000000000", "xc:70000", "xab:3" })
+        << list({ "xc", "xb", "xab", "xB", "xa" });
 }
 
 void tst_TuoCompletion::allMatchesInEachOrder()

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <memory>
+
 #include "widgettesthelpers.h"
 
 namespace {
@@ -107,6 +109,8 @@ private Q_SLOTS:
     void setEditableInstallsTuoLineEdit();
     void delegateAnswersAfterSetEditable();
     void completionObjectIsHandedToLineEdit();
+    void editableToggleKeepsCompletionObject_data();
+    void editableToggleKeepsCompletionObject();
 
     void setLineEdit_data();
     void setLineEdit();
@@ -120,6 +124,10 @@ private Q_SLOTS:
     void oneReturnOneSignal();
     void contextMenuIsRecorded();
     void setEditableFalseClosesContextMenu();
+    void menusLeaveNothingBehind_data();
+    void menusLeaveNothingBehind();
+    void destroyedWhileMenuIsShown_data();
+    void destroyedWhileMenuIsShown();
 
     void trapReturnKeyWarning_data();
     void trapReturnKeyWarning();
@@ -132,6 +140,7 @@ private Q_SLOTS:
 
     void lineEditGone_data();
     void lineEditGone();
+    void destroyedBeforeDroppedLineEditIsDeleted_data();
     void destroyedBeforeDroppedLineEditIsDeleted();
 
     void contains();
@@ -239,6 +248,51 @@ void TestTuoComboBox::completionObjectIsHandedToLineEdit()
 
     combo.reset();
     QVERIFY(!completion);
+}
+
+void TestTuoComboBox::editableToggleKeepsCompletionObject_data()
+{
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<int>("toggles");
+    QTest::newRow("handed in, one toggle") << QStringLiteral("handed in") << 1;
+    QTest::newRow("handed in, three toggles") << QStringLiteral("handed in") << 3;
+    QTest::newRow("the combo box's own") << QStringLiteral("combo box") << 2;
+    QTest::newRow("the line edit's own goes with it") << QStringLiteral("line edit") << 1;
+}
+
+void TestTuoComboBox::editableToggleKeepsCompletionObject()
+{
+    QFETCH(QString, origin);
+    QFETCH(int, toggles);
+
+    TuoCompletion handed;
+    ComboBox combo(origin != QLatin1String("combo box"));
+    QPointer<TuoCompletion> completion;
+    if (origin == QLatin1String("handed in")) {
+        combo.setCompletionObject(&handed);
+        completion = &handed;
+    } else {
+        completion = combo.completionObject();
+        combo.setEditable(true);
+    }
+    completion->setItems({ QStringLiteral("apple"), QStringLiteral("apricot") });
+    const bool kept = origin != QLatin1String("line edit");
+    for (int i = 0; i < toggles; ++i) {
+        combo.setEditable(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        combo.setEditable(true);
+    }
+    QCOMPARE(bool(completion), kept);
+    QCOMPARE(combo.compObj(), kept ? completion.data() : nullptr);
+    if (!kept) {
+        return;
+    }
+    showAndFocus(&combo, combo.lineEdit());
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("ap"));
+    TuoCompletionBox *box = combo.completionBox(false);
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->items(), (QStringList { QStringLiteral("apple"), QStringLiteral("apricot") }));
 }
 
 void TestTuoComboBox::setLineEdit_data()
@@ -560,6 +614,58 @@ void TestTuoComboBox::setEditableFalseClosesContextMenu()
     QVERIFY(!combo.isEditable());
 }
 
+void TestTuoComboBox::menusLeaveNothingBehind_data()
+{
+    QTest::addColumn<bool>("history");
+    QTest::newRow("combo box") << false;
+    QTest::newRow("history combo box") << true;
+}
+
+void TestTuoComboBox::menusLeaveNothingBehind()
+{
+    QFETCH(bool, history);
+    std::unique_ptr<TuoComboBox> combo(history ? new TuoHistoryComboBox : new TuoComboBox(true));
+    QVERIFY(combo->completionObject());
+    combo->addItem(QStringLiteral("apple"));
+    combo->setEditText(QStringLiteral("app"));
+    showAndFocus(combo.get());
+    const qsizetype children = combo->findChildren<QObject *>().size();
+    for (int i = 0; i < 3; ++i) {
+        QStringList texts;
+        TestHelpers::withContextMenu(combo.get(), [&texts](QMenu *menu) {
+            const QList<QAction *> actions = menu->actions();
+            for (const QAction *action : actions) {
+                texts.append(action->text());
+            }
+        });
+        QVERIFY(texts.contains(QStringLiteral("Text Completion")));
+        QCOMPARE(texts.contains(QStringLiteral("Clear &History")), history);
+    }
+    QCOMPARE(combo->findChildren<QObject *>().size(), children);
+}
+
+void TestTuoComboBox::destroyedWhileMenuIsShown_data()
+{
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<QString>("how");
+    for (const bool history : { false, true }) {
+        const char *kind = history ? "history combo box" : "combo box";
+        QTest::addRow("%s, deleted from a timer", kind) << history << QStringLiteral("delete");
+        QTest::addRow("%s, deleteLater from a timer", kind) << history << QStringLiteral("deleteLater");
+        QTest::addRow("%s, deleted by a menu entry", kind) << history << QStringLiteral("entry");
+    }
+}
+
+void TestTuoComboBox::destroyedWhileMenuIsShown()
+{
+    QFETCH(bool, history);
+    QFETCH(QString, how);
+    TuoComboBox *combo = history ? new TuoHistoryComboBox : new TuoComboBox(true);
+    combo->addItem(QStringLiteral("apple"));
+    showAndFocus(combo);
+    TestHelpers::destroyWhileMenuIsShown(combo, how);
+}
+
 void TestTuoComboBox::trapReturnKeyWarning_data()
 {
     QTest::addColumn<QString>("editField");
@@ -776,13 +882,26 @@ void TestTuoComboBox::lineEditGone()
     combo.reset();
 }
 
+void TestTuoComboBox::destroyedBeforeDroppedLineEditIsDeleted_data()
+{
+    QTest::addColumn<bool>("throughBase");
+    QTest::newRow("TuoComboBox::setEditable") << false;
+    QTest::newRow("QComboBox::setEditable") << true;
+}
+
 void TestTuoComboBox::destroyedBeforeDroppedLineEditIsDeleted()
 {
+    QFETCH(bool, throughBase);
     // setEditable(false) leaves the line edit to a deferred deletion; a combo box destroyed before
-    // that takes it along, and nothing of the combo box may run for it any more.
+    // that takes it along, and nothing of the combo box may run for it any more. Generic code holding
+    // a QComboBox pointer reaches only the base class's setEditable().
     auto combo = std::make_unique<ComboBox>(true);
     QPointer<QLineEdit> dropped = combo->lineEdit();
-    combo->setEditable(false);
+    if (throughBase) {
+        static_cast<QComboBox *>(combo.get())->setEditable(false);
+    } else {
+        combo->setEditable(false);
+    }
     combo->setEditable(true);
     QVERIFY(dropped);
     combo.reset();

@@ -201,7 +201,7 @@ void TestTuoCompletionBox::navigation_data()
     QTest::newRow("empty down") << 0 << -1 << "down" << -1;
     QTest::newRow("empty up") << 0 << -1 << "up" << -1;
     QTest::newRow("empty end") << 0 << -1 << "end" << -1;
-    QTest::newRow("one row, none current, up") << 1 << -1 << "up" << -1;
+    QTest::newRow("one row, none current, up") << 1 << -1 << "up" << 0;
     QTest::newRow("one row, none current, down") << 1 << -1 << "down" << 0;
     QTest::newRow("one row, current, down stays") << 1 << 0 << "down" << 0;
     QTest::newRow("none current, down") << 5 << -1 << "down" << 0;
@@ -407,6 +407,7 @@ void TestTuoCompletionBox::popupClearsCurrentRowSilently()
 
 void TestTuoCompletionBox::keysConsumed_data()
 {
+    QTest::addColumn<int>("rows");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("startRow");
@@ -414,29 +415,33 @@ void TestTuoCompletionBox::keysConsumed_data()
     QTest::addColumn<bool>("visibleAfter");
 
     const int none = Qt::NoModifier;
-    QTest::newRow("Down") << int(Qt::Key_Down) << none << -1 << 0 << true;
-    QTest::newRow("Down wraps") << int(Qt::Key_Down) << none << 4 << 0 << true;
-    QTest::newRow("Up with a selection") << int(Qt::Key_Up) << none << 2 << 1 << true;
-    QTest::newRow("Up below the owner, none selected") << int(Qt::Key_Up) << none << -1 << 4 << true;
-    QTest::newRow("Tab") << int(Qt::Key_Tab) << none << 1 << 2 << true;
-    QTest::newRow("Backtab") << int(Qt::Key_Backtab) << none << 1 << 0 << true;
-    QTest::newRow("Shift+Backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 1 << 0 << true;
-    QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << 3 << 0 << true;
-    QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier) << 1 << 4 << true;
-    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << 0 << 4 << true;
-    QTest::newRow("Shift+Return hides") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << 1 << 1 << false;
-    QTest::newRow("Shift+Enter hides") << int(Qt::Key_Enter) << int(Qt::ShiftModifier) << 1 << 1 << false;
+    QTest::newRow("Down") << 5 << int(Qt::Key_Down) << none << -1 << 0 << true;
+    QTest::newRow("Down wraps") << 5 << int(Qt::Key_Down) << none << 4 << 0 << true;
+    QTest::newRow("Up with a selection") << 5 << int(Qt::Key_Up) << none << 2 << 1 << true;
+    QTest::newRow("Up in one row, none selected") << 1 << int(Qt::Key_Up) << none << -1 << 0 << true;
+    QTest::newRow("Up below the owner, none selected") << 5 << int(Qt::Key_Up) << none << -1 << 4 << true;
+    QTest::newRow("Tab") << 5 << int(Qt::Key_Tab) << none << 1 << 2 << true;
+    QTest::newRow("Backtab") << 5 << int(Qt::Key_Backtab) << none << 1 << 0 << true;
+    QTest::newRow("Shift+Backtab") << 5 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 1 << 0 << true;
+    QTest::newRow("Ctrl+Home") << 5 << int(Qt::Key_Home) << int(Qt::ControlModifier) << 3 << 0 << true;
+    QTest::newRow("Ctrl+End") << 5 << int(Qt::Key_End) << int(Qt::ControlModifier) << 1 << 4 << true;
+    QTest::newRow("Page Down") << 5 << int(Qt::Key_PageDown) << none << 0 << 4 << true;
+    QTest::newRow("Shift+Return hides")
+        << 5 << int(Qt::Key_Return) << int(Qt::ShiftModifier) << 1 << 1 << false;
+    QTest::newRow("Shift+Enter hides")
+        << 5 << int(Qt::Key_Enter) << int(Qt::ShiftModifier) << 1 << 1 << false;
 }
 
 void TestTuoCompletionBox::keysConsumed()
 {
+    QFETCH(int, rows);
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(int, startRow);
     QFETCH(int, expectedRow);
     QFETCH(bool, visibleAfter);
 
-    showPopup(5);
+    showPopup(rows);
     box->setCurrentRow(startRow);
     if (startRow < 0) {
         box->clearSelection();

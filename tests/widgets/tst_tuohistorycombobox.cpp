@@ -120,6 +120,8 @@ private Q_SLOTS:
     void fullHistoryDropsOldest_data();
     void fullHistoryDropsOldest();
     void zeroMaximumHoldsNothing();
+    void loweringMaxCount_data();
+    void loweringMaxCount();
     void setHistoryItems_data();
     void setHistoryItems();
     void insertItemsWithIconProvider();
@@ -133,6 +135,8 @@ private Q_SLOTS:
     void returnEndsWalk();
     void activatingEntryEndsWalk();
     void wheelWithPopupOpen();
+    void wheelSteps_data();
+    void wheelSteps();
 
     void histControl_data();
     void histControl();
@@ -217,6 +221,8 @@ void TestTuoHistoryComboBox::addToHistory_data()
     QTest::newRow("spaces are a text") << QStringList { a } << false << 0 << QStringLiteral("  ")
                                        << QStringList { QStringLiteral("  "), a } << 1;
     QTest::newRow("first entry") << QStringList() << false << -1 << a << QStringList { a } << 0;
+    QTest::newRow("text with U+0000")
+        << QStringList { a, b } << false << 0 << (a + QChar(0) + b) << QStringList { a, b } << 0;
 }
 
 void TestTuoHistoryComboBox::addToHistory()
@@ -296,6 +302,42 @@ void TestTuoHistoryComboBox::zeroMaximumHoldsNothing()
     combo.setHistoryItems({ QStringLiteral("a"), QStringLiteral("b") }, true);
     QCOMPARE(combo.count(), 0);
     QVERIFY(combo.compObj()->isEmpty());
+}
+
+void TestTuoHistoryComboBox::loweringMaxCount_data()
+{
+    QTest::addColumn<bool>("throughBase");
+    QTest::addColumn<bool>("duplicates");
+    QTest::newRow("history combo box") << false << false;
+    QTest::newRow("through QComboBox") << true << false;
+    QTest::newRow("a dropped text still held") << false << true;
+}
+
+void TestTuoHistoryComboBox::loweringMaxCount()
+{
+    QFETCH(bool, throughBase);
+    QFETCH(bool, duplicates);
+
+    TuoHistoryComboBox combo;
+    combo.setDuplicatesEnabled(duplicates);
+    const QStringList added = duplicates
+        ? QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a") }
+        : numbered(QStringLiteral("e"), 0, 5);
+    for (const QString &text : added) {
+        combo.addToHistory(text);
+    }
+    if (throughBase) {
+        static_cast<QComboBox &>(combo).setMaxCount(2);
+    } else {
+        combo.setMaxCount(2);
+    }
+    QCOMPARE(combo.count(), 2);
+    QCOMPARE(completionTexts(combo.compObj()), sortedUnique(combo.historyItems()));
+
+    // Adding after the trim keeps both in step.
+    combo.addToHistory(QStringLiteral("new"));
+    QCOMPARE(combo.count(), 2);
+    QCOMPARE(completionTexts(combo.compObj()), sortedUnique(combo.historyItems()));
 }
 
 void TestTuoHistoryComboBox::setHistoryItems_data()
@@ -441,7 +483,7 @@ void TestTuoHistoryComboBox::rotationWalk_data()
         << QStringList { fo, foo, bar, fo, bar, foo, fo, fo };
     QTest::newRow("foo bar, wheel") << QStringList { foo,
         bar } << fo << QStringList { wheelUp, wheelUp, wheelUp, wheelDown, wheelNone, wheelDown }
-                                    << QStringList { foo, bar, fo, bar, foo, fo };
+                                    << QStringList { foo, bar, fo, bar, bar, foo };
     // Item 0 equals the typed text: the walk past the end stands on item 0 and wraps only after.
     QTest::newRow("typed text is the newest entry")
         << QStringList { fo, foo, bar } << fo << QStringList { up, up, up, down, down, down, down, down }
@@ -578,6 +620,45 @@ void TestTuoHistoryComboBox::wheelWithPopupOpen()
     combo.lineEdit()->setText(QStringLiteral("typed"));
     sendWheel(&combo, 120);
     QCOMPARE(combo.currentText(), QStringLiteral("entry 0"));
+}
+
+void TestTuoHistoryComboBox::wheelSteps_data()
+{
+    // Each turn is an angle delta (x, y); after all of them the field shows `shown`.
+    QTest::addColumn<QList<QPoint>>("turns");
+    QTest::addColumn<QString>("shown");
+
+    const QPoint notchUp(0, 120);
+    const QPoint notchDown(0, -120);
+    QTest::newRow("a notch") << QList<QPoint> { notchUp } << QStringLiteral("e0");
+    QTest::newRow("a double notch is two steps") << QList<QPoint> { QPoint(0, 240) } << QStringLiteral("e1");
+    QTest::newRow("seven eighths of a notch") << QList<QPoint>(7, QPoint(0, 15)) << QStringLiteral("typed");
+    QTest::newRow("eight eighths of a notch") << QList<QPoint>(8, QPoint(0, 15)) << QStringLiteral("e0");
+    QTest::newRow("zero deltas") << QList<QPoint> { QPoint(), QPoint(), notchUp, QPoint(), QPoint() }
+                                 << QStringLiteral("e0");
+    QTest::newRow("sideways") << QList<QPoint>(5, QPoint(120, 0)) << QStringLiteral("typed");
+    QTest::newRow("two notches up, one down")
+        << QList<QPoint> { notchUp, notchUp, notchDown } << QStringLiteral("e0");
+    QTest::newRow("a part turned back is dropped")
+        << QList<QPoint> { QPoint(0, 100), QPoint(0, -100), QPoint(0, 100) } << QStringLiteral("typed");
+}
+
+void TestTuoHistoryComboBox::wheelSteps()
+{
+    QFETCH(QList<QPoint>, turns);
+    QFETCH(QString, shown);
+
+    TuoHistoryComboBox combo(false);
+    combo.setHistoryItems(numbered(QStringLiteral("e"), 0, 5));
+    showAndFocus(&combo);
+    QTest::keyClicks(&combo, QStringLiteral("typed"));
+    for (const QPoint &turn : std::as_const(turns)) {
+        const QPointF pos(combo.width() / 2.0, combo.height() / 2.0);
+        QWheelEvent event(pos, combo.mapToGlobal(pos), QPoint(), turn, Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&combo, &event);
+    }
+    QCOMPARE(combo.currentText(), shown);
 }
 
 void TestTuoHistoryComboBox::histControl_data()

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QMenu>
@@ -129,6 +130,8 @@ private Q_SLOTS:
     void squeezeTooNarrowShownWhole();
     void squeezeFollowsResizeAndReadOnly();
     void squeezedTextOnEditableField();
+    void squeezeLongTextWithWideEnds();
+    void squeezingEnabledOnReadOnlyField();
     void unsqueezedSetTextDropsOldFullText();
 
     void tripleClickSelectsAll();
@@ -958,6 +961,49 @@ void TestTuoLineEdit::squeezedTextOnEditableField()
     le->setReadOnly(true);
     QCOMPARE(le->text(), QStringLiteral("abcdef...uvwxyz"));
     QCOMPARE(le->originalText(), alphabet);
+}
+
+void TestTuoLineEdit::squeezeLongTextWithWideEnds()
+{
+    // Zero-width spaces between two wide words: the estimate keeps thousands of characters, and the
+    // kept length must come down to a few without measuring each length on the way.
+    const QString wide(10, QLatin1Char('W'));
+    const QString full = wide + QString(20000, QChar(0x200B)) + wide;
+    const int frame = le->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    le->resize(textWidth(*le, wide + wide) * 9 / 10 + 2 * frame + 2, 30);
+    le->setReadOnly(true);
+    QElapsedTimer timer;
+    timer.start();
+    le->setSqueezedText(full);
+    const qint64 elapsed = timer.elapsed();
+
+    QCOMPARE(le->originalText(), full);
+    const QString shown = le->text();
+    const int head = int(shown.indexOf(QStringLiteral("...")));
+    QVERIFY(head > 4);
+    QCOMPARE(shown, full.left(head) + QStringLiteral("...") + full.right(head));
+    // The squeezed text fits, one more character a side does not.
+    const int available = le->width() - 2 * frame - 2;
+    QVERIFY(textWidth(*le, shown) <= available);
+    QVERIFY(textWidth(*le, full.left(head + 1) + QStringLiteral("...") + full.right(head + 1)) > available);
+    QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+}
+
+void TestTuoLineEdit::squeezingEnabledOnReadOnlyField()
+{
+    showWindow();
+    le->resize(400, 30);
+    le->setText(alphabet);
+    le->setReadOnly(true);
+    le->setSqueezedTextEnabled(true);
+    QCOMPARE(le->originalText(), alphabet);
+    QCOMPARE(le->text(), alphabet); // squeezed from the next resize on
+    const QString display = QStringLiteral("abcdef...uvwxyz");
+    le->resize(widthFitting(*le, display), 30);
+    QTRY_COMPARE(le->text(), display);
+    QCOMPARE(le->originalText(), alphabet);
+    le->setReadOnly(false);
+    QCOMPARE(le->text(), alphabet);
 }
 
 void TestTuoLineEdit::unsqueezedSetTextDropsOldFullText()

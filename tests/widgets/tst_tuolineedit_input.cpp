@@ -300,6 +300,17 @@ void TestTuoLineEditInput::suggestionWaitsForComposition()
     field.commit(QStringLiteral("p"));
     QCOMPARE(field.edit->text(), QStringLiteral("apple"));
     QCOMPARE(field.edit->selectedText(), QStringLiteral("ple"));
+
+    // A commit that starts the next composition in the same event: completed, then composing again.
+    QInputMethodEvent both(QStringLiteral("i"), {});
+    both.setCommitString(QStringLiteral("r"));
+    QCoreApplication::sendEvent(Field::target(), &both);
+    QCOMPARE(field.edit->text(), QStringLiteral("apr"));
+    Q_EMIT field.edit->completionObject()->matches({ QStringLiteral("april") });
+    QCOMPARE(field.edit->text(), QStringLiteral("apr"));
+    field.commit(QStringLiteral("i"));
+    QCOMPARE(field.edit->text(), QStringLiteral("apricot"));
+    QCOMPARE(field.edit->selectedText(), QStringLiteral("cot"));
 }
 
 // Without an input method that commits on focus changes (as here), a composition is left behind.
@@ -395,6 +406,18 @@ void TestTuoLineEditInput::acceptedRowIsOneUndoStep()
     QCOMPARE(field.edit->text(), box->item(1)->text());
     QTest::keyClick(field.edit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(field.edit->text(), QStringLiteral("apr"));
+
+    // A row that is the typed text adds no step, so the next row does not take back the typing.
+    field.edit->completionObject()->addItem(QStringLiteral("applesauce"));
+    field.edit->clear();
+    field.type(QStringLiteral("apple"));
+    QVERIFY(field.popupShown());
+    QCOMPARE(field.edit->completionBox(false)->item(0)->text(), QStringLiteral("apple"));
+    QTest::keyClick(field.edit, Qt::Key_Down);
+    QTest::keyClick(field.edit, Qt::Key_Down);
+    QCOMPARE(field.edit->text(), QStringLiteral("applesauce"));
+    QTest::keyClick(field.edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field.edit->text(), QStringLiteral("apple"));
 }
 
 QTEST_MAIN(TestTuoLineEditInput)

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include "widgettesthelpers.h"
+
 namespace {
 
 // The line edit's parent: records the keys that travel on from the line edit.
@@ -77,6 +79,8 @@ private Q_SLOTS:
     void cleanup();
 
     void typingCompletesInline();
+    void suggestionCutByMaxLength_data();
+    void suggestionCutByMaxLength();
     void backspaceAndDelete_data();
     void backspaceAndDelete();
     void backspaceConfiguration_data();
@@ -108,6 +112,9 @@ private Q_SLOTS:
     void menuClearEntry();
     void menuLeavingDropdownHidesPopup();
     void contextMenuEventAnnouncesMenu();
+    void menusLeaveNothingBehind();
+    void destroyedWhileMenuIsShown_data();
+    void destroyedWhileMenuIsShown();
 
     void typingRealWordsIntoDropdown();
 
@@ -181,6 +188,38 @@ void TestTuoLineEditKeys::typingCompletesInline()
 
 // The cases below run in this process (nothing configured) and again in child processes with
 // "Backspace performs completion" configured; see backspaceConfiguration().
+void TestTuoLineEditKeys::suggestionCutByMaxLength_data()
+{
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("the part that fits") << 3 << QStringLiteral("app") << QStringLiteral("pp");
+    QTest::newRow("no room for a suggestion") << 1 << QStringLiteral("a") << QString();
+}
+
+void TestTuoLineEditKeys::suggestionCutByMaxLength()
+{
+    QFETCH(int, maxLength);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+
+    showWindow();
+    comp->setItems({ QStringLiteral("apple") });
+    le->setCompletionMode(TuoCompletion::ModeAutomatic);
+    le->setMaxLength(maxLength);
+    QTest::keyClick(le, Qt::Key_A);
+    QCOMPARE(le->text(), text);
+    QCOMPARE(le->selectedText(), selected);
+    QCOMPARE(le->cursorPosition(), 1);
+    QCOMPARE(looksLikeSuggestion(*le), !selected.isEmpty());
+    QCOMPARE(le->userText(), QStringLiteral("a"));
+
+    // Typing on replaces the suggestion as usual.
+    QTest::keyClick(le, Qt::Key_X);
+    QCOMPARE(le->text(), maxLength > 1 ? QStringLiteral("ax") : QStringLiteral("a"));
+}
+
 void TestTuoLineEditKeys::backspaceAndDelete_data()
 {
     QTest::addColumn<TuoCompletion::CompletionMode>("mode");
@@ -715,7 +754,7 @@ void TestTuoLineEditKeys::menuEntries()
     QCOMPARE(clear->text(), QStringLiteral("C&lear"));
     QVERIFY(clear->isEnabled());
     QCOMPARE(clear->shortcuts(), QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine));
-    QCOMPARE(clear->parent(), le);
+    QCOMPARE(clear->parent(), menu.get());
     QCOMPARE(actions.at(8)->isSeparator(), baseActions.at(7)->isSeparator());
     QCOMPARE(actions.at(8)->text(), baseActions.at(7)->text());
 
@@ -915,6 +954,48 @@ void TestTuoLineEditKeys::contextMenuEventAnnouncesMenu()
     QVERIFY(announced);
     QVERIFY(!visibleWhenAnnounced);
     QVERIFY(shownWithExtra);
+}
+
+void TestTuoLineEditKeys::menusLeaveNothingBehind()
+{
+    showWindow();
+    le->setText(QStringLiteral("abc"));
+    const qsizetype children = le->findChildren<QObject *>().size();
+    for (int i = 0; i < 3; ++i) {
+        bool complete = false;
+        TestHelpers::withContextMenu(le, [&complete](QMenu *menu) {
+            complete = findAction(menu, QStringLiteral("C&lear")) && completionSubMenu(menu);
+        });
+        QVERIFY(complete);
+    }
+    QCOMPARE(le->findChildren<QObject *>().size(), children);
+
+    // Choosing from a shown menu still works with the entries owned by the menu.
+    TestHelpers::withContextMenu(le, [](QMenu *menu) {
+        QMenu *sub = completionSubMenu(menu);
+        QAction *automatic = findAction(sub, QStringLiteral("Automatic"));
+        QVERIFY(automatic);
+        automatic->trigger();
+    });
+    QCOMPARE(le->completionMode(), TuoCompletion::ModeAutomatic);
+    QCOMPARE(le->findChildren<QObject *>().size(), children);
+}
+
+void TestTuoLineEditKeys::destroyedWhileMenuIsShown_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("deleted from a timer") << QStringLiteral("delete");
+    QTest::newRow("deleteLater from a timer") << QStringLiteral("deleteLater");
+    QTest::newRow("deleted by a menu entry") << QStringLiteral("entry");
+}
+
+void TestTuoLineEditKeys::destroyedWhileMenuIsShown()
+{
+    QFETCH(QString, how);
+    auto *edit = new TuoLineEdit;
+    edit->setText(QStringLiteral("abc"));
+    TestHelpers::showAndFocus(edit);
+    TestHelpers::destroyWhileMenuIsShown(edit, how);
 }
 
 void TestTuoLineEditKeys::typingRealWordsIntoDropdown()

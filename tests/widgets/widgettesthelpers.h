@@ -6,9 +6,17 @@
 
 #include <tuocompletion.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace TestHelpers {
 
@@ -34,6 +42,56 @@ inline QStringList completionTexts(TuoCompletion *completion)
         texts.append(item.left(item.lastIndexOf(QLatin1Char(':'))));
     texts.sort();
     return texts;
+}
+
+// Opens target's context menu with a context-menu event and runs whileShown from inside the menu's own
+// event loop once the menu is up; then closes the menu if it is still there. Gives up after a few
+// seconds, so that a failing test does not hang in the menu.
+inline void withContextMenu(QWidget *target, const std::function<void(QMenu *)> &whileShown)
+{
+    auto *poll = new QTimer(qApp);
+    int tries = 0;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &tries, whileShown]() {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if ((!menu || !menu->isVisible()) && ++tries < 500) {
+            return;
+        }
+        poll->stop();
+        const QPointer<QMenu> guard = menu;
+        if (menu) {
+            whileShown(menu);
+        }
+        if (guard) {
+            guard->close();
+        }
+    });
+    poll->start(10);
+    const QPoint pos = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+    QApplication::sendEvent(target, &event);
+    delete poll;
+}
+
+// Opens widget's context menu and destroys widget while the menu is shown: "delete" from a timer,
+// "deleteLater" from a timer, or "entry" (a menu entry's handler deletes it). Verifies that it is gone.
+inline void destroyWhileMenuIsShown(QWidget *widget, const QString &how)
+{
+    const QPointer<QWidget> guard = widget;
+    withContextMenu(widget, [widget, &guard, how](QMenu *menu) {
+        if (how == QLatin1String("delete")) {
+            delete widget;
+        } else if (how == QLatin1String("deleteLater")) {
+            widget->deleteLater();
+            QTRY_VERIFY(!guard); // still inside the menu's event loop
+        } else {
+            QAction *entry = menu->addAction(QStringLiteral("Close window"));
+            QObject::connect(entry, &QAction::triggered, menu, [widget] { delete widget; });
+            menu->setActiveAction(entry);
+            // A press only: the menu is gone before a release could reach it.
+            QTest::keyPress(menu, Qt::Key_Return);
+        }
+    });
+    QTRY_VERIFY(!guard);
 }
 
 } // namespace TestHelpers
