@@ -12,7 +12,7 @@ jobs=${JOBS:-2}
 results=$here/results
 
 "$root/scripts/install-deps.sh" fzf
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUO_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTUO_DEVELOPER_BUILD=ON -DTUO_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF \
     -DTUO_BUILD_EXAMPLES=OFF -DTUO_BUILD_DESIGNER_PLUGIN=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target bench_ranked
 mkdir -p "$results"
