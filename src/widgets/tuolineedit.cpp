@@ -6,6 +6,7 @@
 #include "tuoauthorized_p.h"
 #include "tuocompletionbox.h"
 #include "tuocompletionbox_p.h"
+#include "tuocompletionmodes_p.h"
 #include "tuoconfig_p.h"
 #include "tuocursor_p.h"
 #include "tuolineediturldropeventfilter_p.h"
@@ -41,12 +42,6 @@ TuoLineEditPrivate::TuoLineEditPrivate(TuoLineEdit *owner)
     , tripleClickPending(false)
 { }
 
-bool TuoLineEditPrivate::isAutoSuggestMode(TuoCompletion::CompletionMode mode)
-{
-    return mode == TuoCompletion::ModeAutomatic || mode == TuoCompletion::ModeShortAutomatic
-        || mode == TuoCompletion::ModeDropdownListAutomatic;
-}
-
 void TuoLineEditPrivate::setUp()
 {
     Q_Q(TuoLineEdit);
@@ -69,7 +64,7 @@ void TuoLineEditPrivate::setUp()
     if (!TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {
         q->TuoCompletionBase::setCompletionMode(TuoCompletion::ModeNone);
     }
-    autoSuggest = isAutoSuggestMode(q->completionMode());
+    autoSuggest = TuoCompletionModes::isInlineMode(q->completionMode());
 
     QObject::connect(q, &QLineEdit::selectionChanged, q, [this] {
         if (!inKeyHandling) {
@@ -176,9 +171,8 @@ void TuoLineEdit::setCompletionMode(TuoCompletion::CompletionMode mode)
 {
     Q_D(TuoLineEdit);
     const TuoCompletion::CompletionMode old = completionMode();
-    if (mode != old
-        && (old == TuoCompletion::ModeDropdownList || old == TuoCompletion::ModeDropdownListAutomatic)
-        && d->completionBox && d->completionBox->isVisible()) {
+    if (mode != old && TuoCompletionModes::isPopupMode(old) && d->completionBox
+        && d->completionBox->isVisible()) {
         d->completionBox->hide();
     }
 
@@ -188,7 +182,7 @@ void TuoLineEdit::setCompletionMode(TuoCompletion::CompletionMode mode)
         mode = TuoCompletion::ModeNone;
     }
 
-    d->autoSuggest = TuoLineEditPrivate::isAutoSuggestMode(mode);
+    d->autoSuggest = TuoCompletionModes::isInlineMode(mode);
     TuoCompletionBase::setCompletionMode(mode);
 }
 
@@ -231,7 +225,7 @@ void TuoLineEdit::makeCompletion(const QString &text)
 
     const QString match = comp->makeCompletion(text);
 
-    if (mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic) {
+    if (TuoCompletionModes::isPopupMode(mode)) {
         d->noteRequest(text, !match.isEmpty());
         // The completion object may be gone after its signals.
         if (d->popupMatching != Prefix && (comp = compObj()) && d->showRankedMatches(comp, text)) {
@@ -266,8 +260,7 @@ void TuoLineEdit::makeCompletion(const QString &text)
 void TuoLineEdit::setCompletedText(const QString &text)
 {
     const TuoCompletion::CompletionMode mode = completionMode();
-    const bool marked = mode == TuoCompletion::ModeAutomatic || mode == TuoCompletion::ModeShortAutomatic
-        || mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic;
+    const bool marked = TuoCompletionModes::isInlineMode(mode) || TuoCompletionModes::isPopupMode(mode);
     setCompletedText(text, marked);
 }
 

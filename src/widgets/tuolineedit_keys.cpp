@@ -6,6 +6,7 @@
 
 #include "tuoauthorized_p.h"
 #include "tuocompletionbox.h"
+#include "tuocompletionmodes_p.h"
 #include "tuocursor_p.h"
 #include "tuostandardshortcut_p.h"
 
@@ -187,8 +188,7 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
 
     if (plainModifiers) {
         // Stage 5: the suggestion boundary and Escape in the inline modes.
-        if (mode == TuoCompletion::ModeAutomatic || mode == TuoCompletion::ModeShortAutomatic
-            || mode == TuoCompletion::ModeDropdownListAutomatic) {
+        if (TuoCompletionModes::isInlineMode(mode)) {
             if (d->suggestionSelected() && (key == Qt::Key_Left || key == Qt::Key_Right)
                 && modifiers == Qt::NoModifier) {
                 if (d->isListMode()) {
@@ -220,7 +220,7 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
         }
 
         // Stage 6: typing in the automatic modes.
-        if ((mode == TuoCompletion::ModeAutomatic || mode == TuoCompletion::ModeShortAutomatic)
+        if (TuoCompletionModes::isInlineMode(mode) && !TuoCompletionModes::isPopupMode(mode)
             && !keyText.isEmpty() && (printable || deleting)) {
             const bool hadSuggestion = d->suggestionSelected();
             const int start = selectionStart();
@@ -257,8 +257,7 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
         }
 
         // Stage 7: typing in the dropdown modes.
-        if ((mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic)
-            && !keyText.isEmpty()) {
+        if (TuoCompletionModes::isPopupMode(mode) && !keyText.isEmpty()) {
             const QString old = d->completionText();
             const bool hadSuggestion = d->suggestionSelected();
             const int start = selectionStart();
@@ -300,7 +299,7 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
                 }
                 d->noteListQuery();
                 doCompletion(txt);
-                if (deleting && mode == TuoCompletion::ModeDropdownListAutomatic) {
+                if (deleting && TuoCompletionModes::isInlineMode(mode)) {
                     d->autoSuggest = true;
                 }
                 e->accept();
@@ -571,8 +570,7 @@ void TuoLineEditPrivate::applyMenuMode(QAction *action)
     if (now == old) {
         return;
     }
-    if ((old == TuoCompletion::ModeDropdownList || old == TuoCompletion::ModeDropdownListAutomatic)
-        && completionBox && completionBox->isVisible()) {
+    if (TuoCompletionModes::isPopupMode(old) && completionBox && completionBox->isVisible()) {
         completionBox->hide();
     }
     Q_EMIT q->completionModeChanged(now);

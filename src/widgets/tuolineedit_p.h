@@ -75,8 +75,6 @@ public:
     void showRowText(const QString &text);
     void undoOrRedo(bool redo);
 
-    static bool isAutoSuggestMode(TuoCompletion::CompletionMode mode);
-
     // The keys of a binding, falling back to the standard shortcut when the binding is empty.
     static QList<QKeySequence> bindingKeys(
         const TuoCompletionBase::KeyBindingMap &map, TuoCompletionBase::KeyBindingType type);
