@@ -55,6 +55,67 @@ QAction *clearEntryAnchor(const QList<QAction *> &actions)
     }
     return nullptr;
 }
+
+// The standard editing shortcuts, in every echo and completion mode and before any other key handling;
+// the first row whose keys hold the key press decides. The key handler runs the row and the shortcut
+// override claims every row's keys, so that an application shortcut never takes a key we act on.
+struct EditingShortcut
+{
+    using Action = void (*)(TuoLineEdit *);
+    const QList<QKeySequence> &(*keys)();
+    // What the key does in every field, then what it does only in an editable one; either may be null.
+    Action inAnyField;
+    Action whenEditable;
+    enum { LeaveEvent, AcceptEvent } event;
+};
+
+constexpr auto copyText = [](TuoLineEdit *q) { q->copy(); };
+constexpr auto pasteText = [](TuoLineEdit *q) { q->paste(); };
+constexpr auto pasteSelection = [](TuoLineEdit *q) {
+    q->insert(QGuiApplication::clipboard()->text(QClipboard::Selection));
+    q->deselect();
+};
+constexpr auto cutText = [](TuoLineEdit *q) { q->cut(); };
+constexpr auto undoStep = [](TuoLineEdit *q) { TuoLineEditPrivate::get(q)->undoOrRedo(false); };
+constexpr auto redoStep = [](TuoLineEdit *q) { TuoLineEditPrivate::get(q)->undoOrRedo(true); };
+constexpr auto selectWordBackward = [](TuoLineEdit *q) { q->cursorWordBackward(true); };
+constexpr auto selectWordForward = [](TuoLineEdit *q) { q->cursorWordForward(true); };
+constexpr auto deleteSelection = [](TuoLineEdit *q) {
+    if (q->hasSelectedText()) {
+        q->del();
+    }
+};
+constexpr auto wordBackward = [](TuoLineEdit *q) { q->cursorWordBackward(false); };
+constexpr auto wordForward = [](TuoLineEdit *q) { q->cursorWordForward(false); };
+constexpr auto lineStart = [](TuoLineEdit *q) { q->home(false); };
+constexpr auto lineEnd = [](TuoLineEdit *q) { q->end(false); };
+
+const EditingShortcut editingShortcuts[] = {
+    { &TuoStandardShortcut::copy, copyText, nullptr, EditingShortcut::LeaveEvent },
+    { &TuoStandardShortcut::paste, nullptr, pasteText, EditingShortcut::LeaveEvent },
+    { &TuoStandardShortcut::pasteSelection, nullptr, pasteSelection, EditingShortcut::LeaveEvent },
+    { &TuoStandardShortcut::cut, nullptr, cutText, EditingShortcut::LeaveEvent },
+    { &TuoStandardShortcut::undo, nullptr, undoStep, EditingShortcut::LeaveEvent },
+    { &TuoStandardShortcut::redo, nullptr, redoStep, EditingShortcut::LeaveEvent },
+    { &TuoStandardShortcut::deleteWordBack, selectWordBackward, deleteSelection,
+        EditingShortcut::AcceptEvent },
+    { &TuoStandardShortcut::deleteWordForward, selectWordForward, deleteSelection,
+        EditingShortcut::AcceptEvent },
+    { &TuoStandardShortcut::backwardWord, wordBackward, nullptr, EditingShortcut::AcceptEvent },
+    { &TuoStandardShortcut::forwardWord, wordForward, nullptr, EditingShortcut::AcceptEvent },
+    { &TuoStandardShortcut::beginningOfLine, lineStart, nullptr, EditingShortcut::AcceptEvent },
+    { &TuoStandardShortcut::endOfLine, lineEnd, nullptr, EditingShortcut::AcceptEvent },
+};
+
+const EditingShortcut *editingShortcutFor(const QKeySequence &k)
+{
+    for (const EditingShortcut &shortcut : editingShortcuts) {
+        if (shortcut.keys().contains(k)) {
+            return &shortcut;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 QList<QKeySequence> TuoLineEditPrivate::bindingKeys(
@@ -72,6 +133,25 @@ bool TuoLineEditPrivate::suggestionSelected() const
 {
     Q_Q(const TuoLineEdit);
     return q->hasSelectedText() && !userSelection;
+}
+
+bool TuoLineEditPrivate::runEditingShortcut(QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    const EditingShortcut *shortcut = editingShortcutFor(keyOf(e));
+    if (!shortcut) {
+        return false;
+    }
+    if (shortcut->inAnyField) {
+        shortcut->inAnyField(q);
+    }
+    if (shortcut->whenEditable && !q->isReadOnly()) {
+        shortcut->whenEditable(q);
+    }
+    if (shortcut->event == EditingShortcut::AcceptEvent) {
+        e->accept();
+    }
+    return true;
 }
 
 void TuoLineEditPrivate::defaultKeyHandling(QKeyEvent *e)
@@ -95,72 +175,7 @@ void TuoLineEdit::keyPressEvent(QKeyEvent *e)
         return;
     }
 
-    // Stage 1: the standard editing shortcuts, in every echo and completion mode.
-    if (TuoStandardShortcut::copy().contains(k)) {
-        copy();
-        return;
-    }
-    if (TuoStandardShortcut::paste().contains(k)) {
-        if (!isReadOnly()) {
-            paste();
-        }
-        return;
-    }
-    if (TuoStandardShortcut::pasteSelection().contains(k)) {
-        if (!isReadOnly()) {
-            insert(QGuiApplication::clipboard()->text(QClipboard::Selection));
-            deselect();
-        }
-        return;
-    }
-    if (TuoStandardShortcut::cut().contains(k)) {
-        if (!isReadOnly()) {
-            cut();
-        }
-        return;
-    }
-    if (TuoStandardShortcut::undo().contains(k)) {
-        d->undoOrRedo(false);
-        return;
-    }
-    if (TuoStandardShortcut::redo().contains(k)) {
-        d->undoOrRedo(true);
-        return;
-    }
-    if (TuoStandardShortcut::deleteWordBack().contains(k)) {
-        cursorWordBackward(true);
-        if (hasSelectedText() && !isReadOnly()) {
-            del();
-        }
-        e->accept();
-        return;
-    }
-    if (TuoStandardShortcut::deleteWordForward().contains(k)) {
-        cursorWordForward(true);
-        if (hasSelectedText() && !isReadOnly()) {
-            del();
-        }
-        e->accept();
-        return;
-    }
-    if (TuoStandardShortcut::backwardWord().contains(k)) {
-        cursorWordBackward(false);
-        e->accept();
-        return;
-    }
-    if (TuoStandardShortcut::forwardWord().contains(k)) {
-        cursorWordForward(false);
-        e->accept();
-        return;
-    }
-    if (TuoStandardShortcut::beginningOfLine().contains(k)) {
-        home(false);
-        e->accept();
-        return;
-    }
-    if (TuoStandardShortcut::endOfLine().contains(k)) {
-        end(false);
-        e->accept();
+    if (d->runEditingShortcut(e)) {
         return;
     }
 
@@ -398,27 +413,7 @@ bool TuoLineEditPrivate::claimsShortcut(QKeyEvent *e) const
         return true;
     }
 
-    using ShortcutList = const QList<QKeySequence> &(*)();
-    static const ShortcutList editingLists[] = {
-        &TuoStandardShortcut::copy,
-        &TuoStandardShortcut::paste,
-        &TuoStandardShortcut::cut,
-        &TuoStandardShortcut::undo,
-        &TuoStandardShortcut::redo,
-        &TuoStandardShortcut::deleteWordBack,
-        &TuoStandardShortcut::deleteWordForward,
-        &TuoStandardShortcut::forwardWord,
-        &TuoStandardShortcut::backwardWord,
-        &TuoStandardShortcut::beginningOfLine,
-        &TuoStandardShortcut::endOfLine,
-    };
-    for (ShortcutList list : editingLists) {
-        if (list().contains(k)) {
-            return true;
-        }
-    }
-
-    if (e->matches(QKeySequence::SelectAll)) {
+    if (editingShortcutFor(k) || e->matches(QKeySequence::SelectAll)) {
         return true;
     }
 

@@ -42,6 +42,8 @@ public:
     // Key handling helpers.
     bool suggestionSelected() const;
     void defaultKeyHandling(QKeyEvent *e);
+    // A standard editing shortcut: true when the key was one, and was handled.
+    bool runEditingShortcut(QKeyEvent *e);
     bool claimsShortcut(QKeyEvent *e) const;
     bool handleReturnKey(QKeyEvent *e);
 
