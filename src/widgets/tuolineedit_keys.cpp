@@ -167,222 +167,263 @@ void TuoLineEditPrivate::defaultKeyHandling(QKeyEvent *e)
 void TuoLineEdit::keyPressEvent(QKeyEvent *e)
 {
     Q_D(TuoLineEdit);
-    const QKeySequence k = keyOf(e);
-    const int key = e->key();
-    const Qt::KeyboardModifiers modifiers = e->modifiers();
-
-    if (d->removeCurrentEntry(e)) {
+    if (d->removeCurrentEntry(e) || d->runEditingShortcut(e)) {
         return;
     }
-
-    if (d->runEditingShortcut(e)) {
-        return;
-    }
-
-    // Stage 3, Return and Enter, ahead of the gate: an application's "act on Return" must go on
-    // working when the user switches completion off. Password fields report no text.
+    // Return comes ahead of the gate: an application's "act on Return" must go on working when the
+    // user switches completion off. Password fields report no text.
     const bool normalEcho = echoMode() == QLineEdit::Normal;
-    if (normalEcho && (key == Qt::Key_Return || key == Qt::Key_Enter) && d->handleReturnKey(e)) {
+    if (normalEcho && d->handleReturnKey(e)) {
         return;
     }
-
-    // Stage 2: no completion for password fields or with completion off.
-    if (!normalEcho || completionMode() == TuoCompletion::ModeNone) {
+    const TuoCompletion::CompletionMode mode = completionMode();
+    if (!normalEcho || mode == TuoCompletion::ModeNone) {
         d->defaultKeyHandling(e);
         return;
     }
 
-    // Stage 4: preparation.
-    const KeyBindingMap keys = keyBindingMap();
-    const TuoCompletion::CompletionMode mode = completionMode();
+    // With Control or Alt held a key is a command, not typing: only the binding keys below take it.
+    const Qt::KeyboardModifiers modifiers = e->modifiers();
     const bool plainModifiers
         = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier || modifiers == Qt::KeypadModifier;
+    if (plainModifiers) {
+        if (TuoCompletionModes::isInlineMode(mode) && d->handleSuggestionKey(e)) {
+            return;
+        }
+        const bool typed = TuoCompletionModes::isPopupMode(mode)
+            ? d->typeIntoPopup(e)
+            : TuoCompletionModes::isInlineMode(mode) && d->typeInline(e);
+        if (typed) {
+            return;
+        }
+    }
+
+    const KeyBindingMap keys = keyBindingMap();
+    if (mode == TuoCompletion::ModeManual && d->completeOnRequest(e, keys)) {
+        return;
+    }
+    if (d->rotateOrListSubstringMatches(e, keys)) {
+        return;
+    }
+    d->defaultKeyHandling(e);
+}
+
+// Left and Right move the boundary of a selected suggestion, Escape takes it away; true when the key
+// was one of them.
+bool TuoLineEditPrivate::handleSuggestionKey(QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    const int key = e->key();
+    if (suggestionSelected() && (key == Qt::Key_Left || key == Qt::Key_Right)
+        && e->modifiers() == Qt::NoModifier) {
+        if (isListMode()) {
+            moveListSuggestionBoundary(e);
+        } else {
+            moveSuggestionBoundary(e);
+        }
+        return true;
+    }
+    if (key != Qt::Key_Escape) {
+        return false;
+    }
+    if (suggestionSelected()) {
+        q->del();
+        q->setUserSelection(true);
+    }
+    // Escape travels on to the parent widget (a dialog closes).
+    e->ignore();
+    return true;
+}
+
+// The cursor moves one position and the suggestion stays in the text, selected from the cursor on.
+void TuoLineEditPrivate::moveSuggestionBoundary(QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    const QString txt = q->text();
+    inKeyHandling = true;
+    const int start = q->selectionStart();
+    q->deselect();
+    q->QLineEdit::keyPressEvent(e);
+    const int pos = q->cursorPosition();
+    replaceTextUndoably(txt);
+    q->setSelection(txt.length(), pos - txt.length());
+    if (pos > start && e->key() == Qt::Key_Right) {
+        syncUserText(q->text());
+    }
+    inKeyHandling = false;
+}
+
+// Typing in the inline modes that show no popup; false for a key that types nothing.
+bool TuoLineEditPrivate::typeInline(QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    const int key = e->key();
     const QString keyText = e->text();
+    const bool deleting = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+    if (keyText.isEmpty() || !(isPrintable(keyText) || deleting)) {
+        return false;
+    }
+    const bool hadSuggestion = suggestionSelected();
+    const int start = q->selectionStart();
+    const int pos = q->cursorPosition();
+    if (hadSuggestion && start > pos) {
+        q->del();
+        q->setCursorPosition(pos);
+    }
+    inKeyHandling = true;
+    q->QLineEdit::keyPressEvent(e);
+    inKeyHandling = false;
+
+    QString txt = completionText();
+    if (!q->hasSelectedText() && !txt.isEmpty()) {
+        if (key == Qt::Key_Backspace) {
+            if (hadSuggestion && !(start > pos)) {
+                q->backspace();
+                txt = completionText();
+            }
+            if (txt.isEmpty() || !backspacePerformsCompletion) {
+                autoSuggest = false;
+            }
+        }
+        if (key == Qt::Key_Delete) {
+            autoSuggest = false;
+        }
+        q->doCompletion(txt);
+        if (deleting) {
+            autoSuggest = true;
+        }
+        e->accept();
+    }
+    return true;
+}
+
+// Typing in the popup modes; false for a key without text.
+bool TuoLineEditPrivate::typeIntoPopup(QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    const int key = e->key();
+    const QString keyText = e->text();
+    if (keyText.isEmpty()) {
+        return false;
+    }
     const bool printable = isPrintable(keyText);
     const bool deleting = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+    const QString old = completionText();
+    const bool hadSuggestion = suggestionSelected();
+    const int start = q->selectionStart();
+    const int pos = q->cursorPosition();
+    const bool wasUserSelection = userSelection;
+    const bool inlineToo = TuoCompletionModes::isInlineMode(q->completionMode());
 
-    if (plainModifiers) {
-        // Stage 5: the suggestion boundary and Escape in the inline modes.
-        if (TuoCompletionModes::isInlineMode(mode)) {
-            if (d->suggestionSelected() && (key == Qt::Key_Left || key == Qt::Key_Right)
-                && modifiers == Qt::NoModifier) {
-                if (d->isListMode()) {
-                    d->moveListSuggestionBoundary(e);
-                    return;
-                }
-                const QString txt = text();
-                d->inKeyHandling = true;
-                const int start = selectionStart();
-                deselect();
-                QLineEdit::keyPressEvent(e);
-                const int pos = cursorPosition();
-                d->replaceTextUndoably(txt);
-                setSelection(txt.length(), pos - txt.length());
-                if (pos > start && key == Qt::Key_Right) {
-                    d->syncUserText(text());
-                }
-                d->inKeyHandling = false;
-                return;
-            }
-            if (key == Qt::Key_Escape) {
-                if (d->suggestionSelected()) {
-                    del();
-                    setUserSelection(true);
-                }
-                e->ignore();
-                return;
-            }
-        }
-
-        // Stage 6: typing in the automatic modes.
-        if (TuoCompletionModes::isInlineMode(mode) && !TuoCompletionModes::isPopupMode(mode)
-            && !keyText.isEmpty() && (printable || deleting)) {
-            const bool hadSuggestion = d->suggestionSelected();
-            const int start = selectionStart();
-            const int pos = cursorPosition();
-            if (hadSuggestion && start > pos) {
-                del();
-                setCursorPosition(pos);
-            }
-            d->inKeyHandling = true;
-            QLineEdit::keyPressEvent(e);
-            d->inKeyHandling = false;
-
-            QString txt = d->completionText();
-            if (!hasSelectedText() && !txt.isEmpty()) {
-                if (key == Qt::Key_Backspace) {
-                    if (hadSuggestion && !(start > pos)) {
-                        backspace();
-                        txt = d->completionText();
-                    }
-                    if (txt.isEmpty() || !TuoLineEditPrivate::backspacePerformsCompletion) {
-                        d->autoSuggest = false;
-                    }
-                }
-                if (key == Qt::Key_Delete) {
-                    d->autoSuggest = false;
-                }
-                doCompletion(txt);
-                if (deleting) {
-                    d->autoSuggest = true;
-                }
-                e->accept();
-            }
-            return;
-        }
-
-        // Stage 7: typing in the dropdown modes.
-        if (TuoCompletionModes::isPopupMode(mode) && !keyText.isEmpty()) {
-            const QString old = d->completionText();
-            const bool hadSuggestion = d->suggestionSelected();
-            const int start = selectionStart();
-            const int pos = cursorPosition();
-            const bool wasUserSelection = d->userSelection;
-
-            bool removed = false;
-            if (hadSuggestion && start > pos && (printable || deleting)) {
-                del();
-                setCursorPosition(pos);
-                removed = true;
-            }
-
-            const int selectedLength = selectedText().length();
-            d->inKeyHandling = true;
-            QLineEdit::keyPressEvent(e);
-            d->inKeyHandling = false;
-            if (selectedText().length() != selectedLength && !wasUserSelection) {
-                setUserSelection(true);
-            }
-
-            QString txt = d->completionText();
-            if (!txt.isEmpty() && (txt != old || txt != keyText) && (printable || deleting)) {
-                if (key == Qt::Key_Backspace) {
-                    if (hadSuggestion && !removed) {
-                        backspace();
-                        txt = d->completionText();
-                    }
-                    if (!TuoLineEditPrivate::backspacePerformsCompletion) {
-                        d->autoSuggest = false;
-                    }
-                }
-                if (key == Qt::Key_Delete) {
-                    d->autoSuggest = false;
-                }
-                if (d->completionBox) {
-                    // In a list a cancel gives back the whole text as typed.
-                    d->completionBox->setCancelledText(d->isListMode() ? text() : txt);
-                }
-                d->noteListQuery();
-                doCompletion(txt);
-                if (deleting && TuoCompletionModes::isInlineMode(mode)) {
-                    d->autoSuggest = true;
-                }
-                e->accept();
-            } else if (txt.isEmpty() && d->showAllItemsOnFocus && deleting) {
-                d->showAllItems();
-            } else if (txt.isEmpty() && d->completionBox && d->completionBox->isVisible()) {
-                d->completionBox->hide();
-            }
-            return;
-        }
+    bool removed = false;
+    if (hadSuggestion && start > pos && (printable || deleting)) {
+        q->del();
+        q->setCursorPosition(pos);
+        removed = true;
     }
 
-    // Stage 8: the completion key in ModeManual.
-    if (mode == TuoCompletion::ModeManual) {
-        if (TuoLineEditPrivate::bindingKeys(keys, CompletionKey).contains(k)) {
-            const QString txt = d->completionText();
-            if (!txt.isEmpty() && d->cursorAtCompletionEnd()) {
-                doCompletion(txt);
-                return;
-            }
-        } else if (d->completionBox) {
-            d->completionBox->hide();
-        }
+    const int selectedLength = q->selectedText().length();
+    inKeyHandling = true;
+    q->QLineEdit::keyPressEvent(e);
+    inKeyHandling = false;
+    if (q->selectedText().length() != selectedLength && !wasUserSelection) {
+        q->setUserSelection(true);
     }
 
-    // Stage 9: rotation and substring completion.
-    if (TuoLineEditPrivate::bindingKeys(keys, PreviousMatchKey).contains(k)) {
-        if (emitSignals()) {
-            Q_EMIT textRotation(PreviousMatchKey);
-        }
-        if (handleSignals()) {
-            rotateText(PreviousMatchKey);
-        }
-        return;
-    }
-    if (TuoLineEditPrivate::bindingKeys(keys, NextMatchKey).contains(k)) {
-        if (emitSignals()) {
-            Q_EMIT textRotation(NextMatchKey);
-        }
-        if (handleSignals()) {
-            rotateText(NextMatchKey);
-        }
-        return;
-    }
-    if (compObj() && TuoLineEditPrivate::bindingKeys(keys, SubstringCompletionKey).contains(k)) {
-        if (emitSignals()) {
-            Q_EMIT substringCompletion(d->completionText());
-        }
-        if (handleSignals()) {
-            // A listener of the signal may have replaced or destroyed the object.
-            if (TuoCompletion *comp = compObj()) {
-                const QStringList matches = comp->substringCompletion(d->completionText());
-                const bool wasSubstring = std::exchange(d->substringRequest, true);
-                setCompletedItems(matches, true);
-                d->substringRequest = wasSubstring;
+    QString txt = completionText();
+    if (!txt.isEmpty() && (txt != old || txt != keyText) && (printable || deleting)) {
+        if (key == Qt::Key_Backspace) {
+            if (hadSuggestion && !removed) {
+                q->backspace();
+                txt = completionText();
             }
-            e->accept();
+            if (!backspacePerformsCompletion) {
+                autoSuggest = false;
+            }
         }
-        return;
+        if (key == Qt::Key_Delete) {
+            autoSuggest = false;
+        }
+        if (completionBox) {
+            // In a list a cancel gives back the whole text as typed.
+            completionBox->setCancelledText(isListMode() ? q->text() : txt);
+        }
+        noteListQuery();
+        q->doCompletion(txt);
+        if (deleting && inlineToo) {
+            autoSuggest = true;
+        }
+        e->accept();
+    } else if (txt.isEmpty() && showAllItemsOnFocus && deleting) {
+        showAllItems();
+    } else if (txt.isEmpty() && completionBox && completionBox->isVisible()) {
+        completionBox->hide();
     }
+    return true;
+}
 
-    d->defaultKeyHandling(e);
+// The completion key of ModeManual completes a text the cursor ends; any other key hides the popup.
+// True when the key completed.
+bool TuoLineEditPrivate::completeOnRequest(QKeyEvent *e, const TuoCompletionBase::KeyBindingMap &keys)
+{
+    Q_Q(TuoLineEdit);
+    if (!bindingKeys(keys, TuoCompletionBase::CompletionKey).contains(keyOf(e))) {
+        if (completionBox) {
+            completionBox->hide();
+        }
+        return false;
+    }
+    const QString txt = completionText();
+    if (txt.isEmpty() || !cursorAtCompletionEnd()) {
+        return false;
+    }
+    q->doCompletion(txt);
+    return true;
+}
+
+// The rotation keys and the substring-completion key, in every completion mode; false for any other.
+bool TuoLineEditPrivate::rotateOrListSubstringMatches(
+    QKeyEvent *e, const TuoCompletionBase::KeyBindingMap &keys)
+{
+    Q_Q(TuoLineEdit);
+    const QKeySequence k = keyOf(e);
+    for (const auto type : { TuoCompletionBase::PreviousMatchKey, TuoCompletionBase::NextMatchKey }) {
+        if (bindingKeys(keys, type).contains(k)) {
+            if (q->emitSignals()) {
+                Q_EMIT q->textRotation(type);
+            }
+            if (q->handleSignals()) {
+                q->rotateText(type);
+            }
+            return true;
+        }
+    }
+    if (!q->compObj() || !bindingKeys(keys, TuoCompletionBase::SubstringCompletionKey).contains(k)) {
+        return false;
+    }
+    if (q->emitSignals()) {
+        Q_EMIT q->substringCompletion(completionText());
+    }
+    if (q->handleSignals()) {
+        // A listener of the signal may have replaced or destroyed the object.
+        if (TuoCompletion *comp = q->compObj()) {
+            const QStringList matches = comp->substringCompletion(completionText());
+            const bool wasSubstring = std::exchange(substringRequest, true);
+            q->setCompletedItems(matches, true);
+            substringRequest = wasSubstring;
+        }
+        e->accept();
+    }
+    return true;
 }
 
 // True when the key was consumed; otherwise it goes on to the rest of the handling and the base.
 bool TuoLineEditPrivate::handleReturnKey(QKeyEvent *e)
 {
     Q_Q(TuoLineEdit);
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
+        return false;
+    }
     const Qt::KeyboardModifiers modifiers = e->modifiers();
     const bool popupShown = completionBox && completionBox->isVisible();
     const bool consumed

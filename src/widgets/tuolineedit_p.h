@@ -39,13 +39,19 @@ public:
     void setUp();
     void syncUserText(const QString &text);
 
-    // Key handling helpers.
+    // Key handling: keyPressEvent() runs these stages in turn; a stage that returns true has handled
+    // the key.
     bool suggestionSelected() const;
-    void defaultKeyHandling(QKeyEvent *e);
-    // A standard editing shortcut: true when the key was one, and was handled.
     bool runEditingShortcut(QKeyEvent *e);
-    bool claimsShortcut(QKeyEvent *e) const;
     bool handleReturnKey(QKeyEvent *e);
+    bool handleSuggestionKey(QKeyEvent *e);
+    void moveSuggestionBoundary(QKeyEvent *e);
+    bool typeInline(QKeyEvent *e);
+    bool typeIntoPopup(QKeyEvent *e);
+    bool completeOnRequest(QKeyEvent *e, const TuoCompletionBase::KeyBindingMap &keys);
+    bool rotateOrListSubstringMatches(QKeyEvent *e, const TuoCompletionBase::KeyBindingMap &keys);
+    void defaultKeyHandling(QKeyEvent *e);
+    bool claimsShortcut(QKeyEvent *e) const;
 
     // Squeezed display.
     void squeeze();
