@@ -40,6 +40,17 @@ bool isPrintable(const QString &keyText)
     return !keyText.isEmpty() && keyText.at(0).isPrint();
 }
 
+bool isDeletingKey(int key)
+{
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
+}
+
+// A key that types or deletes text.
+bool editsText(const QKeyEvent *e)
+{
+    return isPrintable(e->text()) || (!e->text().isEmpty() && isDeletingKey(e->key()));
+}
+
 // The base menu ends its editing entries with a separator before "Select All"; "Clear" joins them
 // there. Some Qt versions name the entry, others only show its shortcut behind a tab, so both are
 // looked for; null when neither is there.
@@ -257,42 +268,13 @@ void TuoLineEditPrivate::moveSuggestionBoundary(QKeyEvent *e)
 bool TuoLineEditPrivate::typeInline(QKeyEvent *e)
 {
     Q_Q(TuoLineEdit);
-    const int key = e->key();
-    const QString keyText = e->text();
-    const bool deleting = key == Qt::Key_Backspace || key == Qt::Key_Delete;
-    if (keyText.isEmpty() || !(isPrintable(keyText) || deleting)) {
+    if (!editsText(e)) {
         return false;
     }
-    const bool hadSuggestion = suggestionSelected();
-    const int start = q->selectionStart();
-    const int pos = q->cursorPosition();
-    if (hadSuggestion && start > pos) {
-        q->del();
-        q->setCursorPosition(pos);
-    }
-    inKeyHandling = true;
-    q->QLineEdit::keyPressEvent(e);
-    inKeyHandling = false;
-
-    QString txt = completionText();
+    const TypedKey typed = passTypedKey(e);
+    const QString txt = completionText();
     if (!q->hasSelectedText() && !txt.isEmpty()) {
-        if (key == Qt::Key_Backspace) {
-            if (hadSuggestion && !(start > pos)) {
-                q->backspace();
-                txt = completionText();
-            }
-            if (txt.isEmpty() || !backspacePerformsCompletion) {
-                autoSuggest = false;
-            }
-        }
-        if (key == Qt::Key_Delete) {
-            autoSuggest = false;
-        }
-        q->doCompletion(txt);
-        if (deleting) {
-            autoSuggest = true;
-        }
-        e->accept();
+        completeTypedText(e, typed, txt);
     }
     return true;
 }
@@ -301,65 +283,81 @@ bool TuoLineEditPrivate::typeInline(QKeyEvent *e)
 bool TuoLineEditPrivate::typeIntoPopup(QKeyEvent *e)
 {
     Q_Q(TuoLineEdit);
-    const int key = e->key();
     const QString keyText = e->text();
     if (keyText.isEmpty()) {
         return false;
     }
-    const bool printable = isPrintable(keyText);
-    const bool deleting = key == Qt::Key_Backspace || key == Qt::Key_Delete;
     const QString old = completionText();
-    const bool hadSuggestion = suggestionSelected();
-    const int start = q->selectionStart();
-    const int pos = q->cursorPosition();
     const bool wasUserSelection = userSelection;
-    const bool inlineToo = TuoCompletionModes::isInlineMode(q->completionMode());
-
-    bool removed = false;
-    if (hadSuggestion && start > pos && (printable || deleting)) {
-        q->del();
-        q->setCursorPosition(pos);
-        removed = true;
-    }
-
-    const int selectedLength = q->selectedText().length();
-    inKeyHandling = true;
-    q->QLineEdit::keyPressEvent(e);
-    inKeyHandling = false;
-    if (q->selectedText().length() != selectedLength && !wasUserSelection) {
+    const TypedKey typed = passTypedKey(e);
+    if (typed.selectionResized && !wasUserSelection) {
         q->setUserSelection(true);
     }
 
-    QString txt = completionText();
-    if (!txt.isEmpty() && (txt != old || txt != keyText) && (printable || deleting)) {
-        if (key == Qt::Key_Backspace) {
-            if (hadSuggestion && !removed) {
-                q->backspace();
-                txt = completionText();
-            }
-            if (!backspacePerformsCompletion) {
-                autoSuggest = false;
-            }
-        }
-        if (key == Qt::Key_Delete) {
-            autoSuggest = false;
-        }
-        if (completionBox) {
-            // In a list a cancel gives back the whole text as typed.
-            completionBox->setCancelledText(isListMode() ? q->text() : txt);
-        }
-        noteListQuery();
-        q->doCompletion(txt);
-        if (deleting && inlineToo) {
-            autoSuggest = true;
-        }
-        e->accept();
-    } else if (txt.isEmpty() && showAllItemsOnFocus && deleting) {
+    const QString txt = completionText();
+    if (!txt.isEmpty() && (txt != old || txt != keyText) && editsText(e)) {
+        completeTypedText(e, typed, txt);
+    } else if (txt.isEmpty() && showAllItemsOnFocus && isDeletingKey(e->key())) {
         showAllItems();
     } else if (txt.isEmpty() && completionBox && completionBox->isVisible()) {
         completionBox->hide();
     }
     return true;
+}
+
+// A suggestion that the cursor stands before goes first, so that an editing key edits what the user
+// typed. inKeyHandling keeps the selection changes of the moment from passing for the user's.
+TuoLineEditPrivate::TypedKey TuoLineEditPrivate::passTypedKey(QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    const TuoCompletion::CompletionMode mode = q->completionMode();
+    TypedKey typed;
+    typed.hadSuggestion = suggestionSelected();
+    typed.inlineMode = TuoCompletionModes::isInlineMode(mode);
+    typed.popupMode = TuoCompletionModes::isPopupMode(mode);
+    const int pos = q->cursorPosition();
+    if (typed.hadSuggestion && q->selectionStart() > pos && editsText(e)) {
+        q->del();
+        q->setCursorPosition(pos);
+        typed.removedSuggestion = true;
+    }
+    const int selectedLength = q->selectedText().length();
+    inKeyHandling = true;
+    q->QLineEdit::keyPressEvent(e);
+    inKeyHandling = false;
+    typed.selectionResized = q->selectedText().length() != selectedLength;
+    return typed;
+}
+
+// Backspace that took away only a suggestion takes a typed character too. Taking characters away asks
+// for no inline suggestion: Delete never does, Backspace only when configured to complete (and, without
+// a popup, not for an emptied text).
+void TuoLineEditPrivate::completeTypedText(QKeyEvent *e, const TypedKey &typed, QString txt)
+{
+    Q_Q(TuoLineEdit);
+    const int key = e->key();
+    if (key == Qt::Key_Backspace && typed.hadSuggestion && !typed.removedSuggestion) {
+        q->backspace();
+        txt = completionText();
+    }
+    const bool keepsSuggestion = key == Qt::Key_Backspace
+        ? backspacePerformsCompletion && !(txt.isEmpty() && !typed.popupMode)
+        : key != Qt::Key_Delete;
+    if (!keepsSuggestion) {
+        autoSuggest = false;
+    }
+    if (typed.popupMode) {
+        if (completionBox) {
+            // In a list a cancel gives back the whole text as typed.
+            completionBox->setCancelledText(isListMode() ? q->text() : txt);
+        }
+        noteListQuery();
+    }
+    q->doCompletion(txt);
+    if (isDeletingKey(key) && typed.inlineMode) {
+        autoSuggest = true;
+    }
+    e->accept();
 }
 
 // The completion key of ModeManual completes a text the cursor ends; any other key hides the popup.

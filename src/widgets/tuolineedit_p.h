@@ -48,6 +48,17 @@ public:
     void moveSuggestionBoundary(QKeyEvent *e);
     bool typeInline(QKeyEvent *e);
     bool typeIntoPopup(QKeyEvent *e);
+    // What the typing stages share: passing the key to the base line edit, then completing.
+    struct TypedKey
+    {
+        bool hadSuggestion = false;
+        bool removedSuggestion = false;
+        bool selectionResized = false;
+        bool inlineMode = false;
+        bool popupMode = false;
+    };
+    TypedKey passTypedKey(QKeyEvent *e);
+    void completeTypedText(QKeyEvent *e, const TypedKey &typed, QString txt);
     bool completeOnRequest(QKeyEvent *e, const TuoCompletionBase::KeyBindingMap &keys);
     bool rotateOrListSubstringMatches(QKeyEvent *e, const TuoCompletionBase::KeyBindingMap &keys);
     void defaultKeyHandling(QKeyEvent *e);
