@@ -23,6 +23,8 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <utility>
+
 bool TuoLineEditPrivate::backspacePerformsCompletion = false;
 bool TuoLineEditPrivate::backspacePerformsCompletionRead = false;
 
@@ -72,8 +74,8 @@ void TuoLineEditPrivate::setUp()
         }
     });
     QObject::connect(q, &QLineEdit::textChanged, q, [this](const QString &text) {
-        if (!ownTextChange) {
-            takeTextSetPast(text);
+        if (!squeezing) {
+            takeShownText(text);
         }
     });
 
@@ -90,12 +92,6 @@ void TuoLineEditPrivate::setUp()
     QObject::connect(q, &QLineEdit::textChanged, q, [this](const QString &text) {
         if (!inCompletion && text != userText) {
             userText = text;
-        }
-        // Changed past setText() (insert(), undo() on a read-only field): what is shown now is the text.
-        if (!squeezing && !fullText.isEmpty() && q_ptr->isReadOnly()) {
-            fullText = text;
-            squeezeHeadLength = 0;
-            squeezeTailStart = 0;
         }
     });
     setUpUndo();
@@ -612,7 +608,6 @@ void TuoLineEdit::setSqueezedText(const QString &text)
 void TuoLineEdit::setText(const QString &text)
 {
     Q_D(TuoLineEdit);
-    const QScopedValueRollback<bool> own(d->ownTextChange, true);
     // The base commits any composing text.
     d->composing = false;
     if (d->squeezedTextEnabled && isReadOnly()) {
@@ -620,9 +615,9 @@ void TuoLineEdit::setText(const QString &text)
         d->squeeze();
     } else {
         QLineEdit::setText(text);
-        // A text shown unsqueezed replaces any earlier squeezed one; keeping that one would make copy(),
-        // a resize and setReadOnly(false) bring back a text that is no longer there. (text may be
-        // fullText itself, so this comes after the base call.)
+        // A text shown unsqueezed replaces any earlier squeezed one, also when it is the text shown
+        // already (no change, so takeShownText() did not see it); keeping that one would make copy(),
+        // a resize and setReadOnly(false) bring back a text that is no longer there.
         d->fullText.clear();
         d->squeezeHeadLength = 0;
         d->squeezeTailStart = 0;
@@ -646,8 +641,8 @@ void TuoLineEdit::setReadOnly(bool readOnly)
         }
     } else {
         if (!d->fullText.isEmpty()) {
-            setText(d->fullText);
-            d->fullText.clear();
+            // Taken out before it is shown: showing a text forgets the full text.
+            setText(std::exchange(d->fullText, QString()));
         }
         setBackgroundRole(d->savedBackgroundRole);
     }
@@ -679,9 +674,11 @@ void TuoLineEdit::copy() const
     }
 }
 
-// QComboBox sets its line edit's text through QLineEdit, and so may any code holding a QLineEdit
-// pointer; a full text kept from before would come back at the next resize, copy() or setReadOnly(false).
-void TuoLineEditPrivate::takeTextSetPast(const QString &text)
+// Any change of the text but squeeze()'s own ends a squeezed display: our setText(), and also QComboBox
+// and any code holding a QLineEdit pointer, which set the text through QLineEdit, or insert() and undo()
+// on a read-only field. A full text kept from before would come back at the next resize, copy() or
+// setReadOnly(false).
+void TuoLineEditPrivate::takeShownText(const QString &text)
 {
     Q_Q(TuoLineEdit);
     squeezeHeadLength = 0;
@@ -698,7 +695,6 @@ void TuoLineEditPrivate::squeeze()
 {
     Q_Q(TuoLineEdit);
     const QScopedValueRollback<bool> inSqueeze(squeezing, true);
-    const QScopedValueRollback<bool> own(ownTextChange, true);
     int head = 0;
     int tail = 0;
     const QString full = fullText;

@@ -66,8 +66,8 @@ public:
 
     // Squeezed display.
     void squeeze();
-    // A text that QLineEdit's own setText(), clear() or undo() put in, past ours.
-    void takeTextSetPast(const QString &text);
+    // A text shown otherwise than by squeeze().
+    void takeShownText(const QString &text);
     bool copyFullSelection(bool toClipboard) const;
 
     void applyMenuMode(QAction *action);
@@ -125,8 +125,6 @@ public:
     bool squeezedTextEnabled : 1;
     bool inCompletion : 1;
     bool tripleClickPending : 1;
-    // Set while our own setters change the text, so that takeTextSetPast() leaves their changes alone.
-    bool ownTextChange = false;
     // Set while substring completion fills the popup, so that it highlights matches anywhere.
     bool substringRequest = false;
     bool itemsRefreshPending = false;
