@@ -341,7 +341,7 @@ void TuoLineEditPrivate::completeTypedText(QKeyEvent *e, const TypedKey &typed, 
         txt = completionText();
     }
     const bool keepsSuggestion = key == Qt::Key_Backspace
-        ? backspacePerformsCompletion && !(txt.isEmpty() && !typed.popupMode)
+        ? backspacePerformsCompletion && (typed.popupMode || !txt.isEmpty())
         : key != Qt::Key_Delete;
     if (!keepsSuggestion) {
         autoSuggest = false;
