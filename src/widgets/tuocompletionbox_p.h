@@ -43,6 +43,9 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
+    // The ranges of row @p row to draw in bold; none for the standard drawing.
+    QList<std::pair<int, int>> rangesToHighlight(const QStyleOptionViewItem &opt, int row) const;
+
     const TuoCompletionBoxPrivate *box;
 };
 
