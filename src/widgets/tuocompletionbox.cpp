@@ -431,57 +431,68 @@ void TuoCompletionBox::resizeAndReposition()
         return;
     }
     if (isVisible()) {
-        // Refilled while shown: it keeps its side, and grows no further than the screen.
-        const QRect area = availableArea(d->ownerWidget);
-        if (!area.isEmpty() && width() > area.width()) {
-            resize(area.width(), height());
-        }
-        if (d->shownAbove) {
-            const int bottomEdge = oldPosition.y() + oldHeight;
-            if (!area.isEmpty()) {
-                fitRows(this, bottomEdge - area.top(), d->firstRowHeight());
-            }
-            move(oldPosition.x(), bottomEdge - height());
-        } else if (!area.isEmpty()) {
-            fitRows(this, area.bottom() - oldPosition.y(), d->firstRowHeight());
-        }
-        // Grown or moved with its owner while shown: still all on the screen.
-        keepInside(this, area);
-        return;
+        d->refitWhileShown(oldPosition, oldHeight);
+    } else {
+        d->placeBesideOwner(geometry);
     }
+}
 
-    const QRect area = availableArea(d->ownerWidget);
+void TuoCompletionBoxPrivate::refitWhileShown(const QPoint &oldPosition, int oldHeight)
+{
+    Q_Q(TuoCompletionBox);
+    // Refilled while shown: it keeps its side, and grows no further than the screen.
+    const QRect area = availableArea(ownerWidget);
+    if (!area.isEmpty() && q->width() > area.width()) {
+        q->resize(area.width(), q->height());
+    }
+    if (shownAbove) {
+        const int bottomEdge = oldPosition.y() + oldHeight;
+        if (!area.isEmpty()) {
+            fitRows(q, bottomEdge - area.top(), firstRowHeight());
+        }
+        q->move(oldPosition.x(), bottomEdge - q->height());
+    } else if (!area.isEmpty()) {
+        fitRows(q, area.bottom() - oldPosition.y(), firstRowHeight());
+    }
+    // Grown or moved with its owner while shown: still all on the screen.
+    keepInside(q, area);
+}
+
+void TuoCompletionBoxPrivate::placeBesideOwner(const QRect &geometry)
+{
+    Q_Q(TuoCompletionBox);
+    const QRect area = availableArea(ownerWidget);
     if (area.isEmpty()) {
         return;
     }
-    if (width() > area.width()) {
-        resize(area.width(), height());
+    if (q->width() > area.width()) {
+        q->resize(area.width(), q->height());
     }
-    const QPoint hint = globalPositionHint();
+    const QPoint hint = q->globalPositionHint();
     int x = hint.x() + geometry.left();
-    if (x + width() > area.right()) {
-        x = area.right() - width();
+    if (x + q->width() > area.right()) {
+        x = area.right() - q->width();
     }
     x = qMax(x, area.left());
 
     // Below when it fits, above when only that fits; when neither, on the side with more room, made
     // shorter by whole rows.
-    const int ownerTop = hint.y() - d->ownerWidget->height();
+    const int ownerTop = hint.y() - ownerWidget->height();
     const int roomBelow = area.bottom() - hint.y();
     const int roomAbove = ownerTop - area.top();
     int y = hint.y() + geometry.top();
-    if (height() > roomBelow) {
-        if (height() <= roomAbove || roomAbove > roomBelow) {
-            d->shownAbove = true;
-            fitRows(this, roomAbove, d->firstRowHeight());
-            y = ownerTop - height();
+    if (q->height() > roomBelow) {
+        if (q->height() <= roomAbove || roomAbove > roomBelow) {
+            shownAbove = true;
+            fitRows(q, roomAbove, firstRowHeight());
+            y = ownerTop - q->height();
         } else {
-            fitRows(this, roomBelow, d->firstRowHeight());
+            fitRows(q, roomBelow, firstRowHeight());
         }
     }
     // An owner partly off its screen leaves less than a row on either side: still on the screen.
-    y = qMax(area.top(), qMin(y, area.bottom() + 1 - height()));
-    move(x, y);
+    y = qMax(area.top(), qMin(y, area.bottom() + 1 - q->height()));
+    q->move(x, y);
 }
 
 QSize TuoCompletionBox::sizeHint() const

@@ -64,6 +64,9 @@ public:
     // With widenToContents: the width the shown rows need, at most the owner's screen's.
     int widestShownRow() const;
     bool needsResize() const;
+    // The two halves of resizeAndReposition(): refilled while shown, and placed before showing.
+    void refitWhileShown(const QPoint &oldPosition, int oldHeight);
+    void placeBesideOwner(const QRect &geometry);
 
     // The owner is our Qt parent, so it outlives us: a plain pointer is enough.
     QWidget *ownerWidget;
