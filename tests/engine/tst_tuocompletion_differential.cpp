@@ -9,6 +9,7 @@
 #include "treewalks.h"
 #include "tuocompletionmatcheswrapper_p.h"
 #include "tuocomptreenode_p.h"
+#include "weightedtext.h"
 
 #include <tuocompletion.h>
 
@@ -51,14 +52,8 @@ public:
                 addItem(string, 0);
                 continue;
             }
-            const qsizetype colon = string.lastIndexOf(QLatin1Char(':'));
-            if (colon < 1) {
-                addItem(string, 0);
-                continue;
-            }
-            bool ok = false;
-            const uint weight = QStringView(string).mid(colon + 1).toUInt(&ok, 10);
-            addItem(string.left(colon), ok ? weight : 0);
+            const weightedtext::Item item = weightedtext::read(string);
+            addItem(item.text, item.weight);
         }
     }
     void removeItem(const QString &item) { m_root->removePath(item); }
@@ -342,6 +337,8 @@ private Q_SLOTS:
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
+    void weightedTextForm_data();
+    void weightedTextForm();
     void sameAsPlainPath_data();
     void sameAsPlainPath();
     void sortedLargeSets_data();
@@ -350,6 +347,65 @@ private Q_SLOTS:
     void largeBatches_data();
     void largeBatches();
 };
+
+void tst_TuoCompletionDifferential::weightedTextForm_data()
+{
+    QTest::addColumn<QString>("string");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<uint>("weight");
+    const auto row = [](const char *name, const char16_t *string, const char16_t *text, uint weight) {
+        QTest::newRow(name) << QString::fromUtf16(string) << QString::fromUtf16(text) << weight;
+    };
+    row("weight", u"name:7", u"name", 7);
+    row("no colon", u"name", u"name", 0);
+    row("last colon", u"a:b:7", u"a:b", 7);
+    row("url with port", u"http://example.org:8080", u"http://example.org", 8080);
+    row("colon at index 0", u":7", u":7", 0);
+    row("only a colon", u":", u":", 0);
+    row("nothing after the colon", u"x:", u"x", 0);
+    row("not a number", u"name:x", u"name", 0);
+    row("leading zeros", u"a:007", u"a", 7);
+    row("largest weight", u"a:4294967295", u"a", 4294967295u);
+    row("largest weight, zeros before", u"a:000000000004294967295", u"a", 4294967295u);
+    row("beyond 32 bits", u"a:4294967296", u"a", 0);
+    row("negative", u"a:-3", u"a", 0);
+    row("plus sign", u"a:+5", u"a", 5);
+    row("white space around", u"a: \t5\n", u"a", 5);
+    row("white space then plus", u"a: +5", u"a", 5);
+    row("plus then white space", u"a:+ 5", u"a", 0);
+    row("white space inside", u"a:5 5", u"a", 0);
+    row("hexadecimal", u"a:0x10", u"a", 0);
+    row("exponent", u"a:1e3", u"a", 0);
+    row("no-break space", u"a:\u00a05", u"a", 0);
+    row("Arabic-Indic digit", u"a:\u0665", u"a", 0);
+    row("fullwidth digit", u"a:\uff15", u"a", 0);
+    QTest::newRow("code unit 0 ends the number")
+        << QStringLiteral("a:5") + QChar(u'\0') + QStringLiteral("x") << QStringLiteral("a") << 5u;
+}
+
+// The reference models' reading of the weighted text form, and the engine's, on its edge cases: one
+// string at a time and in a batch.
+void tst_TuoCompletionDifferential::weightedTextForm()
+{
+    QFETCH(QString, string);
+    QFETCH(QString, text);
+    QFETCH(uint, weight);
+    const weightedtext::Item item = weightedtext::read(string);
+    QCOMPARE(item.text, text);
+    QCOMPARE(item.weight, weight);
+
+    const QString stored = text + QLatin1Char(':') + QString::number(weight >= 2 ? weight : 1);
+    TuoCompletion one;
+    one.setOrder(TuoCompletion::Weighted);
+    one.insertItems({ string });
+    QCOMPARE(one.items(), QStringList { stored });
+
+    TuoCompletion batch;
+    batch.setOrder(TuoCompletion::Weighted);
+    batch.setItems({ string, QStringLiteral("other:3") });
+    QCOMPARE(batch.items().size(), 2);
+    QVERIFY2(batch.items().contains(stored), qPrintable(batch.items().join(QLatin1Char(' '))));
+}
 
 void tst_TuoCompletionDifferential::sameAsPlainPath_data()
 {
