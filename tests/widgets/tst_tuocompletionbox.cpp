@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include "widgettesthelpers.h"
+
 namespace {
 
 // An owner that records the keys that reach it.
@@ -152,12 +154,7 @@ void TestTuoCompletionBox::cleanup()
 
 void TestTuoCompletionBox::showWindow()
 {
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    owner->setFocus();
-    QTRY_VERIFY(owner->hasFocus());
+    TestHelpers::showAndFocus(window.get(), owner);
 }
 
 void TestTuoCompletionBox::showPopup(int rows)

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "widgettesthelpers.h"
+
 namespace {
 
 // Opens the protected operations to the tests.
@@ -38,13 +40,7 @@ public:
 
 const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
 
-bool looksLikeSuggestion(const QWidget &w)
-{
-    const QPalette &p = w.palette();
-    return p.color(QPalette::Active, QPalette::Highlight) == p.color(QPalette::Active, QPalette::Base)
-        && p.color(QPalette::Active, QPalette::HighlightedText)
-        == p.color(QPalette::Disabled, QPalette::Text);
-}
+using TestHelpers::looksLikeSuggestion;
 
 int textWidth(const QWidget &w, const QString &s)
 {
@@ -167,11 +163,7 @@ void TestTuoLineEdit::cleanup()
 
 void TestTuoLineEdit::showWindow()
 {
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    le->activateWindow();
-    le->setFocus();
-    QTRY_VERIFY(le->hasFocus());
+    TestHelpers::showAndFocus(window.get(), le);
 }
 
 void TestTuoLineEdit::defaults()

@@ -42,13 +42,7 @@ protected:
     }
 };
 
-bool looksLikeSuggestion(const QWidget &w)
-{
-    const QPalette &p = w.palette();
-    return p.color(QPalette::Active, QPalette::Highlight) == p.color(QPalette::Active, QPalette::Base)
-        && p.color(QPalette::Active, QPalette::HighlightedText)
-        == p.color(QPalette::Disabled, QPalette::Text);
-}
+using TestHelpers::looksLikeSuggestion;
 
 QAction *findAction(const QMenu *menu, const QString &text)
 {
@@ -146,11 +140,7 @@ void TestTuoLineEditKeys::cleanup()
 
 void TestTuoLineEditKeys::showWindow()
 {
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    le->setFocus();
-    QTRY_VERIFY(le->hasFocus());
+    TestHelpers::showAndFocus(window.get(), le);
 }
 
 void TestTuoLineEditKeys::typeAfresh(const QString &text)
