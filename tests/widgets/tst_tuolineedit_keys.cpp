@@ -24,6 +24,7 @@
 
 #include <memory>
 
+#include "../testwords.h"
 #include "widgettesthelpers.h"
 
 namespace {
@@ -1002,17 +1003,7 @@ void TestTuoLineEditKeys::destroyedWhileMenuIsShown()
 
 void TestTuoLineEditKeys::typingRealWordsIntoDropdown()
 {
-    QFile file(QStringLiteral("/usr/share/dict/words"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QSKIP("no word list at /usr/share/dict/words");
-    }
-    QStringList words;
-    while (!file.atEnd()) {
-        const QString word = QString::fromUtf8(file.readLine()).trimmed();
-        if (!word.isEmpty()) {
-            words.append(word);
-        }
-    }
+    const QStringList words = repositoryWords();
     QVERIFY(words.size() > 1000);
 
     showWindow();
