@@ -335,7 +335,7 @@ class tst_TuoCompletionDifferential : public QObject
 
 private Q_SLOTS:
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    void cleanup() { QLocale::setDefault(m_startLocale); }
 
     void weightedTextForm_data();
     void weightedTextForm();
@@ -346,6 +346,9 @@ private Q_SLOTS:
     void sortedSparseLists();
     void largeBatches_data();
     void largeBatches();
+
+private:
+    const QLocale m_startLocale; // the default before the first test
 };
 
 void tst_TuoCompletionDifferential::weightedTextForm_data()

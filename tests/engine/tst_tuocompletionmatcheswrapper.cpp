@@ -38,7 +38,9 @@ class tst_TuoCompletionMatchesWrapper : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    // Every test starts from the same locale, whatever the machine's, and leaves the one it found.
+    void init() { QLocale::setDefault(QLocale::c()); }
+    void cleanup() { QLocale::setDefault(m_startLocale); }
 
     void weightedListIsHeaviestFirst();
     void weightedTiesComeOutReversed();
@@ -58,6 +60,9 @@ private Q_SLOTS:
     void defaultSorterMatchesPairwiseCollation_data();
     void defaultSorterMatchesPairwiseCollation();
     void defaultSorterFollowsDefaultLocale();
+
+private:
+    const QLocale m_startLocale; // the default before the first test
 };
 
 void tst_TuoCompletionMatchesWrapper::weightedListIsHeaviestFirst()
