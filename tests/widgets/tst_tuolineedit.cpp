@@ -143,6 +143,8 @@ private:
     LineEdit *le = nullptr;
     TuoCompletion *comp = nullptr;
     void showWindow();
+    // Shows the window with the alphabet squeezed into a read-only field; returns what it should show.
+    QString showSqueezedAlphabet();
 };
 
 void TestTuoLineEdit::init()
@@ -164,6 +166,16 @@ void TestTuoLineEdit::cleanup()
 void TestTuoLineEdit::showWindow()
 {
     TestHelpers::showAndFocus(window.get(), le);
+}
+
+QString TestTuoLineEdit::showSqueezedAlphabet()
+{
+    showWindow();
+    const QString display = QStringLiteral("abcdef...uvwxyz");
+    le->resize(widthFitting(*le, display), 30);
+    le->setReadOnly(true);
+    le->setSqueezedText(alphabet);
+    return display;
 }
 
 void TestTuoLineEdit::defaults()
@@ -1045,11 +1057,7 @@ void TestTuoLineEdit::squeezingEnabledOnReadOnlyField()
 void TestTuoLineEdit::unsqueezedSetTextDropsOldFullText()
 {
     // Squeezing switched off while read-only, then a new text: the old full text must not come back.
-    showWindow();
-    const QString display = QStringLiteral("abcdef...uvwxyz");
-    le->resize(widthFitting(*le, display), 30);
-    le->setReadOnly(true);
-    le->setSqueezedText(alphabet);
+    const QString display = showSqueezedAlphabet();
     QCOMPARE(le->text(), display);
 
     le->setSqueezedTextEnabled(false);
@@ -1085,11 +1093,7 @@ void TestTuoLineEdit::squeezedFieldTakesTextSetThroughBaseClass()
 {
     QFETCH(bool, squeezing);
     QFETCH(QString, newText);
-    showWindow();
-    const QString display = QStringLiteral("abcdef...uvwxyz");
-    le->resize(widthFitting(*le, display), 30);
-    le->setReadOnly(true);
-    le->setSqueezedText(alphabet);
+    const QString display = showSqueezedAlphabet();
     QCOMPARE(le->text(), display);
     le->setSqueezedTextEnabled(squeezing);
 
