@@ -71,6 +71,10 @@ public:
     bool copyFullSelection(bool toClipboard) const;
 
     void applyMenuMode(QAction *action);
+    // The entries createStandardContextMenu() adds to Qt's menu.
+    void addClearEntry(QMenu *menu);
+    void addCompletionMenu(QMenu *menu);
+    void addModeEntries(QMenu *subMenu, TuoCompletion::CompletionMode current);
 
     // Items that arrive after the user typed: a shown popup, or a request that found nothing, is
     // answered again once per event-loop pass.
