@@ -95,6 +95,9 @@ public:
     void replaceTextUndoably(const QString &text);
     // Replaces the range from start to end by text in the same way; the cursor ends behind text.
     void replaceRangeUndoably(int start, int end, const QString &text);
+    // Its two halves: the edit with signals blocked, then the signals setText() would have sent.
+    void insertAsUndoStep(int from, int end, const QString &added);
+    void emitSetTextSignals(int oldCursor, bool hadSelection);
     void showRowText(const QString &text);
     void undoOrRedo(bool redo);
 
