@@ -30,7 +30,9 @@ bool TuoLineEditPrivate::backspacePerformsCompletionRead = false;
 
 namespace {
 const QString dots = QStringLiteral("...");
-}
+// This many characters or fewer on each side of the dots say too little: the text is then shown whole.
+constexpr int minimumSqueezedSide = 4;
+} // namespace
 
 TuoLineEditPrivate::TuoLineEditPrivate(TuoLineEdit *owner)
     : q_ptr(owner)
@@ -774,7 +776,7 @@ void TuoLineEditPrivate::squeeze()
 
     if (textWidth > available && !full.isEmpty()) {
         const int n = keptSideLength(full, textWidth, fm, available);
-        if (n <= 4) {
+        if (n <= minimumSqueezedSide) {
             q->QLineEdit::setText(full);
         } else {
             q->QLineEdit::setText(squeezedText(full, n));
