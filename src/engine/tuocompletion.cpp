@@ -990,9 +990,7 @@ QString TuoCompletion::makeCompletion(const QString &string)
 
     QString completion;
     if (d->completionMode == ModeDropdownList || d->completionMode == ModeDropdownListAutomatic) {
-        const QStringList list = d->collectRotation(string, false);
-        if (!list.isEmpty())
-            completion = list.first();
+        completion = d->collectFirstMatch(string);
     } else {
         completion = d->completePrefix(string);
     }

@@ -4,6 +4,7 @@
 #define TUOCOMPLETIONBOX_P_H
 
 #include "tuocompletionbox.h"
+#include "tuocompletionview_p.h"
 
 #include <QList>
 #include <QPoint>
@@ -91,10 +92,10 @@ public:
     void updateDelegate();
     bool showProvidedToolTip(QHelpEvent *event);
 
-    // A long list's texts not made rows yet: pendingTexts from nextPending on, after the rows.
-    QStringList pendingTexts;
+    // A long list's texts not made rows yet: pending from nextPending on, after the rows.
+    TuoCompletionView pending;
     qsizetype nextPending = 0;
-    qsizetype pendingCount() const { return pendingTexts.size() - nextPending; }
+    qsizetype pendingCount() const { return pending.size() - nextPending; }
     void dropPending();
     // Creates rows until row @p row exists or no text is left.
     void createRowsThrough(qsizetype row);
@@ -103,13 +104,16 @@ public:
     void setUpRowCreation();
     void tearDownRowCreation();
     QList<QMetaObject::Connection> rowCreationConnections;
-    // The rows setItems() creates of @p texts; the rest of a long list waits in pendingTexts.
-    QStringList rowsToCreate(const QStringList &texts);
+    // setItems() of a view, such as the completion object's matches, which need not be a list:
+    // only the texts that become rows are copied.
+    void setTexts(const TuoCompletionView &texts);
+    // How many of @p texts setTexts() makes rows of; the rest of a long list waits in pending.
+    qsizetype rowsToCreate(const TuoCompletionView &texts);
     // Files texts that insertItems() puts after the created rows among the pending ones.
     bool insertPendingTexts(const QStringList &texts, int index);
     int firstRowHeight() const;
     // Gives the first @p rows rows the texts of @p texts, announcing the changed ones as one range.
-    void retextRows(const QStringList &texts, int rows);
+    void retextRows(const TuoCompletionView &texts, int rows);
     // Following the owner (font, palette, direction, position) while shown.
     void followOwnerLooks();
     void followOwnerPosition();
