@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "tuocompletion.h"
 #include "tuocompletion_p.h"
+#include "tuocompletionmodes_p.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -989,7 +990,7 @@ QString TuoCompletion::makeCompletion(const QString &string)
     }
 
     QString completion;
-    if (d->completionMode == ModeDropdownList || d->completionMode == ModeDropdownListAutomatic) {
+    if (TuoCompletionModes::isPopupMode(d->completionMode)) {
         completion = d->collectFirstMatch(string);
     } else {
         completion = d->completePrefix(string);

@@ -6,6 +6,7 @@
 #include "tuocompletion_p.h"
 #include "tuocompletionbox.h"
 #include "tuocompletionbox_p.h"
+#include "tuocompletionmodes_p.h"
 #include "tuopathcompletion.h"
 
 #include <QScopedValueRollback>
@@ -13,10 +14,7 @@
 #include <typeinfo>
 
 namespace {
-bool isPopupMode(TuoCompletion::CompletionMode mode)
-{
-    return mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic;
-}
+using TuoCompletionModes::isPopupMode;
 
 qsizetype codePoints(const QString &text)
 {
