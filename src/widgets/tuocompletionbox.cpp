@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -599,6 +600,7 @@ void TuoCompletionBoxPrivate::setTexts(const TuoCompletionView &items)
     const QSignalBlocker blocker(q);
     const int wanted = int(rowsToCreate(items));
     const int rows = q->count();
+    const QScopedValueRollback<bool> ownChange(changingRows, true);
     if (rows == 0) {
         q->QListWidget::insertItems(0, items.mid(0, wanted));
     } else {
@@ -616,6 +618,9 @@ void TuoCompletionBoxPrivate::setTexts(const TuoCompletionView &items)
             end -= chunk;
         }
     }
+    // A sorting list orders the rows itself.
+    rowSource = items;
+    rowsFollowSource = !q->isSortingEnabled();
 
     if (q->isVisible() && needsResize()) {
         q->resizeAndReposition();
@@ -890,7 +895,16 @@ void TuoCompletionBoxPrivate::setUpRowCreation()
     Q_Q(TuoCompletionBox);
     // QListWidget::clear() is not virtual; it resets the model.
     rowCreationConnections = {
-        QObject::connect(q->model(), &QAbstractItemModel::modelReset, q, [this] { dropPending(); }),
+        QObject::connect(q->model(), &QAbstractItemModel::modelReset, q,
+            [this] {
+                dropPending();
+                noteRowsChanged();
+            }),
+        QObject::connect(q->model(), &QAbstractItemModel::dataChanged, q, [this] { noteRowsChanged(); }),
+        QObject::connect(q->model(), &QAbstractItemModel::rowsInserted, q, [this] { noteRowsChanged(); }),
+        QObject::connect(q->model(), &QAbstractItemModel::rowsRemoved, q, [this] { noteRowsChanged(); }),
+        QObject::connect(q->model(), &QAbstractItemModel::rowsMoved, q, [this] { noteRowsChanged(); }),
+        QObject::connect(q->model(), &QAbstractItemModel::layoutChanged, q, [this] { noteRowsChanged(); }),
         QObject::connect(q, &QListWidget::currentRowChanged, q, [this](int row) { createRowsBeyond(row); }),
         QObject::connect(q->verticalScrollBar(), &QScrollBar::valueChanged, q,
             [this, q](int value) {
@@ -949,6 +963,8 @@ bool TuoCompletionBoxPrivate::insertPendingTexts(const QStringList &texts, int i
     std::copy(texts.cbegin(), texts.cend(), waiting.begin() + at);
     pending = TuoCompletionView(waiting);
     nextPending = 0;
+    // The rows to come are no longer those of rowSource.
+    rowsFollowSource = false;
     return true;
 }
 
@@ -966,6 +982,7 @@ void TuoCompletionBoxPrivate::createRowsThrough(qsizetype row)
         dropPending();
     }
     const QSignalBlocker blocker(q);
+    const QScopedValueRollback<bool> ownChange(changingRows, true);
     q->QListWidget::insertItems(rows, batch);
 }
 
@@ -1016,11 +1033,12 @@ void TuoCompletionBoxPrivate::retextRows(const TuoCompletionView &texts, int row
         // 5 µs a row); one range for all costs one. A sorting list moves each row as it changes,
         // which only a row's own announcement does.
         const QSignalBlocker blocker(q->isSortingEnabled() ? nullptr : model);
+        // Asking a row for its text copies it out of a QVariant: the texts it was given tell the same.
+        const bool known = rowsFollowSource && !q->isSortingEnabled();
         for (int row = 0; row < rows; ++row) {
-            QListWidgetItem *existing = q->item(row);
             const QString &text = texts.at(row);
-            if (existing->text() != text) {
-                existing->setText(text);
+            if (known ? rowSource.at(row) != text : q->item(row)->text() != text) {
+                q->item(row)->setText(text);
                 if (first < 0) {
                     first = row;
                 }

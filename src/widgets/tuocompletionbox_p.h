@@ -125,6 +125,18 @@ public:
     int firstRowHeight() const;
     // Gives the first @p rows rows the texts of @p texts, announcing the changed ones as one range.
     void retextRows(const TuoCompletionView &texts, int rows);
+    // The texts the rows were last given: while rowsFollowSource, row i holds rowSource.at(i), so
+    // that a refresh compares texts without asking each row for its data. Any change of the rows
+    // not made here ends that.
+    TuoCompletionView rowSource;
+    bool rowsFollowSource = false;
+    bool changingRows = false;
+    void noteRowsChanged()
+    {
+        if (!changingRows) {
+            rowsFollowSource = false;
+        }
+    }
     // Following the owner (font, palette, direction, position) while shown.
     void followOwnerLooks();
     void followOwnerPosition();
