@@ -33,12 +33,6 @@ void typeCharacters(QWidget *widget, const QString &text)
     }
 }
 
-QStringList shownRows(TuoLineEdit &edit)
-{
-    TuoCompletionBox *box = edit.completionBox(false);
-    return box && box->isVisible() ? box->items() : QStringList();
-}
-
 // Lists only the matches that end in an even digit.
 class EvenCompletion : public TuoCompletion
 {
@@ -61,6 +55,8 @@ public:
     QList<QStringList> lists;
 };
 } // namespace
+
+using TestHelpers::shownRows;
 
 class tst_TuoLineEditPopup : public QObject
 {
@@ -135,7 +131,7 @@ void tst_TuoLineEditPopup::popupMatching()
     edit.setPopupMatching(matching);
     showAndFocus(&edit);
     QTest::keyClicks(&edit, typed);
-    QTRY_COMPARE(shownRows(edit), rows);
+    QTRY_COMPARE(shownRows(&edit), rows);
     QCOMPARE(edit.text(), typed);
 
     // Backspace asks again with the shorter text; Escape gives back what was typed.
@@ -171,8 +167,8 @@ void tst_TuoLineEditPopup::inlineCompletionStaysPrefix()
     edit.setPopupMatching(TuoLineEdit::Fuzzy);
     showAndFocus(&edit);
     QTest::keyClicks(&edit, typed);
-    QTRY_VERIFY(!shownRows(edit).isEmpty());
-    QCOMPARE(shownRows(edit).first(), firstRow);
+    QTRY_VERIFY(!shownRows(&edit).isEmpty());
+    QCOMPARE(shownRows(&edit).first(), firstRow);
     QCOMPARE(edit.text(), text);
     QCOMPARE(edit.cursorPosition(), typed.size());
     QCOMPARE(edit.userText(), typed);
@@ -188,8 +184,8 @@ void tst_TuoLineEditPopup::rankedListIsBounded()
     edit.setPopupMatching(TuoLineEdit::Substring);
     showAndFocus(&edit);
     QTest::keyClick(&edit, Qt::Key_X);
-    QTRY_COMPARE(shownRows(edit).size(), TuoLineEdit::rankedPopupLimit);
-    QCOMPARE(shownRows(edit).first(), QStringLiteral("x0"));
+    QTRY_COMPARE(shownRows(&edit).size(), TuoLineEdit::rankedPopupLimit);
+    QCOMPARE(shownRows(&edit).first(), QStringLiteral("x0"));
 }
 
 void tst_TuoLineEditPopup::maxVisibleItems()
@@ -255,11 +251,11 @@ void tst_TuoLineEditPopup::minimumCompletionLength()
     edit.setMinimumCompletionLength(2);
     showAndFocus(&edit);
     QTest::keyClick(&edit, Qt::Key_B);
-    QCOMPARE(shownRows(edit), QStringList {});
+    QCOMPARE(shownRows(&edit), QStringList {});
     QTest::keyClick(&edit, Qt::Key_A);
-    QTRY_COMPARE(shownRows(edit), (QStringList { QStringLiteral("bar"), QStringLiteral("barfoo") }));
+    QTRY_COMPARE(shownRows(&edit), (QStringList { QStringLiteral("bar"), QStringLiteral("barfoo") }));
     QTest::keyClick(&edit, Qt::Key_Backspace);
-    QCOMPARE(shownRows(edit), QStringList {});
+    QCOMPARE(shownRows(&edit), QStringList {});
 
     // Inline completion waits too; characters are code points, a surrogate pair is one.
     TuoLineEdit automatic;
@@ -292,19 +288,19 @@ void tst_TuoLineEditPopup::showAllItemsOnFocus()
     QTest::keyClick(before, Qt::Key_Tab);
     QTRY_VERIFY(edit->hasFocus());
     QTest::qWait(20);
-    QCOMPARE(shownRows(*edit), QStringList {});
+    QCOMPARE(shownRows(edit), QStringList {});
 
     edit->setShowAllItemsOnFocus(true);
     QTest::keyClick(edit, Qt::Key_Backtab);
     QTRY_VERIFY(before->hasFocus());
     QTest::keyClick(before, Qt::Key_Tab);
-    QTRY_COMPARE(shownRows(*edit), items);
+    QTRY_COMPARE(shownRows(edit), items);
 
     // Typing narrows as usual; emptying the field lists everything again.
     QTest::keyClick(edit, Qt::Key_B);
-    QTRY_COMPARE(shownRows(*edit), (QStringList { QStringLiteral("bar"), QStringLiteral("barfoo") }));
+    QTRY_COMPARE(shownRows(edit), (QStringList { QStringLiteral("bar"), QStringLiteral("barfoo") }));
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QTRY_COMPARE(shownRows(*edit), items);
+    QTRY_COMPARE(shownRows(edit), items);
     QCOMPARE(edit->text(), QString());
 
     // Not in a mode without popup.
@@ -315,7 +311,7 @@ void tst_TuoLineEditPopup::showAllItemsOnFocus()
     QTest::keyClick(before, Qt::Key_Tab);
     QTRY_VERIFY(edit->hasFocus());
     QTest::qWait(20);
-    QCOMPARE(shownRows(*edit), QStringList {});
+    QCOMPARE(shownRows(edit), QStringList {});
 }
 
 void tst_TuoLineEditPopup::widenPopupToContents()
@@ -375,9 +371,9 @@ void tst_TuoLineEditPopup::comboBoxesForward()
     combo.completionObject()->setItems(items);
     showAndFocus(&combo, edit);
     QTest::keyClick(edit, Qt::Key_F);
-    QCOMPARE(shownRows(*edit), QStringList {});
+    QCOMPARE(shownRows(edit), QStringList {});
     QTest::keyClick(edit, Qt::Key_B);
-    QTRY_COMPARE(shownRows(*edit),
+    QTRY_COMPARE(shownRows(edit),
         (QStringList { QStringLiteral("foo_bar"), QStringLiteral("fabulous"), QStringLiteral("xfxb") }));
     QCOMPARE(edit->completionBox()->maxVisibleItems(), 4);
 
@@ -406,7 +402,7 @@ void tst_TuoLineEditPopup::subclassesSeeTheMatchList()
     // Three times: the completion object indexes its items after the first walks.
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(&edit, Qt::Key_N);
-        QTRY_COMPARE(shownRows(edit), even);
+        QTRY_COMPARE(shownRows(&edit), even);
         QCOMPARE(edit.lists.size(), i + 1);
         QCOMPARE(edit.lists.last(), even);
         QTest::keyClick(&edit, Qt::Key_Backspace);
