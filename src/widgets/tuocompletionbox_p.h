@@ -44,6 +44,9 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
+    // The ranges of row @p row to draw in bold; none for the standard drawing.
+    QList<std::pair<int, int>> rangesToHighlight(const QStyleOptionViewItem &opt, int row) const;
+
     const TuoCompletionBoxPrivate *box;
 };
 
@@ -62,6 +65,9 @@ public:
     // With widenToContents: the width the shown rows need, at most the owner's screen's.
     int widestShownRow() const;
     bool needsResize() const;
+    // The two halves of resizeAndReposition(): refilled while shown, and placed before showing.
+    void refitWhileShown(const QPoint &oldPosition, int oldHeight);
+    void placeBesideOwner(const QRect &geometry);
 
     // The owner is our Qt parent, so it outlives us: a plain pointer is enough.
     QWidget *ownerWidget;

@@ -707,6 +707,76 @@ void TuoLineEditPrivate::takeShownText(const QString &text)
     }
 }
 
+namespace {
+int widthOf(const QFontMetrics &fm, const QString &s)
+{
+    return fm.boundingRect(s).width();
+}
+
+// @p n characters of each end around the dots. Negative counts would make left()/right() return the
+// whole text; a side never has fewer than 0.
+QString squeezedText(const QString &full, int n)
+{
+    const int side = qMax(n, 0);
+    return full.left(side) + dots + full.right(side);
+}
+
+// From @p n, a length that is narrower than @p available, the longest that still is.
+int longestNarrowerFrom(const QString &full, const QFontMetrics &fm, int available, int n)
+{
+    int fitting = n;
+    int high = qMax(n, int(full.length()) / 2);
+    while (fitting < high) {
+        const int mid = fitting + (high - fitting + 1) / 2;
+        if (widthOf(fm, squeezedText(full, mid)) < available) {
+            fitting = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return fitting;
+}
+
+// Below @p n, a length too wide for @p available, the longest that fits; 4 when none above 4 does.
+int longestFittingBelow(const QString &full, const QFontMetrics &fm, int available, int n)
+{
+    int low = 5;
+    int fitting = 4;
+    int high = n - 1;
+    while (low <= high) {
+        const int mid = low + (high - low) / 2;
+        if (widthOf(fm, squeezedText(full, mid)) <= available) {
+            fitting = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return fitting;
+}
+
+// How many characters of each end of @p full, @p textWidth wide, to keep around the dots.
+int keptSideLength(const QString &full, int textWidth, const QFontMetrics &fm, int available)
+{
+    // 64-bit product: a long text times a wide field would overflow an int.
+    const int n = int(qint64(full.length()) * (available - widthOf(fm, dots)) / textWidth / 2);
+    if (n < 0) {
+        return n;
+    }
+    // A binary search on the kept length from the estimate: stepping one character at a time costs a
+    // measurement of the whole candidate per step, seconds for a long text whose ends are wider than
+    // its average.
+    const int w = widthOf(fm, squeezedText(full, n));
+    if (w < available) {
+        return longestNarrowerFrom(full, fm, available, n);
+    }
+    if (w > available) {
+        return longestFittingBelow(full, fm, available, n);
+    }
+    return n;
+}
+} // namespace
+
 void TuoLineEditPrivate::squeeze()
 {
     Q_Q(TuoLineEdit);
@@ -714,65 +784,18 @@ void TuoLineEditPrivate::squeeze()
     int head = 0;
     int tail = 0;
     const QString full = fullText;
-    const int length = full.length();
     const QFontMetrics fm(q->font());
-    const auto widthOf = [&fm](const QString &s) { return fm.boundingRect(s).width(); };
-    // Negative counts would make left()/right() return the whole text; a side never has fewer than 0.
-    const auto build = [&full](int n) -> QString {
-        const int side = qMax(n, 0);
-        return full.left(side) + dots + full.right(side);
-    };
-
     const int available = q->width() - 2 * q->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 2;
-    const int textWidth = widthOf(full);
+    const int textWidth = widthOf(fm, full);
 
     if (textWidth > available && !full.isEmpty()) {
-        const int dotsWidth = widthOf(dots);
-        // 64-bit product: a long text times a wide field would overflow an int.
-        int n = int(qint64(length) * (available - dotsWidth) / textWidth / 2);
-        QString s;
-        if (n >= 0) {
-            // A binary search on the kept length from the estimate: stepping one character at a time
-            // costs a measurement of the whole candidate per step, seconds for a long text whose ends
-            // are wider than its average.
-            s = build(n);
-            const int w = widthOf(s);
-            if (w < available) {
-                int fitting = n;
-                int high = qMax(n, length / 2);
-                while (fitting < high) {
-                    const int mid = fitting + (high - fitting + 1) / 2;
-                    if (widthOf(build(mid)) < available) {
-                        fitting = mid;
-                    } else {
-                        high = mid - 1;
-                    }
-                }
-                n = fitting;
-                s = build(n);
-            } else if (w > available) {
-                int low = 5;
-                int fitting = 4;
-                int high = n - 1;
-                while (low <= high) {
-                    const int mid = low + (high - low) / 2;
-                    if (widthOf(build(mid)) <= available) {
-                        fitting = mid;
-                        low = mid + 1;
-                    } else {
-                        high = mid - 1;
-                    }
-                }
-                n = fitting;
-                s = build(n);
-            }
-        }
+        const int n = keptSideLength(full, textWidth, fm, available);
         if (n <= 4) {
             q->QLineEdit::setText(full);
         } else {
-            q->QLineEdit::setText(s);
+            q->QLineEdit::setText(squeezedText(full, n));
             head = n;
-            tail = length - n;
+            tail = int(full.length()) - n;
         }
         q->setToolTip(full);
     } else {

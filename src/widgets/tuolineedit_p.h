@@ -72,6 +72,10 @@ public:
     bool copyFullSelection(bool toClipboard) const;
 
     void applyMenuMode(QAction *action);
+    // The entries createStandardContextMenu() adds to Qt's menu.
+    void addClearEntry(QMenu *menu);
+    void addCompletionMenu(QMenu *menu);
+    void addModeEntries(QMenu *subMenu, TuoCompletion::CompletionMode current);
 
     // Items that arrive after the user typed: a shown popup, or a request that found nothing, is
     // answered again once per event-loop pass.
@@ -92,6 +96,9 @@ public:
     void replaceTextUndoably(const QString &text);
     // Replaces the range from start to end by text in the same way; the cursor ends behind text.
     void replaceRangeUndoably(int start, int end, const QString &text);
+    // Its two halves: the edit with signals blocked, then the signals setText() would have sent.
+    void insertAsUndoStep(int from, int end, const QString &added);
+    void emitSetTextSignals(int oldCursor, bool hadSelection);
     void showRowText(const QString &text);
     void undoOrRedo(bool redo);
 
