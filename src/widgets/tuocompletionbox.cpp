@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -122,7 +123,7 @@ QStringList TuoCompletionBox::items() const
     }
     Q_D(const TuoCompletionBox);
     if (d->pendingCount() > 0) {
-        list.append(d->pendingTexts.mid(d->nextPending));
+        list.append(d->pending.mid(d->nextPending));
     }
     return list;
 }
@@ -598,34 +599,42 @@ void TuoCompletionBox::insertItems(const QStringList &items, int index)
     setCurrentRow(-1);
 }
 
-void TuoCompletionBox::setItems(const QStringList &allItems)
+void TuoCompletionBox::setItems(const QStringList &items)
 {
     Q_D(TuoCompletionBox);
-    const QSignalBlocker blocker(this);
-    const QStringList items = d->rowsToCreate(allItems);
+    d->setTexts(TuoCompletionView(items));
+}
 
-    const int rows = count();
-    const int wanted = int(items.size());
+void TuoCompletionBoxPrivate::setTexts(const TuoCompletionView &items)
+{
+    Q_Q(TuoCompletionBox);
+    const QSignalBlocker blocker(q);
+    const int wanted = int(rowsToCreate(items));
+    const int rows = q->count();
+    const QScopedValueRollback<bool> ownChange(changingRows, true);
     if (rows == 0) {
-        QListWidget::insertItems(0, items);
+        q->QListWidget::insertItems(0, items.mid(0, wanted));
     } else {
-        d->retextRows(items, qMin(rows, wanted));
+        retextRows(items, qMin(rows, wanted));
         // Rows are added as one range and removed in a few ranges, so that the view handles a few
         // notifications instead of thousands while the user types. The list model takes a range's
         // rows one by one from its start, moving the rest of the range each time; ranges of modest
         // size, from the end, keep that from growing with the square of the surplus.
         if (wanted > rows) {
-            QListWidget::insertItems(rows, items.mid(rows));
+            q->QListWidget::insertItems(rows, items.mid(rows, wanted - rows));
         }
         for (int end = rows; end > wanted;) {
             const int chunk = qMin(removalChunk, end - wanted);
-            model()->removeRows(end - chunk, chunk);
+            q->model()->removeRows(end - chunk, chunk);
             end -= chunk;
         }
     }
+    // A sorting list orders the rows itself.
+    rowSource = items;
+    rowsFollowSource = !q->isSortingEnabled();
 
-    if (isVisible() && d_func()->needsResize()) {
-        resizeAndReposition();
+    if (q->isVisible() && needsResize()) {
+        q->resizeAndReposition();
     }
 }
 
@@ -920,7 +929,16 @@ void TuoCompletionBoxPrivate::setUpRowCreation()
     Q_Q(TuoCompletionBox);
     // QListWidget::clear() is not virtual; it resets the model.
     rowCreationConnections = {
-        QObject::connect(q->model(), &QAbstractItemModel::modelReset, q, [this] { dropPending(); }),
+        QObject::connect(q->model(), &QAbstractItemModel::modelReset, q,
+            [this] {
+                dropPending();
+                noteRowsChanged();
+            }),
+        QObject::connect(q->model(), &QAbstractItemModel::dataChanged, q, [this] { noteRowsChanged(); }),
+        QObject::connect(q->model(), &QAbstractItemModel::rowsInserted, q, [this] { noteRowsChanged(); }),
+        QObject::connect(q->model(), &QAbstractItemModel::rowsRemoved, q, [this] { noteRowsChanged(); }),
+        QObject::connect(q->model(), &QAbstractItemModel::rowsMoved, q, [this] { noteRowsChanged(); }),
+        QObject::connect(q->model(), &QAbstractItemModel::layoutChanged, q, [this] { noteRowsChanged(); }),
         QObject::connect(q, &QListWidget::currentRowChanged, q, [this](int row) { createRowsBeyond(row); }),
         QObject::connect(q->verticalScrollBar(), &QScrollBar::valueChanged, q,
             [this, q](int value) {
@@ -941,16 +959,16 @@ void TuoCompletionBoxPrivate::tearDownRowCreation()
 
 void TuoCompletionBoxPrivate::dropPending()
 {
-    pendingTexts = QStringList();
+    pending = TuoCompletionView();
     nextPending = 0;
 }
 
-QStringList TuoCompletionBoxPrivate::rowsToCreate(const QStringList &texts)
+qsizetype TuoCompletionBoxPrivate::rowsToCreate(const TuoCompletionView &texts)
 {
     Q_Q(TuoCompletionBox);
     if (texts.size() <= longListThreshold) {
         dropPending();
-        return texts;
+        return texts.size();
     }
     qsizetype rows = rowBatch;
     // The owner keeps the current row by its text after a refresh, so that text must be a row.
@@ -961,9 +979,9 @@ QStringList TuoCompletionBoxPrivate::rowsToCreate(const QStringList &texts)
         }
     }
     rows = qMin(rows, texts.size());
-    pendingTexts = texts;
+    pending = texts;
     nextPending = rows;
-    return texts.first(rows);
+    return rows;
 }
 
 bool TuoCompletionBoxPrivate::insertPendingTexts(const QStringList &texts, int index)
@@ -973,11 +991,14 @@ bool TuoCompletionBoxPrivate::insertPendingTexts(const QStringList &texts, int i
     if (pendingCount() == 0 || (index >= 0 && index <= rows)) {
         return false;
     }
-    pendingTexts.remove(0, nextPending);
+    QStringList waiting = pending.mid(nextPending);
+    const qsizetype at = index < 0 || index - rows > waiting.size() ? waiting.size() : index - rows;
+    waiting.insert(at, texts.size(), QString());
+    std::copy(texts.cbegin(), texts.cend(), waiting.begin() + at);
+    pending = TuoCompletionView(waiting);
     nextPending = 0;
-    const qsizetype at = index < 0 || index - rows > pendingTexts.size() ? pendingTexts.size() : index - rows;
-    pendingTexts.insert(at, texts.size(), QString());
-    std::copy(texts.cbegin(), texts.cend(), pendingTexts.begin() + at);
+    // The rows to come are no longer those of rowSource.
+    rowsFollowSource = false;
     return true;
 }
 
@@ -989,12 +1010,13 @@ void TuoCompletionBoxPrivate::createRowsThrough(qsizetype row)
         return;
     }
     const qsizetype taken = qMin(pendingCount(), row + 1 - rows);
-    const QStringList batch = pendingTexts.mid(nextPending, taken);
+    const QStringList batch = pending.mid(nextPending, taken);
     nextPending += taken;
     if (pendingCount() == 0) {
         dropPending();
     }
     const QSignalBlocker blocker(q);
+    const QScopedValueRollback<bool> ownChange(changingRows, true);
     q->QListWidget::insertItems(rows, batch);
 }
 
@@ -1034,7 +1056,7 @@ void TuoCompletionBox::fetchMore()
     d->createRowsThrough(qsizetype(count()) + rowBatch - 1);
 }
 
-void TuoCompletionBoxPrivate::retextRows(const QStringList &texts, int rows)
+void TuoCompletionBoxPrivate::retextRows(const TuoCompletionView &texts, int rows)
 {
     Q_Q(TuoCompletionBox);
     QAbstractItemModel *model = q->model();
@@ -1045,11 +1067,12 @@ void TuoCompletionBoxPrivate::retextRows(const QStringList &texts, int rows)
         // 5 µs a row); one range for all costs one. A sorting list moves each row as it changes,
         // which only a row's own announcement does.
         const QSignalBlocker blocker(q->isSortingEnabled() ? nullptr : model);
+        // Asking a row for its text copies it out of a QVariant: the texts it was given tell the same.
+        const bool known = rowsFollowSource && !q->isSortingEnabled();
         for (int row = 0; row < rows; ++row) {
-            QListWidgetItem *existing = q->item(row);
             const QString &text = texts.at(row);
-            if (existing->text() != text) {
-                existing->setText(text);
+            if (known ? rowSource.at(row) != text : q->item(row)->text() != text) {
+                q->item(row)->setText(text);
                 if (first < 0) {
                     first = row;
                 }

@@ -239,7 +239,7 @@ void TuoLineEdit::makeCompletion(const QString &text)
                 d->completionBox->clear();
             }
         } else if ((comp = compObj())) {
-            setCompletedItems(comp->allMatches(), comp->shouldAutoSuggest());
+            d->showPrefixMatches(comp);
         }
         return;
     }
@@ -481,34 +481,50 @@ void TuoLineEdit::setCompletionBox(TuoCompletionBox *box)
 void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
 {
     Q_D(TuoLineEdit);
-    const bool shown = d->completionBox && d->completionBox->isVisible();
-    const QString txt = d->isListMode() ? (shown ? d->listQuery : d->completionText())
-                                        : (shown ? d->completionBox->cancelledText() : text());
+    d->showMatches(TuoCompletionView(items), autoSuggest);
+}
 
-    if (items.isEmpty() || (items.size() == 1 && txt == items.first())) {
+void TuoLineEditPrivate::showMatches(const TuoCompletionView &items, bool suggest)
+{
+    Q_Q(TuoLineEdit);
+    const bool shown = completionBox && completionBox->isVisible();
+    const QString txt = isListMode() ? (shown ? listQuery : completionText())
+                                     : (shown ? completionBox->cancelledText() : q->text());
+
+    if (items.isEmpty() || (items.size() == 1 && txt == items.at(0))) {
         if (shown) {
-            d->completionBox->hide();
+            completionBox->hide();
         }
         return;
     }
 
-    TuoCompletionBox *box = completionBox(true);
+    TuoCompletionBox *box = q->completionBox(true);
     // Substring completion asked with the whole current text, not with the text typed before the
     // user moved through the rows.
-    if (d->rankedPositions) {
-        box->setHighlightPositions(*d->rankedPositions);
-    } else if (d->substringRequest) {
-        box->setHighlightText(d->completionText(), TuoCompletionBox::HighlightSubstring);
+    if (rankedPositions) {
+        box->setHighlightPositions(*rankedPositions);
+    } else if (substringRequest) {
+        box->setHighlightText(completionText(), TuoCompletionBox::HighlightSubstring);
     } else {
         box->setHighlightText(txt, TuoCompletionBox::HighlightPrefix);
     }
+    TuoCompletionBoxPrivate *const boxPrivate = TuoCompletionBoxPrivate::get(box);
     if (box->isVisible()) {
         const QListWidgetItem *current = box->currentItem();
         const QString cur = current ? current->text() : QString();
-        box->setItems(items);
+        boxPrivate->setTexts(items);
         // Without a current row there is nothing to keep, unless a row's text is empty (a null text
-        // matches those); the rows are the new list, so that list tells without a scan of all rows.
-        const QList<QListWidgetItem *> found = cur.isNull() && !items.contains(QString())
+        // matches those); the rows are the first texts of the new list, so those tell without a
+        // scan of the rows.
+        const auto rowsHoldEmptyText = [&items, rows = qMin(qsizetype(box->count()), items.size())] {
+            for (qsizetype row = 0; row < rows; ++row) {
+                if (items.at(row).isEmpty()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const QList<QListWidgetItem *> found = cur.isNull() && !rowsHoldEmptyText()
             ? QList<QListWidgetItem *>()
             : box->findItems(cur, Qt::MatchExactly);
         if (!found.isEmpty() && found.first()) {
@@ -520,20 +536,20 @@ void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
         }
     } else {
         if (!txt.isEmpty()) {
-            box->setCancelledText(d->isListMode() ? text() : txt);
+            box->setCancelledText(isListMode() ? q->text() : txt);
         }
-        d->noteListQuery();
-        box->setItems(items);
+        noteListQuery();
+        boxPrivate->setTexts(items);
         box->popup();
     }
 
     // Inline completion stays a prefix completion, whatever the popup lists.
-    if (d->autoSuggest && autoSuggest && (!d->rankedPositions || items.first().startsWith(txt))) {
-        const QString &first = items.first();
+    const QString &first = items.at(0);
+    if (autoSuggest && suggest && (!rankedPositions || first.startsWith(txt))) {
         const int index = first.indexOf(txt, 0, Qt::CaseSensitive);
         const QString s = index < 0 ? first : first.mid(index);
-        setUserSelection(false);
-        setCompletedText(s, true);
+        q->setUserSelection(false);
+        q->setCompletedText(s, true);
     }
 }
 

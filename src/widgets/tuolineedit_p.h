@@ -6,6 +6,7 @@
 #include "tuolineedit.h"
 
 #include <tuocompletion_export.h>
+#include <tuocompletionview_p.h>
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -152,6 +153,12 @@ public:
     // Fills the popup with the ranked matches of text; false when there are none.
     bool showRankedMatches(TuoCompletion *comp, const QString &text, bool suggest = true);
     void showAllItems();
+    // Fills the popup with the prefix matches of the completion object's last request, as
+    // setCompletedItems(comp->allMatches(), ...) does, but reading them from the object's text
+    // table where nothing can override either call, so that no list of every match is made.
+    void showPrefixMatches(TuoCompletion *comp);
+    // What setCompletedItems() does, for a list or a view of the completion object's matches.
+    void showMatches(const TuoCompletionView &items, bool autoSuggest);
     TuoLineEdit::PopupMatching popupMatching = TuoLineEdit::Prefix;
     int minimumCompletionLength = 0;
     bool showAllItemsOnFocus = false;
