@@ -515,6 +515,28 @@ void TuoCompletionPrivate::appendSorted(
     cache().scratch.trim(indexes.size());
 }
 
+void TuoCompletionCache::forget(quint64 generation, quint64 textsGeneration)
+{
+    if (generation != madeFor) {
+        collection.reset();
+        // A large index must not outlive the items it was made for.
+        walkTexts = std::vector<quint32>();
+        walkPositions = std::vector<quint32>();
+        walkWeights = std::vector<quint32>();
+        fanout = std::vector<FanoutEntry>();
+        walkedSinceChange = 0;
+        walkIndexed = false;
+        rankedIndex.reset();
+        madeFor = generation;
+    }
+    if (textsGeneration != textsMadeFor) {
+        collated = false;
+        collationFailed = false;
+        sortedSinceChange = 0;
+        textsMadeFor = textsGeneration;
+    }
+}
+
 void TuoCompletionCache::SortScratch::setBits(const std::vector<quint32> &from, std::size_t words)
 {
     // Kept all zero between uses: takeBits clears what it reads.

@@ -30,14 +30,8 @@ class TuoCompletionCache
 public:
     void keepFor(quint64 generation, quint64 textsGeneration)
     {
-        if (Q_UNLIKELY(generation != madeFor)) {
-            forgetDerived();
-            madeFor = generation;
-        }
-        if (Q_UNLIKELY(textsGeneration != textsMadeFor)) {
-            forgetCollation();
-            textsMadeFor = textsGeneration;
-        }
+        if (Q_UNLIKELY(generation != madeFor || textsGeneration != textsMadeFor))
+            forget(generation, textsGeneration);
     }
 
     // The last collection of matches: it spares walking the tree twice for one request (the
@@ -114,24 +108,8 @@ public:
     SortScratch scratch;
 
 private:
-    void forgetDerived()
-    {
-        collection.reset();
-        // A large index must not outlive the items it was made for.
-        walkTexts = std::vector<quint32>();
-        walkPositions = std::vector<quint32>();
-        walkWeights = std::vector<quint32>();
-        fanout = std::vector<FanoutEntry>();
-        walkedSinceChange = 0;
-        walkIndexed = false;
-        rankedIndex.reset();
-    }
-    void forgetCollation()
-    {
-        collated = false;
-        collationFailed = false;
-        sortedSinceChange = 0;
-    }
+    // Out of line: cache() is on every query's path, forgetting is not.
+    void forget(quint64 generation, quint64 textsGeneration);
 
     quint64 madeFor = 0;
     quint64 textsMadeFor = 0;
