@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include "widgettesthelpers.h"
+
 namespace {
 
 // An owner that records the keys that reach it.
@@ -155,12 +157,7 @@ void TestTuoCompletionBox::cleanup()
 
 void TestTuoCompletionBox::showWindow()
 {
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    owner->setFocus();
-    QTRY_VERIFY(owner->hasFocus());
+    TestHelpers::showAndFocus(window.get(), owner);
 }
 
 void TestTuoCompletionBox::showPopup(int rows)

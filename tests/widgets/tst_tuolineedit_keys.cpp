@@ -24,6 +24,7 @@
 
 #include <memory>
 
+#include "../testwords.h"
 #include "widgettesthelpers.h"
 
 namespace {
@@ -42,13 +43,7 @@ protected:
     }
 };
 
-bool looksLikeSuggestion(const QWidget &w)
-{
-    const QPalette &p = w.palette();
-    return p.color(QPalette::Active, QPalette::Highlight) == p.color(QPalette::Active, QPalette::Base)
-        && p.color(QPalette::Active, QPalette::HighlightedText)
-        == p.color(QPalette::Disabled, QPalette::Text);
-}
+using TestHelpers::looksLikeSuggestion;
 
 QAction *findAction(const QMenu *menu, const QString &text)
 {
@@ -148,11 +143,7 @@ void TestTuoLineEditKeys::cleanup()
 
 void TestTuoLineEditKeys::showWindow()
 {
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    le->setFocus();
-    QTRY_VERIFY(le->hasFocus());
+    TestHelpers::showAndFocus(window.get(), le);
 }
 
 void TestTuoLineEditKeys::typeAfresh(const QString &text)
@@ -1045,17 +1036,7 @@ void TestTuoLineEditKeys::destroyedWhileMenuIsShown()
 
 void TestTuoLineEditKeys::typingRealWordsIntoDropdown()
 {
-    QFile file(QStringLiteral("/usr/share/dict/words"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QSKIP("no word list at /usr/share/dict/words");
-    }
-    QStringList words;
-    while (!file.atEnd()) {
-        const QString word = QString::fromUtf8(file.readLine()).trimmed();
-        if (!word.isEmpty()) {
-            words.append(word);
-        }
-    }
+    const QStringList words = repositoryWords();
     QVERIFY(words.size() > 1000);
 
     showWindow();
