@@ -211,8 +211,7 @@ void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vect
         if (TuoCompTreeNode *end = endOf[std::size_t(i)])
             end->setTextIndex(storeText(items.at(i)));
     }
-    forgetWalkIndex();
-    forgetCollection();
+    changed();
     // As addItem does for every valid item.
     if (!sortedIndexes.empty())
         notifyItemsChanged();
@@ -314,14 +313,15 @@ void TuoCompletionPrivate::collectMatches(
     if (string.isEmpty() || Q_UNLIKELY(string.contains(QChar(u'\0'))))
         return;
     const bool byCollation = order == TuoCompletion::Sorted && isDefaultSorter(sorterFunction);
-    std::vector<quint32> &indexes = scratch.indexes;
+    TuoCompletionCache &c = cache();
+    std::vector<quint32> &indexes = c.scratch.indexes;
     indexes.clear();
     // With the collation made, a long list goes straight into the bit set that orders it.
     const std::size_t words = (std::size_t(texts.size()) + 63) / 64;
     // (Not asked where the walk index will answer: making a QLocale costs as much as a short list.)
-    const bool mayWalk = ignoreCase || !walkIndexed || matches.count() != 0;
+    const bool mayWalk = ignoreCase || !c.walkIndexed || matches.count() != 0;
     const std::size_t bitsFrom
-        = mayWalk && byCollation && matches.count() == 0 && collated && collatedLocale == QLocale()
+        = mayWalk && byCollation && matches.count() == 0 && c.collated && c.collatedLocale == QLocale()
         ? std::max<std::size_t>(shortSortLength, words / 4)
         : std::numeric_limits<std::size_t>::max();
     std::size_t inBits = 0;
@@ -334,9 +334,9 @@ void TuoCompletionPrivate::collectMatches(
         } else {
             if (inBits == 0) {
                 inBits = indexes.size();
-                scratch.setBits(indexes, words);
+                c.scratch.setBits(indexes, words);
             }
-            scratch.setBit(index);
+            c.scratch.setBit(index);
             ++inBits;
         }
     };
@@ -367,7 +367,7 @@ void TuoCompletionPrivate::collectMatches(
             const quint32 first = walkPosition(firstEnd(node));
             // In Sorted order the table may hold freed slots, which have no position.
             auto last
-                = quint32(order == TuoCompletion::Sorted ? walkTexts.size() : std::size_t(texts.size()));
+                = quint32(order == TuoCompletion::Sorted ? c.walkTexts.size() : std::size_t(texts.size()));
             for (qsizetype k = path.size(); k-- > 0;) {
                 if (const TuoCompTreeNode *after = path.at(k)->next()) {
                     last = walkPosition(firstEnd(after));
@@ -384,12 +384,12 @@ void TuoCompletionPrivate::collectMatches(
         else
             walkEndNodes(node, visit);
     }
-    walkedSinceChange += qsizetype(inBits != 0 ? inBits : indexes.size()) + matches.count();
+    c.walkedSinceChange += qsizetype(inBits != 0 ? inBits : indexes.size()) + matches.count();
     if (inBits != 0) {
-        scratch.takeBits(indexes, inBits);
+        c.scratch.takeBits(indexes, inBits);
         matches.appendTexts(texts, indexes);
-        matches.markSortedByDefault(collatedLocale);
-        scratch.trim(inBits);
+        matches.markSortedByDefault(c.collatedLocale);
+        c.scratch.trim(inBits);
     } else if (byCollation) {
         appendSorted(indexes, matches);
     }
@@ -401,73 +401,76 @@ void TuoCompletionPrivate::collectMatches(
 
 bool TuoCompletionPrivate::ensureWalkIndex() const
 {
-    if (walkIndexed)
+    TuoCompletionCache &c = cache();
+    if (c.walkIndexed)
         return true;
     const qsizetype itemCount = texts.size() - qsizetype(freeTextSlots.size());
-    if (itemCount == 0 || walkedSinceChange < itemCount)
+    if (itemCount == 0 || c.walkedSinceChange < itemCount)
         return false;
-    walkTexts.clear();
-    walkPositions.clear();
-    walkWeights.clear();
+    c.walkTexts.clear();
+    c.walkPositions.clear();
+    c.walkWeights.clear();
     if (order == TuoCompletion::Sorted) {
-        walkTexts.reserve(std::size_t(itemCount));
-        walkPositions.assign(std::size_t(texts.size()), TuoCompTreeNode::noTextIndex);
-        walkEndNodes(root, [this](const TuoCompTreeNode *end) {
-            walkPositions[end->textIndex()] = quint32(walkTexts.size());
-            walkTexts.push_back(end->textIndex());
+        c.walkTexts.reserve(std::size_t(itemCount));
+        c.walkPositions.assign(std::size_t(texts.size()), TuoCompTreeNode::noTextIndex);
+        walkEndNodes(root, [&c](const TuoCompTreeNode *end) {
+            c.walkPositions[end->textIndex()] = quint32(c.walkTexts.size());
+            c.walkTexts.push_back(end->textIndex());
         });
     } else {
         const bool weighted = order == TuoCompletion::Weighted;
         if (weighted)
-            walkWeights.reserve(std::size_t(itemCount));
+            c.walkWeights.reserve(std::size_t(itemCount));
         QList<QString> table;
         table.reserve(itemCount);
-        // The tree belongs to this object; renumbering its end nodes changes no answer.
-        walkEndNodes(root, [&](const TuoCompTreeNode *end) {
+        walkEndNodes(root, [&](TuoCompTreeNode *end) {
             table.append(std::move(texts[end->textIndex()]));
-            const_cast<TuoCompTreeNode *>(end)->setTextIndex(quint32(table.size() - 1));
+            end->setTextIndex(quint32(table.size() - 1));
             if (weighted)
-                walkWeights.push_back(end->weight());
+                c.walkWeights.push_back(end->weight());
         });
         texts = std::move(table);
         freeTextSlots.clear();
         // The table is no longer in the collation's order.
-        collated = false;
+        c.collated = false;
     }
     indexFanout();
-    walkIndexed = true;
+    c.walkIndexed = true;
     return true;
 }
 
 void TuoCompletionPrivate::indexFanout() const
 {
+    std::vector<TuoCompletionCache::FanoutEntry> &fanout = cache().fanout;
     fanout.clear();
-    std::vector<const TuoCompTreeNode *> pending { root };
+    std::vector<TuoCompTreeNode *> pending { root };
     while (!pending.empty()) {
-        const TuoCompTreeNode *node = pending.back();
+        TuoCompTreeNode *node = pending.back();
         pending.pop_back();
-        const bool indexed = node->childCount() >= fanoutFrom;
+        const bool indexed = node->childCount() >= TuoCompletionCache::fanoutFrom;
         const std::size_t offset = fanout.size();
-        for (const TuoCompTreeNode *child = node->firstChild(); child; child = child->next()) {
+        for (TuoCompTreeNode *child = node->firstChild(); child; child = child->next()) {
             if (indexed)
-                fanout.push_back(FanoutEntry { child->character().unicode(), child });
+                fanout.push_back(TuoCompletionCache::FanoutEntry { child->character().unicode(), child });
             if (!child->isEndNode())
                 pending.push_back(child);
         }
         if (indexed) {
             std::sort(fanout.begin() + std::ptrdiff_t(offset), fanout.end(),
-                [](const FanoutEntry &a, const FanoutEntry &b) { return a.unit < b.unit; });
-            // The tree belongs to this object; a node that is not an end node has no text.
-            const_cast<TuoCompTreeNode *>(node)->setTextIndex(quint32(offset));
+                [](const auto &a, const auto &b) { return a.unit < b.unit; });
+            // A node that is not an end node has no text.
+            node->setTextIndex(quint32(offset));
         }
     }
 }
 
 const TuoCompTreeNode *TuoCompletionPrivate::findChildIndexed(const TuoCompTreeNode *node, QChar ch) const
 {
-    if (!walkIndexed || node->childCount() < fanoutFrom)
+    const TuoCompletionCache &c = cache();
+    if (!c.walkIndexed || node->childCount() < TuoCompletionCache::fanoutFrom)
         return node->findChild(ch);
-    const FanoutEntry *begin = fanout.data() + node->textIndex();
+    using FanoutEntry = TuoCompletionCache::FanoutEntry;
+    const FanoutEntry *begin = c.fanout.data() + node->textIndex();
     const FanoutEntry *end = begin + node->childCount();
     const char16_t unit = ch.unicode();
     const FanoutEntry *it
@@ -483,16 +486,17 @@ void TuoCompletionPrivate::appendWalkRange(
         matches.appendTextRange(texts, first, last);
         break;
     case TuoCompletion::Weighted:
-        matches.appendWeighted(texts, walkWeights, first, nullptr, last - first);
+        matches.appendWeighted(texts, cache().walkWeights, first, nullptr, last - first);
         break;
     case TuoCompletion::Sorted: {
-        std::vector<quint32> &indexes = scratch.indexes;
-        indexes.assign(walkTexts.cbegin() + first, walkTexts.cbegin() + last);
+        TuoCompletionCache &c = cache();
+        std::vector<quint32> &indexes = c.scratch.indexes;
+        indexes.assign(c.walkTexts.cbegin() + first, c.walkTexts.cbegin() + last);
         if (isDefaultSorter(sorterFunction)) {
             appendSorted(indexes, matches);
         } else {
             matches.appendTexts(texts, indexes);
-            scratch.trim(indexes.size());
+            c.scratch.trim(indexes.size());
         }
         break;
     }
@@ -508,10 +512,32 @@ void TuoCompletionPrivate::appendSorted(
     matches.appendTexts(texts, indexes);
     if (ordered)
         matches.markSortedByDefault(locale);
-    scratch.trim(indexes.size());
+    cache().scratch.trim(indexes.size());
 }
 
-void TuoCompletionPrivate::SortScratch::setBits(const std::vector<quint32> &from, std::size_t words)
+void TuoCompletionCache::forget(quint64 generation, quint64 textsGeneration)
+{
+    if (generation != madeFor) {
+        collection.reset();
+        // A large index must not outlive the items it was made for.
+        walkTexts = std::vector<quint32>();
+        walkPositions = std::vector<quint32>();
+        walkWeights = std::vector<quint32>();
+        fanout = std::vector<FanoutEntry>();
+        walkedSinceChange = 0;
+        walkIndexed = false;
+        rankedIndex.reset();
+        madeFor = generation;
+    }
+    if (textsGeneration != textsMadeFor) {
+        collated = false;
+        collationFailed = false;
+        sortedSinceChange = 0;
+        textsMadeFor = textsGeneration;
+    }
+}
+
+void TuoCompletionCache::SortScratch::setBits(const std::vector<quint32> &from, std::size_t words)
 {
     // Kept all zero between uses: takeBits clears what it reads.
     if (bits.size() < words)
@@ -520,7 +546,7 @@ void TuoCompletionPrivate::SortScratch::setBits(const std::vector<quint32> &from
         setBit(index);
 }
 
-void TuoCompletionPrivate::SortScratch::takeBits(std::vector<quint32> &to, std::size_t count)
+void TuoCompletionCache::SortScratch::takeBits(std::vector<quint32> &to, std::size_t count)
 {
     to.resize(count);
     std::size_t out = 0;
@@ -533,7 +559,7 @@ void TuoCompletionPrivate::SortScratch::takeBits(std::vector<quint32> &to, std::
     highWord = 0;
 }
 
-void TuoCompletionPrivate::SortScratch::trim(std::size_t used)
+void TuoCompletionCache::SortScratch::trim(std::size_t used)
 {
     // A long list once must not keep its buffers for good.
     if (indexes.capacity() > keptBufferCapacity && used < indexes.capacity() / 8) {
@@ -563,6 +589,7 @@ void TuoCompletionPrivate::sortIndexes(std::vector<quint32> &indexes) const
     const auto tableSize = quint32(texts.size());
     const std::size_t words = (std::size_t(tableSize) + 63) / 64;
     const auto [lowest, highest] = std::minmax_element(indexes.cbegin(), indexes.cend());
+    TuoCompletionCache::SortScratch &scratch = cache().scratch;
     if (*highest / 64 - *lowest / 64 < 4 * n) {
         scratch.setBits(indexes, words);
         scratch.takeBits(indexes, n);
@@ -592,12 +619,13 @@ void TuoCompletionPrivate::sortIndexes(std::vector<quint32> &indexes) const
 
 bool TuoCompletionPrivate::orderByCollation(std::vector<quint32> &indexes, const QLocale &locale) const
 {
-    if (!collated || collatedLocale != locale) {
-        if (collationFailed && collatedLocale == locale)
+    TuoCompletionCache &c = cache();
+    if (!c.collated || c.collatedLocale != locale) {
+        if (c.collationFailed && c.collatedLocale == locale)
             return false;
-        sortedSinceChange += qsizetype(indexes.size());
+        c.sortedSinceChange += qsizetype(indexes.size());
         const qsizetype itemCount = texts.size() - qsizetype(freeTextSlots.size());
-        if (sortedSinceChange < itemCount || !collateTexts(locale, indexes))
+        if (c.sortedSinceChange < itemCount || !collateTexts(locale, indexes))
             return false;
     }
     sortIndexes(indexes);
@@ -637,11 +665,12 @@ bool TuoCompletionPrivate::collateTexts(const QLocale &locale, std::vector<quint
                 ties = keys[sorted[i - 1]].compare(keys[sorted[i]]) == 0;
         }
     }
-    collatedLocale = locale;
+    TuoCompletionCache &c = cache();
+    c.collatedLocale = locale;
     if (ties) {
         // Texts the sorter holds equal keep their walk order; ranks cannot say that.
-        collated = false;
-        collationFailed = true;
+        c.collated = false;
+        c.collationFailed = true;
         return false;
     }
 
@@ -652,24 +681,21 @@ bool TuoCompletionPrivate::collateTexts(const QLocale &locale, std::vector<quint
         rank[index] = quint32(table.size());
         table.append(texts.at(index));
     }
-    // The tree belongs to this object; renumbering its end nodes changes no answer.
-    walkEndNodes(root, [&rank](const TuoCompTreeNode *end) {
-        const_cast<TuoCompTreeNode *>(end)->setTextIndex(rank[end->textIndex()]);
-    });
+    walkEndNodes(root, [&rank](TuoCompTreeNode *end) { end->setTextIndex(rank[end->textIndex()]); });
     for (quint32 &index : indexes)
         index = rank[index];
-    if (walkIndexed && order == TuoCompletion::Sorted) {
-        walkPositions.assign(sorted.size(), TuoCompTreeNode::noTextIndex);
-        for (std::size_t position = 0; position < walkTexts.size(); ++position) {
-            walkTexts[position] = rank[walkTexts[position]];
-            walkPositions[walkTexts[position]] = quint32(position);
+    if (c.walkIndexed && order == TuoCompletion::Sorted) {
+        c.walkPositions.assign(sorted.size(), TuoCompTreeNode::noTextIndex);
+        for (std::size_t position = 0; position < c.walkTexts.size(); ++position) {
+            c.walkTexts[position] = rank[c.walkTexts[position]];
+            c.walkPositions[c.walkTexts[position]] = quint32(position);
         }
     }
     texts = std::move(table);
     freeTextSlots.clear();
-    collated = true;
-    collationFailed = false;
-    sortedSinceChange = 0;
+    c.collated = true;
+    c.collationFailed = false;
+    c.sortedSinceChange = 0;
     return true;
 }
 
@@ -678,10 +704,7 @@ quint32 TuoCompletionPrivate::storeText(const QString &text)
     // Shared with the caller's string, unless that string is raw data its owner may free (it has no
     // capacity of its own) or carries a reserve far beyond its length.
     // A new item has no place in the collation yet.
-    collated = false;
-    collationFailed = false;
-    sortedSinceChange = 0;
-    forgetWalkIndex();
+    textsChanged();
     const qsizetype capacity = text.capacity();
     const QString stored = capacity >= text.size() && capacity <= 2 * text.size() + 16
         ? text
@@ -702,22 +725,15 @@ void TuoCompletionPrivate::releaseText(quint32 index)
         return;
     texts[index] = QString();
     freeTextSlots.push_back(index);
-    forgetWalkIndex();
+    // The collation stays: the others keep their ranks around the gap.
+    changed();
 }
 
 void TuoCompletionPrivate::clearTexts()
 {
     texts.clear();
     freeTextSlots.clear();
-    forgetWalkIndex();
-    // A large index must not outlive the items it was made for.
-    walkTexts = std::vector<quint32>();
-    walkPositions = std::vector<quint32>();
-    walkWeights = std::vector<quint32>();
-    fanout = std::vector<FanoutEntry>();
-    collated = false;
-    collationFailed = false;
-    sortedSinceChange = 0;
+    textsChanged();
 }
 
 QStringList TuoCompletionPrivate::collectRotation(const QString &string, bool orderEmpty)
@@ -734,6 +750,7 @@ QStringList TuoCompletionPrivate::collectRotation(const QString &string, bool or
 
 TuoCompletionMatchesWrapper TuoCompletionPrivate::rawMatches(const QString &string) const
 {
+    const std::optional<TuoCompletionCache::Collection> &collection = cache().collection;
     if (collection && collection->request == string)
         return collection->raw;
     TuoCompletionMatchesWrapper matches(sorterFunction, order);
@@ -745,6 +762,7 @@ TuoCompletionMatchesWrapper TuoCompletionPrivate::rawMatches(const QString &stri
 
 QStringList TuoCompletionPrivate::orderedMatches(const QString &string)
 {
+    const std::optional<TuoCompletionCache::Collection> &collection = cache().collection;
     if (collection && collection->request == string && collection->ordered
         && (order != TuoCompletion::Sorted
             || (collection->orderedLocale && *collection->orderedLocale == QLocale()))) {
@@ -759,12 +777,13 @@ QStringList TuoCompletionPrivate::orderedMatches(const QString &string)
 void TuoCompletionPrivate::rememberCollection(
     const QString &string, const TuoCompletionMatchesWrapper &raw) const
 {
-    collection.emplace(string, raw);
+    cache().collection.emplace(string, raw);
 }
 
 void TuoCompletionPrivate::rememberOrdered(const QStringList &ordered) const
 {
     // Another sorter may not give the same answer twice, so only the default one's result is kept.
+    std::optional<TuoCompletionCache::Collection> &collection = cache().collection;
     if (!collection || (order == TuoCompletion::Sorted && !isDefaultSorter(sorterFunction)))
         return;
     collection->ordered = ordered;
@@ -809,8 +828,7 @@ void TuoCompletion::setOrder(CompOrder order)
     Q_D(TuoCompletion);
     d->order = order;
     d->rotationList.setOrder(order);
-    d->forgetWalkIndex();
-    d->forgetCollection();
+    d->changed();
 }
 
 bool TuoCompletion::ignoreCase() const
@@ -823,7 +841,7 @@ void TuoCompletion::setIgnoreCase(bool ignoreCase)
 {
     Q_D(TuoCompletion);
     d->ignoreCase = ignoreCase;
-    d->forgetCollection();
+    d->changed();
 }
 
 void TuoCompletion::setSoundsEnabled(bool enable)
@@ -909,9 +927,10 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
     if (d->order == Sorted && isDefaultSorter(d->sorterFunction)) {
         // Filtering before a stable ordering keeps the same texts in the same order as filtering
         // after it, and spares ordering the texts that go.
-        std::vector<quint32> &indexes = d->scratch.indexes;
+        TuoCompletionCache &c = d->cache();
+        std::vector<quint32> &indexes = c.scratch.indexes;
         indexes.clear();
-        if (d->collated && d->collatedLocale == QLocale()) {
+        if (c.collated && c.collatedLocale == QLocale()) {
             // The table is in the sorter's order and holds every item once (a freed slot is null):
             // scanning it reads the texts in memory order and finds the matches already ordered.
             for (qsizetype i = 0; i < d->texts.size(); ++i) {
@@ -920,8 +939,8 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
                     indexes.push_back(quint32(i));
             }
             matches.appendTexts(d->texts, indexes);
-            matches.markSortedByDefault(d->collatedLocale);
-            d->scratch.trim(indexes.size());
+            matches.markSortedByDefault(c.collatedLocale);
+            c.scratch.trim(indexes.size());
         } else {
             walkEndNodes(d->root, [&](const TuoCompTreeNode *end) {
                 if (string.isEmpty() || needle.foundIn(d->texts.at(end->textIndex())))
@@ -933,17 +952,18 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
     } else if (d->order != Sorted && d->walkIndexForScan()) {
         // The table is in walk order: scanning it reads the texts in memory order and finds the
         // matches in the order a walk would.
-        std::vector<quint32> &positions = d->scratch.indexes;
+        TuoCompletionCache &c = d->cache();
+        std::vector<quint32> &positions = c.scratch.indexes;
         positions.clear();
         for (qsizetype i = 0; i < d->texts.size(); ++i) {
             if (string.isEmpty() || needle.foundIn(d->texts.at(i)))
                 positions.push_back(quint32(i));
         }
         if (d->order == Weighted)
-            matches.appendWeighted(d->texts, d->walkWeights, 0, positions.data(), positions.size());
+            matches.appendWeighted(d->texts, c.walkWeights, 0, positions.data(), positions.size());
         else
             matches.appendTexts(d->texts, positions);
-        d->scratch.trim(positions.size());
+        c.scratch.trim(positions.size());
         list = matches.list();
     } else if (string.isEmpty()) {
         collectStoredItemsBelow(d->root, d->texts, matches, false);
@@ -968,7 +988,7 @@ void TuoCompletion::setSorterFunction(std::function<void(QStringList &)> sortFun
         d->sorterFunction = std::move(sortFunc);
     else
         d->sorterFunction = &defaultSorter;
-    d->forgetCollection();
+    d->changed();
 }
 
 QString TuoCompletion::makeCompletion(const QString &string)
@@ -1114,8 +1134,7 @@ void TuoCompletion::addItem(const QString &item, uint weight)
     if (end && end->textIndex() == TuoCompTreeNode::noTextIndex)
         end->setTextIndex(d->storeText(item));
     // Weights have changed even where no item is new.
-    d->forgetWalkIndex();
-    d->forgetCollection();
+    d->changed();
     d->notifyItemsChanged();
 }
 
@@ -1125,7 +1144,7 @@ void TuoCompletion::removeItem(const QString &item)
     d->resetRotation();
     const quint32 removed = d->root->removePath(item);
     d->releaseText(removed);
-    d->forgetCollection();
+    d->changed();
     if (removed != TuoCompTreeNode::noTextIndex)
         d->notifyItemsChanged();
 }
@@ -1139,7 +1158,7 @@ void TuoCompletion::clear()
     d->root = new TuoCompTreeNode;
     delete oldRoot;
     d->clearTexts();
-    d->forgetCollection();
+    d->changed();
     if (hadItems)
         d->notifyItemsChanged();
 }

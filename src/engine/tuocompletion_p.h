@@ -4,6 +4,7 @@
 #define TUOCOMPLETION_P_H
 
 #include "tuocompletion.h"
+#include "tuocompletioncache_p.h"
 #include "tuocompletionmatcheswrapper_p.h"
 #include "tuocomptreenode_p.h"
 
@@ -76,22 +77,17 @@ public:
     // in the other orders the table itself is put into walk order, so a listing copies one range of
     // it. Made in one walk once walks since the last change have visited as many items as there are
     // (so that a change between queries does not cost a walk of everything each time), and forgotten
-    // on every change. Returns false while it is not made.
+    // with every change. Returns false while it is not made.
     bool ensureWalkIndex() const;
-    void forgetWalkIndex() const
-    {
-        walkIndexed = false;
-        walkedSinceChange = 0;
-    }
     // For a query that visits every item: counts them as walked, then ensureWalkIndex.
     bool walkIndexForScan() const
     {
-        walkedSinceChange += texts.size() - qsizetype(freeTextSlots.size());
+        cache().walkedSinceChange += texts.size() - qsizetype(freeTextSlots.size());
         return ensureWalkIndex();
     }
     quint32 walkPosition(const TuoCompTreeNode *end) const
     {
-        return order == TuoCompletion::Sorted ? walkPositions[end->textIndex()] : end->textIndex();
+        return order == TuoCompletion::Sorted ? cache().walkPositions[end->textIndex()] : end->textIndex();
     }
     // Appends the items at walk positions [first, last) to the empty matches, as a walk would.
     void appendWalkRange(quint32 first, quint32 last, TuoCompletionMatchesWrapper &matches) const;
@@ -115,13 +111,6 @@ public:
     // give, its ordered list), so that the same question need not walk the tree again.
     void rememberCollection(const QString &string, const TuoCompletionMatchesWrapper &raw) const;
     void rememberOrdered(const QStringList &ordered) const;
-    // Also called on every change of the items, the order or the sorter: the ranked queries'
-    // per-item data is valid while generation stays the same.
-    void forgetCollection() const
-    {
-        collection.reset();
-        ++generation;
-    }
     // itemsChanged() once per public call: calls that add many items batch their notifications.
     void notifyItemsChanged();
     void endItemBatch();
@@ -137,7 +126,10 @@ public:
     QString lastMatch;
     QString deliveredMatch;
     TuoCompTreeNode *root;
-    // Mutable for the collation, which queries may make; nothing anyone can observe changes.
+    // The numbering of the text table (the index of each text, here and in its end node) is ours to
+    // choose, and no answer depends on it: queries put the table into the order they read it in (the
+    // collation, walk order), renumbering the end nodes through root. Hence mutable; the texts
+    // themselves change only with the items (textsChanged()).
     mutable QList<QString> texts;
     mutable std::vector<quint32> freeTextSlots;
     int rotationPosition = 0;
@@ -147,77 +139,30 @@ public:
     bool ignoreCase : 1;
     bool shouldAutoSuggest : 1;
 
-    // The last collection of matches, valid until the tree, the order, the case mode or the sorter
-    // changes. Not state anyone can observe: it only spares walking the tree twice for one request
-    // (the widgets ask allMatches() right after makeCompletion()).
-    struct Collection
+    // Every change of what queries answer from (the items and their weights, the order, the case mode,
+    // the sorter) calls changed(), and every change of the text table's texts textsChanged(): the
+    // caches are made for one generation and dropped when it moves on (cache()).
+    void changed() { ++generation; }
+    void textsChanged()
     {
-        Collection(const QString &s, const TuoCompletionMatchesWrapper &matches)
-            : request(s)
-            , raw(matches)
-        { }
-        QString request;
-        TuoCompletionMatchesWrapper raw;
-        std::optional<QStringList> ordered;
-        std::optional<QLocale> orderedLocale;
-    };
-    mutable std::optional<Collection> collection;
-
-    // The state of the collation (see orderByCollation): whether the text table is in the default
-    // sorter's order for collatedLocale, whether that failed for collatedLocale, and how many texts
-    // the sorter had to order since the table last changed.
-    mutable QLocale collatedLocale;
-    mutable qsizetype sortedSinceChange = 0;
-    // Buffers for ordering by collation, kept between queries so that a keystroke allocates none.
-    struct SortScratch
+        ++textsGeneration;
+        changed();
+    }
+    // The caches, as made for the current generation. Queries are const; what they derive is kept
+    // here.
+    TuoCompletionCache &cache() const
     {
-        void trim(std::size_t used);
-        // A bit per text index: set from distinct indexes, then read back in order. Only the words
-        // between the lowest and the highest set bit are read: the matches of a prefix lie close
-        // together in collation order, so a long table need not be scanned for them.
-        void setBits(const std::vector<quint32> &from, std::size_t words);
-        void setBit(quint32 index)
-        {
-            const std::size_t word = index / 64;
-            bits[word] |= quint64(1) << (index % 64);
-            lowWord = std::min(lowWord, word);
-            highWord = std::max(highWord, word);
-        }
-        void takeBits(std::vector<quint32> &to, std::size_t count);
-        std::vector<quint32> indexes;
-        std::vector<quint32> radix;
-        std::vector<quint64> bits;
-        // The range of words that may hold set bits; empty (low above high) while none is set.
-        std::size_t lowWord = std::numeric_limits<std::size_t>::max();
-        std::size_t highWord = 0;
-    };
-    mutable SortScratch scratch;
-    // The walk index (see ensureWalkIndex): Sorted order's text index per position and position per
-    // text index, Weighted order's weight per position.
-    mutable std::vector<quint32> walkTexts;
-    mutable std::vector<quint32> walkPositions;
-    mutable std::vector<quint32> walkWeights;
-    mutable qsizetype walkedSinceChange = 0;
-    mutable bool walkIndexed = false;
-    // Made with the walk index: the children of every node with fanoutFrom or more of them, ordered by
-    // code unit, so that a typed text finds its way down without a sibling scan, which costs a cache
-    // miss per sibling (measured: from four children on, the lookup pays for its 16 bytes per child).
-    // Such a node keeps the place of its children here in its (otherwise unused) text index.
-    struct FanoutEntry
-    {
-        char16_t unit;
-        const TuoCompTreeNode *child;
-    };
-    static constexpr quint32 fanoutFrom = 4;
-    mutable std::vector<FanoutEntry> fanout;
+        cached.keepFor(generation, textsGeneration);
+        return cached;
+    }
     const TuoCompTreeNode *findChildIndexed(const TuoCompTreeNode *node, QChar ch) const;
     void indexFanout() const;
-    mutable bool collated = false;
-    mutable bool collationFailed = false;
 
-    mutable quint64 generation = 0;
-    // Created by the first ranked query (tuocompletion_ranked.cpp).
-    mutable std::shared_ptr<TuoRankedIndex> rankedIndex;
+    quint64 generation = 0;
+    quint64 textsGeneration = 0;
+
+private:
+    mutable TuoCompletionCache cached;
 };
 
 #endif

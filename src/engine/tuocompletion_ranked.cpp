@@ -796,15 +796,17 @@ QList<TuoCompletionRankedMatch> TuoRankedIndex::query(
 QList<TuoCompletionRankedMatch> TuoCompletion::substringMatches(const QString &text, int limit) const
 {
     Q_D(const TuoCompletion);
-    if (!d->rankedIndex)
-        d->rankedIndex = std::make_shared<TuoRankedIndex>();
-    return d->rankedIndex->query(d, TuoRankedIndex::Substring, text, limit);
+    std::shared_ptr<TuoRankedIndex> &index = d->cache().rankedIndex;
+    if (!index)
+        index = std::make_shared<TuoRankedIndex>();
+    return index->query(d, TuoRankedIndex::Substring, text, limit);
 }
 
 QList<TuoCompletionRankedMatch> TuoCompletion::fuzzyMatches(const QString &text, int limit) const
 {
     Q_D(const TuoCompletion);
-    if (!d->rankedIndex)
-        d->rankedIndex = std::make_shared<TuoRankedIndex>();
-    return d->rankedIndex->query(d, TuoRankedIndex::Fuzzy, text, limit);
+    std::shared_ptr<TuoRankedIndex> &index = d->cache().rankedIndex;
+    if (!index)
+        index = std::make_shared<TuoRankedIndex>();
+    return index->query(d, TuoRankedIndex::Fuzzy, text, limit);
 }

@@ -110,8 +110,9 @@ QString TuoCompletionPrivate::collectFirstMatch(const QString &string)
 
 TuoCompletionView TuoCompletionPrivate::matchesView(const QString &string)
 {
-    if (!collection || collection->request != string)
+    if (!cache().collection || cache().collection->request != string)
         rawMatches(string);
+    const std::optional<TuoCompletionCache::Collection> &collection = cache().collection;
     if (collection && collection->request == string && !collection->ordered) {
         if (const TuoCompletionView *view = collection->raw.orderedView())
             return *view;

@@ -42,6 +42,8 @@ public:
     quint32 childCount() const { return m_childCount; }
     const TuoCompTreeNode *firstChild() const { return m_firstChild; }
     const TuoCompTreeNode *next() const { return m_next; }
+    TuoCompTreeNode *firstChild() { return m_firstChild; }
+    TuoCompTreeNode *next() { return m_next; }
     bool isEndNode() const { return m_character.unicode() == 0; }
     quint32 textIndex() const { return m_textIndex; }
     void setTextIndex(quint32 index) { m_textIndex = index; }
@@ -102,20 +104,21 @@ private:
 
 // Visits the end nodes below node in tree-walk order (depth first; at each node the item that ends
 // there first, then the items below each further child in child-list order), without recursion.
-template<typename Visit>
-void walkEndNodes(const TuoCompTreeNode *node, Visit &&visit)
+// Node is TuoCompTreeNode or const TuoCompTreeNode: the end nodes are visited as node is given.
+template<typename Node, typename Visit>
+void walkEndNodes(Node *node, Visit &&visit)
 {
     // One entry per branching node on the way down: the next of its children to visit.
-    QVarLengthArray<const TuoCompTreeNode *, 64> pending;
+    QVarLengthArray<Node *, 64> pending;
     pending.push_back(node->firstChild());
     while (!pending.isEmpty()) {
-        const TuoCompTreeNode *child = pending.back();
+        Node *child = pending.back();
         if (!child) {
             pending.pop_back();
             continue;
         }
         pending.back() = child->next();
-        const TuoCompTreeNode *n = child;
+        Node *n = child;
         while (n->childCount() == 1 && !n->isEndNode())
             n = n->firstChild();
         if (n->isEndNode())
