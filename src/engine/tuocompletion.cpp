@@ -212,6 +212,9 @@ void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vect
             end->setTextIndex(storeText(items.at(i)));
     }
     changed();
+    // Index a list built at once from the first query on: until queries have walked as many items as
+    // there are, each first key of a large list walks tens of thousands of them.
+    cache().walkedSinceChange = qsizetype(sortedIndexes.size());
     // As addItem does for every valid item.
     if (!sortedIndexes.empty())
         notifyItemsChanged();
