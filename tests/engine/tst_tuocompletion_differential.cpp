@@ -25,7 +25,7 @@ using Order = TuoCompletion::CompOrder;
 
 namespace {
 
-// The plain path, step by step as the matching rules describe it.
+// The plain path, step by step as the matching rules describe it, on a tree of one node per unit.
 class Reference
 {
 public:
@@ -62,7 +62,7 @@ public:
         }
     }
     void removeItem(const QString &item) { m_root->removePath(item); }
-    void clear() { m_root = std::make_unique<TuoCompTreeNode>(); }
+    void clear() { m_root = std::make_unique<PlainNode>(); }
 
     QStringList allMatches(const QString &string, bool *multiple = nullptr) const
     {
@@ -110,7 +110,7 @@ private:
             flag = matches.count() > 1;
             return;
         }
-        const TuoCompTreeNode *node = m_root.get();
+        const PlainNode *node = m_root.get();
         QString prefix;
         for (const QChar unit : string) {
             node = node->findChild(unit);
@@ -133,8 +133,8 @@ private:
         collectItemsBelow(node, prefix, matches, false);
     }
     // Recursive, as the rule reads; the typed strings here are short.
-    static void collectCaseless(const TuoCompTreeNode *node, const QString &prefix, QStringView rest,
-        TuoCompletionMatchesWrapper &matches)
+    static void collectCaseless(
+        const PlainNode *node, const QString &prefix, QStringView rest, TuoCompletionMatchesWrapper &matches)
     {
         if (rest.isEmpty()) {
             collectItemsBelow(node, prefix, matches, false);
@@ -142,7 +142,7 @@ private:
         }
         const QChar u = rest.front();
         const QStringView tail = rest.mid(1);
-        if (const TuoCompTreeNode *child = node->findChild(u)) {
+        if (const PlainNode *child = node->findChild(u)) {
             collectCaseless(child, prefix + u, tail, matches);
         }
         if (u.isLetter()) {
@@ -151,14 +151,14 @@ private:
                 v = u.toUpper();
             }
             if (v != u) {
-                if (const TuoCompTreeNode *child = node->findChild(v)) {
+                if (const PlainNode *child = node->findChild(v)) {
                     collectCaseless(child, prefix + v, tail, matches);
                 }
             }
         }
     }
 
-    std::unique_ptr<TuoCompTreeNode> m_root = std::make_unique<TuoCompTreeNode>();
+    std::unique_ptr<PlainNode> m_root = std::make_unique<PlainNode>();
     TuoCompletionSorter m_sorter = &defaultSorter;
     Order m_order = TuoCompletion::Insertion;
     bool m_ignoreCase = false;

@@ -90,7 +90,7 @@ void tst_TuoCompletionHostile::millionRandomItemsComeAndGo()
     QStringList items;
     items.reserve(count);
     for (int i = 0; i < count; ++i) {
-        QString item(1 + random.bounded(10), Qt::Uninitialized);
+        QString item(2 + random.bounded(11), Qt::Uninitialized);
         for (QChar &ch : item)
             ch = QChar(char16_t(u'a' + random.bounded(26)));
         items << item;
