@@ -104,7 +104,7 @@ public:
 private:
     Q_DISABLE_COPY(TuoCompTreeNode)
 
-    // Child counts from here on are counted when asked: a node can have 65,536 children.
+    // A child count of this or more is counted when asked: a node can have 65,536 children.
     static constexpr quint16 countUnknown = 0xffff;
     static constexpr quintptr endFlag = 1;
 
@@ -112,7 +112,11 @@ private:
     const QChar *labelStart() const { return reinterpret_cast<const QChar *>(m_down & ~endFlag); }
     void setLabelStart(const QChar *start) { m_down = reinterpret_cast<quintptr>(start) | endFlag; }
     quint32 countChildren() const;
-    void addChildCount() { m_children = m_children == countUnknown - 1 ? countUnknown : m_children + 1; }
+    void addChildCount()
+    {
+        if (m_children != countUnknown)
+            ++m_children;
+    }
     void dropChildCount();
     // Puts node where old is in the child list; old leaves the list.
     void replaceChild(TuoCompTreeNode *old, TuoCompTreeNode *node);

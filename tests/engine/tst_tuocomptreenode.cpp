@@ -47,6 +47,7 @@ private Q_SLOTS:
     void removeChildIgnoresStrangers();
     void codeUnitZeroIsRefused();
     void labelsPointIntoStoredTexts();
+    void childCountBeyondSixteenBits();
     void nodesAreAligned();
 };
 
@@ -207,6 +208,34 @@ void tst_TuoCompTreeNode::labelsPointIntoStoredTexts()
     wrapped.remove(QStringLiteral("xa"));
     QCOMPARE(dump(wrapped.root()), QStringLiteral("xb"));
     QCOMPARE(shapeFault(wrapped.root(), wrapped.texts(), false), QString());
+}
+
+void tst_TuoCompTreeNode::childCountBeyondSixteenBits()
+{
+    // Below x an end node and a child for every other code unit: 65,536 children.
+    QStringList items { QStringLiteral("x") };
+    for (char16_t unit = 1; unit != 0; ++unit)
+        items << QStringLiteral("x") + QChar(unit);
+    ItemTree tree;
+    tree.insertBatch(items, nullptr, true);
+    const TuoCompTreeNode *x = tree.root()->firstChild();
+    const auto counted = [x] {
+        quint32 count = 0;
+        for (const TuoCompTreeNode *child = x->firstChild(); child; child = child->next())
+            ++count;
+        return count;
+    };
+    QCOMPARE(x->childCount(), 65536u);
+    QCOMPARE(counted(), 65536u);
+    for (const char16_t unit : { u'a', u'b' }) {
+        QVERIFY(tree.remove(QStringLiteral("x") + QChar(unit)) != TuoCompTreeNode::noTextIndex);
+        QCOMPARE(x->childCount(), counted());
+    }
+    QCOMPARE(x->childCount(), 65534u);
+    tree.insert(QStringLiteral("xa"), 1, true);
+    tree.insert(QStringLiteral("xb"), 1, true);
+    QCOMPARE(x->childCount(), 65536u);
+    QCOMPARE(counted(), 65536u);
 }
 
 void tst_TuoCompTreeNode::nodesAreAligned()
