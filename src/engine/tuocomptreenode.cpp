@@ -304,17 +304,19 @@ void TuoCompTreeNode::insertSortedBatch(const QStringList &items, const std::vec
     const std::vector<quint32> *increments, bool sorted, std::vector<TuoCompTreeNode *> &endOf)
 {
     Q_ASSERT(!m_down);
-    // The nodes on the path of the previous text, each with the depth at which its label starts and
-    // its last child: the input is in code-unit order, so a new child always goes after all its
-    // siblings. Until the children are ordered, a node that is not an end node keeps the lowest item
-    // index below it in its text index.
+    // The nodes on the path of the previous text, each with the depth at which its label starts, its
+    // last child and the child before that: the input is in code-unit order, so a new child always
+    // goes after all its siblings, and a label that is cut is its parent's last child. Until the
+    // children are ordered, a node that is not an end node keeps the lowest item index below it in
+    // its text index.
     struct Step
     {
         TuoCompTreeNode *node;
         qsizetype start;
         TuoCompTreeNode *last;
+        TuoCompTreeNode *beforeLast;
     };
-    std::vector<Step> path { Step { this, 0, nullptr } };
+    std::vector<Step> path { Step { this, 0, nullptr, nullptr } };
     const QString *previous = nullptr;
     quint32 previousIndex = 0;
     for (const quint32 index : order) {
@@ -342,23 +344,19 @@ void TuoCompTreeNode::insertSortedBatch(const QStringList &items, const std::vec
         if (topEnd > common) {
             // The text parts inside this label (a shorter text would sort first).
             Step &parent = path[path.size() - 2];
-            TuoCompTreeNode *prev = nullptr;
-            if (parent.node->child() != top.node) {
-                prev = parent.node->child();
-                while (prev->m_next != top.node)
-                    prev = prev->m_next;
-            }
             TuoCompTreeNode *lower = top.node;
-            TuoCompTreeNode *upper = lower->splitAt(quint32(common - top.start), parent.node, prev);
-            if (parent.last == lower)
-                parent.last = upper;
+            TuoCompTreeNode *upper
+                = lower->splitAt(quint32(common - top.start), parent.node, parent.beforeLast);
+            parent.last = upper;
             top.node = upper;
             top.last = lower;
+            top.beforeLast = nullptr;
         } else if (top.node->isEndNode()) {
             // The previous text is a prefix of this one.
             TuoCompTreeNode *end = top.node->moveItemToEndChild();
             top.node->m_index = previousIndex;
             top.last = end;
+            top.beforeLast = nullptr;
             endOf[previousIndex] = end;
         }
         for (std::size_t k = 1; k < path.size(); ++k) {
@@ -374,8 +372,9 @@ void TuoCompTreeNode::insertSortedBatch(const QStringList &items, const std::vec
         leaf->m_index = index;
         TuoCompTreeNode *parent = path.back().node;
         parent->linkChild(path.back().last, leaf);
+        path.back().beforeLast = path.back().last;
         path.back().last = leaf;
-        path.push_back(Step { leaf, common, nullptr });
+        path.push_back(Step { leaf, common, nullptr, nullptr });
         endOf[index] = leaf;
         previous = &text;
         previousIndex = index;
