@@ -54,18 +54,7 @@
 namespace {
 using bench::words;
 
-const char *orderName(TuoCompletion::CompOrder order)
-{
-    switch (order) {
-    case TuoCompletion::Sorted:
-        return "sorted";
-    case TuoCompletion::Insertion:
-        return "insertion";
-    case TuoCompletion::Weighted:
-        return "weighted";
-    }
-    return "?";
-}
+using bench::orderName;
 
 constexpr TuoCompletion::CompOrder allOrders[]
     = { TuoCompletion::Sorted, TuoCompletion::Insertion, TuoCompletion::Weighted };

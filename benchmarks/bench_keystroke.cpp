@@ -24,7 +24,7 @@
 // Run it under X (cmake/run-under-xvfb.sh): on the offscreen platform a shown popup becomes the active
 // window, its owner loses the focus and the popup hides again, so nothing would be measured with the
 // popup shown. The JSON names the platform and how often the popup was shown after a key.
-#include "benchdata.h"
+#include "benchwidgets.h"
 
 #include <TuoLineEdit>
 #include <tuocompletion.h>
@@ -54,40 +54,12 @@
 #include <vector>
 
 namespace {
-// Counts delivered events, so that the benchmark can tell when the event loop has nothing left.
-class CountingApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        ++delivered;
-        return QApplication::notify(receiver, event);
-    }
-    quint64 delivered = 0;
-};
-
-void processUntilIdle()
-{
-    auto *app = static_cast<CountingApplication *>(QCoreApplication::instance());
-    for (int pass = 0; pass < 1000; ++pass) {
-        const quint64 before = app->delivered;
-        QCoreApplication::processEvents();
-        if (app->delivered == before)
-            return;
-    }
-}
-
 double threadCpuUs()
 {
     timespec now {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
-
-constexpr int wordCount = 200;
-constexpr int typedLength = 4;
-constexpr int settleMs = 8;
 
 struct Run
 {
@@ -102,18 +74,6 @@ struct Run
     int keysExpectingPopup = 0;
     int rowMismatches = 0;
 };
-
-// The word list plus two-word phrases (made here as QStrings: a string builder of temporaries would
-// outlive them).
-QStringList millionPhrases()
-{
-    const QStringList &words = bench::words();
-    return bench::fillToMillion([&words](std::mt19937 &random) -> QString {
-        std::uniform_int_distribution<qsizetype> pick(0, words.size() - 1);
-        const QString &first = words.at(pick(random));
-        return first + QLatin1Char(' ') + words.at(pick(random));
-    });
-}
 
 // directory/word.ext with a real directory below /usr, relative to it (so that typed words reach
 // "share/...", "lib/...", "include/..."), and an extension found there.
@@ -141,27 +101,6 @@ QStringList millionPaths()
         return directories.at(pickDirectory(random)) + QLatin1Char('/') + words.at(pickWord(random))
             + QLatin1Char('.') + extensions.at(pickExtension(random));
     });
-}
-
-// Words whose first four code units are printable ASCII, so that each can be sent as one key.
-QStringList typedWords()
-{
-    QStringList candidates;
-    for (const QString &word : bench::words()) {
-        if (word.size() < typedLength)
-            continue;
-        bool ascii = true;
-        for (int i = 0; i < typedLength; ++i)
-            ascii = ascii && word.at(i).unicode() >= 0x21 && word.at(i).unicode() < 0x7f;
-        if (ascii)
-            candidates.append(word.left(typedLength));
-    }
-    std::mt19937 random(bench::seed);
-    std::uniform_int_distribution<qsizetype> pick(0, candidates.size() - 1);
-    QStringList sample;
-    for (int i = 0; i < wordCount; ++i)
-        sample.append(candidates.at(pick(random)));
-    return sample;
 }
 
 qsizetype prefixCount(const std::vector<QString> &sorted, const QString &prefix)
@@ -199,10 +138,10 @@ void typeWord(Contender &c, const QString &word, const std::vector<QString> &sor
             QTest::keyClick(c.edit, ch);
         else
             QTest::keyClick(c.edit, k);
-        processUntilIdle();
+        bench::processUntilIdle();
         run.latenciesUs.push_back(double(timer.nsecsElapsed()) / 1000.0);
         run.cpuUs.push_back(threadCpuUs() - cpuBefore);
-        QTest::qWait(settleMs);
+        QTest::qWait(bench::settleMs);
         const QString text = c.edit->text();
         const qsizetype expected = text.isEmpty() ? 0 : prefixCount(sorted, text);
         run.matches.push_back(expected);
@@ -225,29 +164,6 @@ void typeWord(Contender &c, const QString &word, const std::vector<QString> &sor
         c.edit->clear();
 }
 
-void activate(Contender &c)
-{
-    c.window->raise();
-    c.window->activateWindow();
-    c.edit->setFocus();
-    if (!QTest::qWaitForWindowActive(c.window.get()))
-        std::fputs("warning: window not active\n", stderr);
-}
-
-std::unique_ptr<QWidget> makeWindow(QLineEdit *edit)
-{
-    auto window = std::make_unique<QWidget>();
-    auto *layout = new QVBoxLayout(window.get());
-    layout->addWidget(edit);
-    layout->addStretch();
-    window->resize(400, 600);
-    window->move(40, 40);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        std::fputs("warning: window not exposed\n", stderr);
-    return window;
-}
-
 // visibleRows 0: the popup's default of 15.
 Contender makeTuo(const QString &data, const QStringList &items, int visibleRows = 0)
 {
@@ -262,7 +178,7 @@ Contender makeTuo(const QString &data, const QStringList &items, int visibleRows
         edit->completionBox()->setMaxVisibleItems(visibleRows);
     edit->completionObject()->setItems(items);
     c.edit = edit;
-    c.window = makeWindow(edit);
+    c.window = bench::makeWindow(edit);
     c.rows = [edit] {
         TuoCompletionBox *box = edit->completionBox(false);
         return box && box->isVisible() ? box->matchCount() : -1;
@@ -297,7 +213,7 @@ Contender makeCompleter(const QString &data, const QStringList &sortedItems, boo
     }
     edit->setCompleter(completer);
     c.edit = edit;
-    c.window = makeWindow(edit);
+    c.window = bench::makeWindow(edit);
     c.rows = [completer] {
         QAbstractItemView *popup = completer->popup();
         return popup && popup->isVisible() ? completer->completionCount() : -1;
@@ -315,16 +231,6 @@ Contender makeCompleter(const QString &data, const QStringList &sortedItems, boo
     return c;
 }
 
-double percentile(std::vector<double> sorted, double p)
-{
-    if (sorted.empty())
-        return 0;
-    std::sort(sorted.begin(), sorted.end());
-    // Nearest rank.
-    const auto rank = std::size_t(std::ceil(p / 100.0 * double(sorted.size())));
-    return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
-}
-
 QJsonObject toJson(const Run &run)
 {
     QJsonObject o;
@@ -336,15 +242,15 @@ QJsonObject toJson(const Run &run)
     for (const double v : run.latenciesUs)
         sum += v;
     o[QStringLiteral("mean_us")] = run.latenciesUs.empty() ? 0 : sum / double(run.latenciesUs.size());
-    o[QStringLiteral("p50_us")] = percentile(run.latenciesUs, 50);
-    o[QStringLiteral("p95_us")] = percentile(run.latenciesUs, 95);
-    o[QStringLiteral("p99_us")] = percentile(run.latenciesUs, 99);
-    o[QStringLiteral("max_us")] = percentile(run.latenciesUs, 100);
+    o[QStringLiteral("p50_us")] = bench::percentile(run.latenciesUs, 50);
+    o[QStringLiteral("p95_us")] = bench::percentile(run.latenciesUs, 95);
+    o[QStringLiteral("p99_us")] = bench::percentile(run.latenciesUs, 99);
+    o[QStringLiteral("max_us")] = bench::percentile(run.latenciesUs, 100);
     o[QStringLiteral("keys_expecting_popup")] = run.keysExpectingPopup;
     o[QStringLiteral("keys_with_popup")] = run.keysWithPopup;
     o[QStringLiteral("row_mismatches")] = run.rowMismatches;
-    o[QStringLiteral("cpu_p50_us")] = percentile(run.cpuUs, 50);
-    o[QStringLiteral("cpu_p99_us")] = percentile(run.cpuUs, 99);
+    o[QStringLiteral("cpu_p50_us")] = bench::percentile(run.cpuUs, 50);
+    o[QStringLiteral("cpu_p99_us")] = bench::percentile(run.cpuUs, 99);
     QJsonArray cpu;
     for (const double v : run.cpuUs)
         cpu.append(v);
@@ -363,11 +269,9 @@ QJsonObject toJson(const Run &run)
 
 int main(int argc, char **argv)
 {
-    CountingApplication app(argc, argv);
-    if (bench::words().isEmpty()) {
-        std::fprintf(stderr, "no word list at %s (Debian package wamerican)\n", bench::wordsPath);
+    bench::CountingApplication app(argc, argv);
+    if (!bench::wordsFound())
         return 1;
-    }
     const QStringList args = app.arguments();
     const bool withMillion = !args.contains(QStringLiteral("--words-only"));
     QString outPath;
@@ -383,7 +287,7 @@ int main(int argc, char **argv)
             onlyData = arg.mid(7);
     }
 
-    const QStringList typed = typedWords();
+    const QStringList typed = bench::typedWords();
     QJsonArray runs;
     // All contenders type word after word in turn, so that the load of a shared machine falls on
     // them alike.
@@ -411,7 +315,7 @@ int main(int argc, char **argv)
             contenders.push_back(makeCompleter(name, sortedList, true, 15, false));
         for (const QString &word : typed) {
             for (Contender &c : contenders) {
-                activate(c);
+                bench::activate(c.window.get(), c.edit);
                 typeWord(c, word, sorted);
             }
         }
@@ -438,26 +342,18 @@ int main(int argc, char **argv)
     if (wantedData("words"))
         measureData(QStringLiteral("words"), bench::words());
     if (withMillion && wantedData("phrases"))
-        measureData(QStringLiteral("phrases"), millionPhrases());
+        measureData(QStringLiteral("phrases"), bench::millionPhrases());
     if (withMillion && wantedData("paths"))
         measureData(QStringLiteral("paths"), millionPaths());
 
     QJsonObject root;
     root[QStringLiteral("platform")] = QGuiApplication::platformName();
     root[QStringLiteral("qt")] = QString::fromLatin1(qVersion());
-    root[QStringLiteral("typed_words")] = wordCount;
-    root[QStringLiteral("typed_length")] = typedLength;
-    root[QStringLiteral("settle_ms")] = settleMs;
+    root[QStringLiteral("typed_words")] = bench::wordCount;
+    root[QStringLiteral("typed_length")] = bench::typedLength;
+    root[QStringLiteral("settle_ms")] = bench::settleMs;
     root[QStringLiteral("runs")] = runs;
-    const QByteArray json = QJsonDocument(root).toJson();
-    if (outPath.isEmpty()) {
-        std::fputs(json.constData(), stdout);
-    } else {
-        QFile file(outPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(outPath));
-            return 1;
-        }
-    }
+    if (!bench::writeJson(root, outPath))
+        return 1;
     return failed ? 1 : 0;
 }

@@ -21,19 +21,6 @@
 #include <vector>
 
 namespace {
-const char *orderKey(TuoCompletion::CompOrder order)
-{
-    switch (order) {
-    case TuoCompletion::Sorted:
-        return "sorted";
-    case TuoCompletion::Insertion:
-        return "insertion";
-    case TuoCompletion::Weighted:
-        return "weighted";
-    }
-    return "?";
-}
-
 QJsonObject measure(const QString &name, const QStringList &items)
 {
     QJsonObject result;
@@ -70,7 +57,7 @@ QJsonObject measure(const QString &name, const QStringList &items)
         completion->setItems(copy);
         // The object keeps (shares) the texts it needs; the list it was given goes.
         copy = QStringList();
-        const QString key = QString::fromLatin1(orderKey(order));
+        const QString key = QString::fromLatin1(bench::orderName(order));
         result[QStringLiteral("tuo_tree_bytes_per_item_") + key]
             = double(zone.blockCount() - blocksBefore) * double(zone.blockSize()) / count;
         result[QStringLiteral("tuo_heap_bytes_per_item_") + key]
@@ -95,10 +82,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (bench::words().isEmpty()) {
-        std::fprintf(stderr, "no word list at %s (Debian package wamerican)\n", bench::wordsPath);
+    if (!bench::wordsFound())
         return 1;
-    }
     const bool withMillion = !app.arguments().contains(QStringLiteral("--words-only"));
     QJsonObject root;
     root[QStringLiteral("pointer_bytes")] = int(sizeof(void *));

@@ -18,6 +18,8 @@
 //
 // Run it under X (cmake/run-under-xvfb.sh); prints JSON (or writes it to --out=). --runs=N sets the
 // runs per contender (default 5), --entries=N the directory's size (default 100000).
+#include "benchwidgets.h"
+
 #include <tuocompletionbox.h>
 #include <tuolineedit.h>
 #include <tuopathcompletion.h>
@@ -306,14 +308,7 @@ int main(int argc, char **argv)
     doc.insert(QStringLiteral("keyGapMs"), keyGapMs);
     doc.insert(QStringLiteral("platform"), QGuiApplication::platformName());
     doc.insert(QStringLiteral("contenders"), all);
-    const QByteArray json = QJsonDocument(doc).toJson();
-    if (out.isEmpty()) {
-        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
-    } else {
-        QFile file(out);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(out));
-        file.write(json);
-    }
+    if (!bench::writeJson(doc, out))
+        return 1;
     return failed ? 1 : 0;
 }

@@ -18,7 +18,7 @@
 //
 // QCompleter is slow on the million items: --completer-words=N (default 25) bounds the words it
 // types there. --words-only leaves the million items out; --out= writes the JSON there.
-#include "benchdata.h"
+#include "benchwidgets.h"
 
 #include <TuoLineEdit>
 #include <tuocompletion.h>
@@ -51,66 +51,9 @@
 #include <vector>
 
 namespace {
-class CountingApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        ++delivered;
-        return QApplication::notify(receiver, event);
-    }
-    quint64 delivered = 0;
-};
-
-void processUntilIdle()
-{
-    auto *app = static_cast<CountingApplication *>(QCoreApplication::instance());
-    for (int pass = 0; pass < 1000; ++pass) {
-        const quint64 before = app->delivered;
-        QCoreApplication::processEvents();
-        if (app->delivered == before)
-            return;
-    }
-}
-
-constexpr int wordCount = 200;
-constexpr int typedLength = 4;
-constexpr int settleMs = 8;
-
-// The same sample as bench_keystroke: words whose first four code units are printable ASCII.
-QStringList typedWords()
-{
-    QStringList candidates;
-    for (const QString &word : bench::words()) {
-        if (word.size() < typedLength)
-            continue;
-        bool ascii = true;
-        for (int i = 0; i < typedLength; ++i)
-            ascii = ascii && word.at(i).unicode() >= 0x21 && word.at(i).unicode() < 0x7f;
-        if (ascii)
-            candidates.append(word.left(typedLength));
-    }
-    std::mt19937 random(bench::seed);
-    std::uniform_int_distribution<qsizetype> pick(0, candidates.size() - 1);
-    QStringList sample;
-    for (int i = 0; i < wordCount; ++i)
-        sample.append(candidates.at(pick(random)));
-    return sample;
-}
-
 bool hasUpper(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isUpper(); });
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto rank = std::size_t(std::ceil(p / 100.0 * double(values.size())));
-    return values[std::min(values.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
 QJsonObject stats(const std::vector<double> &us)
@@ -121,9 +64,9 @@ QJsonObject stats(const std::vector<double> &us)
         sum += v;
     o[QStringLiteral("count")] = int(us.size());
     o[QStringLiteral("mean_us")] = us.empty() ? 0 : sum / double(us.size());
-    o[QStringLiteral("p50_us")] = percentile(us, 50);
-    o[QStringLiteral("p99_us")] = percentile(us, 99);
-    o[QStringLiteral("max_us")] = percentile(us, 100);
+    o[QStringLiteral("p50_us")] = bench::percentile(us, 50);
+    o[QStringLiteral("p99_us")] = bench::percentile(us, 99);
+    o[QStringLiteral("max_us")] = bench::percentile(us, 100);
     return o;
 }
 
@@ -142,38 +85,15 @@ struct Contender
     int wordsTyped = 0;
 };
 
-std::unique_ptr<QWidget> makeWindow(QLineEdit *edit)
-{
-    auto window = std::make_unique<QWidget>();
-    auto *layout = new QVBoxLayout(window.get());
-    layout->addWidget(edit);
-    layout->addStretch();
-    window->resize(400, 600);
-    window->move(40, 40);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        std::fputs("warning: window not exposed\n", stderr);
-    return window;
-}
-
-void activate(Contender &c)
-{
-    c.window->raise();
-    c.window->activateWindow();
-    c.edit->setFocus();
-    if (!QTest::qWaitForWindowActive(c.window.get()))
-        std::fputs("warning: window not active\n", stderr);
-}
-
 void typeWord(Contender &c, const QString &word)
 {
     QElapsedTimer timer;
     for (const QChar ch : word) {
         timer.start();
         QTest::keyClick(c.edit, char(ch.unicode()));
-        processUntilIdle();
+        bench::processUntilIdle();
         c.latenciesUs.push_back(double(timer.nsecsElapsed()) / 1000.0);
-        QTest::qWait(settleMs);
+        QTest::qWait(bench::settleMs);
         ++c.keys;
         const int expected = c.expectedRows(c.edit->text());
         const int shown = c.rows();
@@ -183,7 +103,7 @@ void typeWord(Contender &c, const QString &word)
     }
     ++c.wordsTyped;
     c.edit->clear();
-    processUntilIdle();
+    bench::processUntilIdle();
 }
 
 qsizetype containsCount(const QStringList &items, const QString &text, Qt::CaseSensitivity cs)
@@ -223,11 +143,9 @@ FzfResult runFzf(const QString &fzf, const QString &listPath, const QString &que
 
 int main(int argc, char **argv)
 {
-    CountingApplication app(argc, argv);
-    if (bench::words().isEmpty()) {
-        std::fprintf(stderr, "no word list at %s (Debian package wamerican)\n", bench::wordsPath);
+    bench::CountingApplication app(argc, argv);
+    if (!bench::wordsFound())
         return 1;
-    }
     const QStringList args = app.arguments();
     const bool withMillion = !args.contains(QStringLiteral("--words-only"));
     QString outPath;
@@ -243,7 +161,7 @@ int main(int argc, char **argv)
         std::fputs("warning: no fzf (scripts/install-deps.sh fzf): its column stays empty\n", stderr);
     QTemporaryDir tmp;
 
-    const QStringList typed = typedWords();
+    const QStringList typed = bench::typedWords();
     QJsonArray sets;
     const auto measure = [&](const QString &name, const QStringList &items, int completerLimit) {
         QJsonObject set;
@@ -267,7 +185,7 @@ int main(int argc, char **argv)
             comp->fuzzyMatches(QStringLiteral("\u0001"), 1);
             set[c.name + QStringLiteral("_index_ms")] = double(build.nsecsElapsed()) / 1e6;
             c.edit = edit;
-            c.window = makeWindow(edit);
+            c.window = bench::makeWindow(edit);
             c.rows = [edit] {
                 TuoCompletionBox *box = edit->completionBox(false);
                 return box && box->isVisible() ? box->count() : -1;
@@ -295,7 +213,7 @@ int main(int argc, char **argv)
                 view->setUniformItemSizes(true);
             edit->setCompleter(completer);
             c.edit = edit;
-            c.window = makeWindow(edit);
+            c.window = bench::makeWindow(edit);
             c.rows = [completer] {
                 QAbstractItemView *popup = completer->popup();
                 return popup && popup->isVisible() ? completer->completionCount() : -1;
@@ -310,7 +228,7 @@ int main(int argc, char **argv)
             for (Contender &c : contenders) {
                 if (c.name.startsWith(QLatin1String("qcompleter")) && w >= completerLimit)
                     continue;
-                activate(c);
+                bench::activate(c.window.get(), c.edit);
                 typeWord(c, word);
             }
             ++w;
@@ -324,7 +242,8 @@ int main(int argc, char **argv)
             // Only the keys of the words every contender typed, for a like-for-like ratio.
             std::vector<double> common(c.latenciesUs.begin(),
                 c.latenciesUs.begin()
-                    + std::min<qsizetype>(qsizetype(c.latenciesUs.size()), completerLimit * typedLength));
+                    + std::min<qsizetype>(
+                        qsizetype(c.latenciesUs.size()), completerLimit * bench::typedLength));
             o[QStringLiteral("common")] = stats(common);
             std::fprintf(stderr,
                 "%-20s words %3d  p50 %9.0f us  p99 %9.0f us  max %9.0f us  row mismatches %d\n",
@@ -341,7 +260,7 @@ int main(int argc, char **argv)
         int equal = 0;
         int skippedUpper = 0;
         for (const QString &word : typed) {
-            for (int n = 1; n <= typedLength; ++n) {
+            for (int n = 1; n <= bench::typedLength; ++n) {
                 const QString text = word.left(n);
                 if (hasUpper(text)) {
                     ++skippedUpper;
@@ -381,7 +300,7 @@ int main(int argc, char **argv)
                 completer.setCompletionPrefix(QString());
                 completer.setCaseSensitivity(Qt::CaseSensitive);
                 completer.setCaseSensitivity(Qt::CaseInsensitive);
-                for (int n = 1; n <= typedLength; ++n) {
+                for (int n = 1; n <= bench::typedLength; ++n) {
                     const QString text = word.left(n);
                     QElapsedTimer timer;
                     timer.start();
@@ -401,12 +320,12 @@ int main(int argc, char **argv)
             QJsonObject filters;
             filters[QStringLiteral("tuo_substring_limited")] = stats(oursUs);
             filters[QStringLiteral("qcompleter_contains")] = stats(theirsUs);
-            filters[QStringLiteral("words")] = std::min(completerLimit, wordCount);
+            filters[QStringLiteral("words")] = std::min(completerLimit, bench::wordCount);
             set[QStringLiteral("filters")] = filters;
             std::fprintf(stderr,
                 "filters alone: ours p50 %.0f us p99 %.0f us; QCompleter contains p50 %.0f us p99 %.0f us\n",
-                percentile(oursUs, 50), percentile(oursUs, 99), percentile(theirsUs, 50),
-                percentile(theirsUs, 99));
+                bench::percentile(oursUs, 50), bench::percentile(oursUs, 99), bench::percentile(theirsUs, 50),
+                bench::percentile(theirsUs, 99));
         }
 
         // Part 2: per query, against fzf --filter.
@@ -489,11 +408,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr,
             "fuzzy per query: ours p50 %.0f us p99 %.0f us; fzf --filter p50 %.0f us p99 %.0f us; sets equal "
             "%d/%d\n",
-            percentile(oursUs, 50), percentile(oursUs, 99), percentile(fzfUs, 50), percentile(fzfUs, 99),
-            setsEqual, setsCompared);
+            bench::percentile(oursUs, 50), bench::percentile(oursUs, 99), bench::percentile(fzfUs, 50),
+            bench::percentile(fzfUs, 99), setsEqual, setsCompared);
         sets.append(set);
     };
-    measure(QStringLiteral("words"), bench::words(), wordCount);
+    measure(QStringLiteral("words"), bench::words(), bench::wordCount);
     if (withMillion)
         measure(QStringLiteral("million"), bench::millionItems(), completerWords);
 
@@ -501,18 +420,10 @@ int main(int argc, char **argv)
     root[QStringLiteral("platform")] = QGuiApplication::platformName();
     root[QStringLiteral("qt")] = QString::fromLatin1(qVersion());
     root[QStringLiteral("threads")] = int(std::thread::hardware_concurrency());
-    root[QStringLiteral("typed_words")] = wordCount;
-    root[QStringLiteral("typed_length")] = typedLength;
+    root[QStringLiteral("typed_words")] = bench::wordCount;
+    root[QStringLiteral("typed_length")] = bench::typedLength;
     root[QStringLiteral("sets")] = sets;
-    const QByteArray json = QJsonDocument(root).toJson();
-    if (outPath.isEmpty()) {
-        std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
-    } else {
-        QFile out(outPath);
-        if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(outPath));
-            return 1;
-        }
-    }
+    if (!bench::writeJson(root, outPath))
+        return 1;
     return 0;
 }

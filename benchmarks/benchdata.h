@@ -13,7 +13,10 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <tuocompletion.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -26,6 +29,20 @@ namespace bench {
 inline const char *const wordsPath = "/usr/share/dict/words";
 constexpr unsigned seed = 20260101;
 constexpr qsizetype millionCount = 1000000;
+
+// The name of an order in benchmark names and JSON keys.
+inline const char *orderName(TuoCompletion::CompOrder order)
+{
+    switch (order) {
+    case TuoCompletion::Sorted:
+        return "sorted";
+    case TuoCompletion::Insertion:
+        return "insertion";
+    case TuoCompletion::Weighted:
+        return "weighted";
+    }
+    return "?";
+}
 
 // Deep copies, so that a structure built from them owns its strings and memory figures are honest.
 inline QStringList deepCopy(const QStringList &list)
@@ -46,6 +63,15 @@ inline const QStringList &words()
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }();
     return list;
+}
+
+// Says on the standard error output when there is no word list to measure with.
+inline bool wordsFound()
+{
+    if (!words().isEmpty())
+        return true;
+    std::fprintf(stderr, "no word list at %s (Debian package wamerican)\n", wordsPath);
+    return false;
 }
 
 // Every entry below /usr (files, directories, links), in code-unit order.

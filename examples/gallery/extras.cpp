@@ -27,10 +27,8 @@ void GalleryWindow::addHighlightSection(QBoxLayout *column)
     QFormLayout *form = addSection(column, QStringLiteral("Matched-part highlighting"),
         QStringLiteral("The popup draws what matched in bold: the typed prefix, or after Ctrl+T every "
                        "place the typed text occurs."));
-    m_highlighted = addWordField(form, QStringLiteral("Highlighted"), TuoCompletion::ModeDropdownList,
+    m_highlighted = addHighlightedField(form, QStringLiteral("Highlighted"), TuoLineEdit::Prefix,
         QStringLiteral("type, or type and Ctrl+T: the match is bold"));
-    m_highlighted->setHighlightMatches(true);
-    form->addRow(QStringLiteral("Highlighted:"), m_highlighted);
 }
 
 void GalleryWindow::addHistoryStorageSection(QBoxLayout *column)

@@ -227,6 +227,16 @@ TuoLineEdit *GalleryWindow::addWordField(
     return edit;
 }
 
+TuoLineEdit *GalleryWindow::addHighlightedField(
+    QFormLayout *form, const QString &name, TuoLineEdit::PopupMatching matching, const QString &placeholder)
+{
+    TuoLineEdit *edit = addWordField(form, name, TuoCompletion::ModeDropdownList, placeholder);
+    edit->setPopupMatching(matching);
+    edit->setHighlightMatches(true);
+    form->addRow(name + QLatin1Char(':'), edit);
+    return edit;
+}
+
 void GalleryWindow::addModeSection(QBoxLayout *column)
 {
     QFormLayout *form = addSection(column, QStringLiteral("Completion modes"),

@@ -4,6 +4,7 @@
 #define GALLERY_GALLERY_H
 
 #include <tuocompletion.h>
+#include <tuolineedit.h>
 
 #include <QFile>
 #include <QList>
@@ -23,7 +24,6 @@ class QPlainTextEdit;
 class QStandardItemModel;
 class TuoComboBox;
 class TuoHistoryComboBox;
-class TuoLineEdit;
 
 // What the fields complete from.
 struct GalleryWords
@@ -100,6 +100,9 @@ private:
 
     TuoLineEdit *addWordField(QFormLayout *form, const QString &name, TuoCompletion::CompletionMode mode,
         const QString &placeholder);
+    // A word field in ModeDropdownList whose popup draws the matched parts in bold, in a row of its own.
+    TuoLineEdit *addHighlightedField(QFormLayout *form, const QString &name,
+        TuoLineEdit::PopupMatching matching, const QString &placeholder);
     void watchLineEdit(TuoLineEdit *edit, const QString &name);
     void watchCombo(TuoComboBox *combo, const QString &name);
     void watchCompletion(TuoCompletion *completion, const QString &name);

@@ -10,3 +10,4 @@ set(TUO_CAMELCASE tuocompletion.h:TuoCompletion tuocompletion.h:TuoCompletionMat
 list(APPEND TUO_PUBLIC_HEADERS tuopathcompletion.h)
 list(APPEND TUO_SOURCES tuopathcompletion_p.h tuopathcompletion.cpp)
 list(APPEND TUO_CAMELCASE tuopathcompletion.h:TuoPathCompletion)
+list(APPEND TUO_SOURCES tuocompletionmodes_p.h)

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "tuocompletion.h"
 #include "tuocompletion_p.h"
+#include "tuocompletionmodes_p.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -1018,7 +1019,7 @@ QString TuoCompletion::makeCompletion(const QString &string)
     }
 
     QString completion;
-    if (d->completionMode == ModeDropdownList || d->completionMode == ModeDropdownListAutomatic) {
+    if (TuoCompletionModes::isPopupMode(d->completionMode)) {
         const QStringList list = d->collectRotation(string, false);
         if (!list.isEmpty())
             completion = list.first();

@@ -137,184 +137,229 @@ void TuoCompletionBox::slotActivated(QListWidgetItem *item)
     Q_EMIT textActivated(text);
 }
 
+namespace {
+enum class Modifiers { Any, None, NoneOrShift, Shift, Control };
+
+bool holds(Modifiers rule, Qt::KeyboardModifiers modifiers)
+{
+    switch (rule) {
+    case Modifiers::Any:
+        return true;
+    case Modifiers::None:
+        return modifiers == Qt::NoModifier;
+    case Modifiers::NoneOrShift:
+        return modifiers == Qt::NoModifier || (modifiers & Qt::ShiftModifier);
+    case Modifiers::Shift:
+        return modifiers & Qt::ShiftModifier;
+    case Modifiers::Control:
+        return modifiers & Qt::ControlModifier;
+    }
+    return false;
+}
+
+// The keys the popup takes from its owner while it is shown. A key is claimed in the shortcut-override
+// phase, so that it arrives as a key press instead of triggering a shortcut, with the modifiers of
+// claimedWith; it is handled, and goes no further, with those of handledWith.
+struct PopupKey
+{
+    int key;
+    Modifiers claimedWith;
+    Modifiers handledWith;
+    bool onlyWithTabHandling;
+    void (*action)(TuoCompletionBox *);
+};
+
+namespace keyAction {
+constexpr auto cancel = [](TuoCompletionBox *box) { TuoCompletionBoxPrivate::get(box)->cancel(); };
+constexpr auto hide = [](TuoCompletionBox *box) { box->hide(); };
+constexpr auto tabForward = [](TuoCompletionBox *box) { TuoCompletionBoxPrivate::get(box)->tabForward(); };
+constexpr auto up = [](TuoCompletionBox *box) { box->up(); };
+constexpr auto upTowardsList
+    = [](TuoCompletionBox *box) { TuoCompletionBoxPrivate::get(box)->upTowardsList(); };
+constexpr auto down = [](TuoCompletionBox *box) { box->down(); };
+constexpr auto pageUp = [](TuoCompletionBox *box) { box->pageUp(); };
+constexpr auto pageDown = [](TuoCompletionBox *box) { box->pageDown(); };
+constexpr auto first = [](TuoCompletionBox *box) { box->setCurrentRow(0); };
+constexpr auto last = [](TuoCompletionBox *box) { box->end(); };
+} // namespace keyAction
+
+const PopupKey popupKeys[] = {
+    { Qt::Key_Escape, Modifiers::Any, Modifiers::Any, false, keyAction::cancel },
+    { Qt::Key_Tab, Modifiers::NoneOrShift, Modifiers::None, true, keyAction::tabForward },
+    { Qt::Key_Backtab, Modifiers::NoneOrShift, Modifiers::NoneOrShift, true, keyAction::up },
+    { Qt::Key_Return, Modifiers::Any, Modifiers::Shift, false, keyAction::hide },
+    { Qt::Key_Enter, Modifiers::Any, Modifiers::Shift, false, keyAction::hide },
+    { Qt::Key_Home, Modifiers::Control, Modifiers::Control, false, keyAction::first },
+    { Qt::Key_End, Modifiers::Control, Modifiers::Control, false, keyAction::last },
+    { Qt::Key_Up, Modifiers::Any, Modifiers::Any, false, keyAction::upTowardsList },
+    { Qt::Key_Down, Modifiers::Any, Modifiers::Any, false, keyAction::down },
+    { Qt::Key_PageUp, Modifiers::Any, Modifiers::Any, false, keyAction::pageUp },
+    { Qt::Key_PageDown, Modifiers::Any, Modifiers::Any, false, keyAction::pageDown },
+};
+
+const PopupKey *popupKeyFor(int key)
+{
+    for (const PopupKey &popupKey : popupKeys) {
+        if (popupKey.key == key) {
+            return &popupKey;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
 bool TuoCompletionBox::eventFilter(QObject *object, QEvent *event)
 {
     Q_D(TuoCompletionBox);
-    if (!object) {
-        return QListWidget::eventFilter(object, event);
-    }
     if (object == this) {
         return false;
     }
-    QWidget *widget = qobject_cast<QWidget *>(object);
+    auto *widget = qobject_cast<QWidget *>(object);
     if (!widget) {
         return QListWidget::eventFilter(object, event);
     }
-
-    QWidget *owner = d->ownerWidget;
-    const QEvent::Type type = event->type();
-
-    if (owner && isVisible() && !widget->isWindow() && (widget == owner || widget->isAncestorOf(owner))) {
-        if (type == QEvent::Move) {
-            d->followOwnerPosition();
-        } else if (widget == owner
-            && (type == QEvent::FontChange || type == QEvent::PaletteChange
-                || type == QEvent::LayoutDirectionChange)) {
-            d->followOwnerLooks();
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::LayoutDirectionChange:
+        if (d->followOwner(widget, event->type())) {
+            return false;
         }
-    }
-    if (owner && widget == owner && (type == QEvent::Move || type == QEvent::Resize)) {
-        resizeAndReposition();
-        return false;
-    }
-    if (owner && type == QEvent::Move && widget->isWindow() && widget == owner->window()) {
-        hide();
-        return false;
-    }
-    if (type == QEvent::MouseButtonPress && widget != this && !isAncestorOf(widget)) {
-        if (!d->activateOnSelect && currentItem() && !qobject_cast<QScrollBar *>(widget)) {
-            Q_EMIT currentTextChanged(currentItem()->text());
-        }
-        hide();
-        event->accept();
-        return true;
-    }
-
-    const bool ownerOrAncestor = owner && (widget == owner || widget->isAncestorOf(owner));
-    if (!ownerOrAncestor || !isVisible()) {
-        return QListWidget::eventFilter(object, event);
-    }
-
-    switch (type) {
-    case QEvent::ShortcutOverride: {
-        auto *keyEvent = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers modifiers = keyEvent->modifiers();
-        bool consume = false;
-        switch (keyEvent->key()) {
-        case Qt::Key_Escape:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            consume = true;
-            break;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            consume = modifiers == Qt::NoModifier || (modifiers & Qt::ShiftModifier);
-            break;
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            consume = modifiers & Qt::ControlModifier;
-            break;
-        default:
-            break;
-        }
-        if (consume) {
+        break;
+    case QEvent::MouseButtonPress:
+        if (d->hideOnPressOutside(widget)) {
             event->accept();
             return true;
         }
         break;
-    }
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        if (d->watchesKeysOf(widget) && d->takeKey(static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::FocusOut:
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        if (d->watchesKeysOf(widget) && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
             hide();
         }
         break;
-    case QEvent::KeyPress: {
-        auto *keyEvent = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers modifiers = keyEvent->modifiers();
-        switch (keyEvent->key()) {
-        case Qt::Key_Escape:
-            if (!d->cancelledText.isNull()) {
-                // A copy: listeners may change the cancelled text while handling the signal.
-                const QString text = d->cancelledText;
-                Q_EMIT userCancelled(text);
-                if (isVisible()) {
-                    hide();
-                }
-            } else {
-                hide();
-            }
-            event->accept();
-            return true;
-        case Qt::Key_Tab:
-            if (d->tabHandling && modifiers == Qt::NoModifier) {
-                down();
-                if (count() == 1) {
-                    if (d->completeRow) {
-                        d->completeRow(currentItem() ? currentItem()->text() : QString());
-                    } else {
-                        hide();
-                    }
-                }
-                event->accept();
-                return true;
-            }
-            break;
-        case Qt::Key_Backtab:
-            if (d->tabHandling && (modifiers == Qt::NoModifier || (modifiers & Qt::ShiftModifier))) {
-                up();
-                event->accept();
-                return true;
-            }
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (modifiers & Qt::ShiftModifier) {
-                hide();
-                event->accept();
-                return true;
-            }
-            break;
-        case Qt::Key_Home:
-            if (modifiers & Qt::ControlModifier) {
-                setCurrentRow(0);
-                event->accept();
-                return true;
-            }
-            break;
-        case Qt::Key_End:
-            if (modifiers & Qt::ControlModifier) {
-                end();
-                event->accept();
-                return true;
-            }
-            break;
-        case Qt::Key_Up:
-            if (!selectedItems().isEmpty()) {
-                up();
-            } else if (mapToGlobal(QPoint(0, 0)).y() <= owner->mapToGlobal(QPoint(0, 0)).y()) {
-                // Nothing chosen yet and the popup lies above the owner: Up points into the list,
-                // so it enters it at the first row as Down would.
-                down();
-            } else {
-                up();
-            }
-            event->accept();
-            return true;
-        case Qt::Key_Down:
-            down();
-            event->accept();
-            return true;
-        case Qt::Key_PageUp:
-            pageUp();
-            event->accept();
-            return true;
-        case Qt::Key_PageDown:
-            pageDown();
-            event->accept();
-            return true;
-        default:
-            break;
-        }
-        break;
-    }
     default:
         break;
     }
     return QListWidget::eventFilter(object, event);
+}
+
+// Moves, resizes and looks of the owner and its ancestors; true when the event ends here, without the
+// base: the owner's own move or resize, and a move of its window, which closes the popup.
+bool TuoCompletionBoxPrivate::followOwner(QWidget *widget, QEvent::Type type)
+{
+    Q_Q(TuoCompletionBox);
+    QWidget *owner = ownerWidget;
+    if (!owner) {
+        return false;
+    }
+    if (q->isVisible() && !widget->isWindow() && (widget == owner || widget->isAncestorOf(owner))) {
+        if (type == QEvent::Move) {
+            followOwnerPosition();
+        } else if (widget == owner && type != QEvent::Resize) { // its font, palette or direction
+            followOwnerLooks();
+        }
+    }
+    if (widget == owner && (type == QEvent::Move || type == QEvent::Resize)) {
+        q->resizeAndReposition();
+        return true;
+    }
+    if (type == QEvent::Move && widget->isWindow() && widget == owner->window()) {
+        q->hide();
+        return true;
+    }
+    return false;
+}
+
+// A press anywhere outside closes the popup and goes no further.
+bool TuoCompletionBoxPrivate::hideOnPressOutside(QWidget *widget)
+{
+    Q_Q(TuoCompletionBox);
+    if (widget == q || q->isAncestorOf(widget)) {
+        return false;
+    }
+    QListWidgetItem *current = q->currentItem();
+    if (!activateOnSelect && current && !qobject_cast<QScrollBar *>(widget)) {
+        Q_EMIT q->currentTextChanged(current->text());
+    }
+    q->hide();
+    return true;
+}
+
+// The keys are the owner's while the popup is shown: those that reach it or one of its ancestors.
+bool TuoCompletionBoxPrivate::watchesKeysOf(const QWidget *widget) const
+{
+    Q_Q(const TuoCompletionBox);
+    return ownerWidget && (widget == ownerWidget || widget->isAncestorOf(ownerWidget)) && q->isVisible();
+}
+
+// A shortcut override is claimed, a key press handled, by the table of popup keys.
+bool TuoCompletionBoxPrivate::takeKey(QKeyEvent *e)
+{
+    Q_Q(TuoCompletionBox);
+    const PopupKey *popupKey = popupKeyFor(e->key());
+    if (!popupKey) {
+        return false;
+    }
+    if (e->type() == QEvent::ShortcutOverride) {
+        return holds(popupKey->claimedWith, e->modifiers());
+    }
+    if (!holds(popupKey->handledWith, e->modifiers()) || (popupKey->onlyWithTabHandling && !tabHandling)) {
+        return false;
+    }
+    popupKey->action(q);
+    return true;
+}
+
+void TuoCompletionBoxPrivate::cancel()
+{
+    Q_Q(TuoCompletionBox);
+    if (cancelledText.isNull()) {
+        q->hide();
+        return;
+    }
+    // A copy: listeners may change the cancelled text while handling the signal.
+    const QString text = cancelledText;
+    Q_EMIT q->userCancelled(text);
+    if (q->isVisible()) {
+        q->hide();
+    }
+}
+
+// Tab moves down; on the only row it completes that row's text.
+void TuoCompletionBoxPrivate::tabForward()
+{
+    Q_Q(TuoCompletionBox);
+    q->down();
+    if (q->count() != 1) {
+        return;
+    }
+    if (completeRow) {
+        completeRow(q->currentItem() ? q->currentItem()->text() : QString());
+    } else {
+        q->hide();
+    }
+}
+
+// Nothing chosen yet and the popup lies above the owner: Up points into the list, so it enters it at
+// the first row as Down would.
+void TuoCompletionBoxPrivate::upTowardsList()
+{
+    Q_Q(TuoCompletionBox);
+    if (q->selectedItems().isEmpty()
+        && q->mapToGlobal(QPoint(0, 0)).y() <= ownerWidget->mapToGlobal(QPoint(0, 0)).y()) {
+        q->down();
+    } else {
+        q->up();
+    }
 }
 
 QPoint TuoCompletionBox::globalPositionHint() const

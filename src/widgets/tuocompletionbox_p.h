@@ -5,6 +5,7 @@
 
 #include "tuocompletionbox.h"
 
+#include <QEvent>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -16,6 +17,7 @@
 
 class QAbstractItemDelegate;
 class QHelpEvent;
+class QKeyEvent;
 class QModelIndex;
 class QWidget;
 class TuoCompletionBoxPrivate;
@@ -72,6 +74,15 @@ public:
     bool tabHandling = true;
     bool shownAbove = false;
     bool activateOnSelect = true;
+
+    // Events of other widgets while the popup watches the application (eventFilter()).
+    bool followOwner(QWidget *widget, QEvent::Type type);
+    bool hideOnPressOutside(QWidget *widget);
+    bool watchesKeysOf(const QWidget *widget) const;
+    bool takeKey(QKeyEvent *e);
+    void cancel();
+    void tabForward();
+    void upTowardsList();
 
     QString highlightText;
     TuoCompletionBox::HighlightMode highlightMode = TuoCompletionBox::HighlightPrefix;

@@ -6,6 +6,7 @@
 #include "tuoauthorized_p.h"
 #include "tuocompletionbox.h"
 #include "tuocompletionbox_p.h"
+#include "tuocompletionmodes_p.h"
 #include "tuoconfig_p.h"
 #include "tuocursor_p.h"
 #include "tuolineediturldropeventfilter_p.h"
@@ -21,6 +22,8 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+
+#include <utility>
 
 bool TuoLineEditPrivate::backspacePerformsCompletion = false;
 bool TuoLineEditPrivate::backspacePerformsCompletionRead = false;
@@ -40,12 +43,6 @@ TuoLineEditPrivate::TuoLineEditPrivate(TuoLineEdit *owner)
     , inCompletion(false)
     , tripleClickPending(false)
 { }
-
-bool TuoLineEditPrivate::isAutoSuggestMode(TuoCompletion::CompletionMode mode)
-{
-    return mode == TuoCompletion::ModeAutomatic || mode == TuoCompletion::ModeShortAutomatic
-        || mode == TuoCompletion::ModeDropdownListAutomatic;
-}
 
 void TuoLineEditPrivate::setUp()
 {
@@ -69,7 +66,7 @@ void TuoLineEditPrivate::setUp()
     if (!TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {
         q->TuoCompletionBase::setCompletionMode(TuoCompletion::ModeNone);
     }
-    autoSuggest = isAutoSuggestMode(q->completionMode());
+    autoSuggest = TuoCompletionModes::isInlineMode(q->completionMode());
 
     QObject::connect(q, &QLineEdit::selectionChanged, q, [this] {
         if (!inKeyHandling) {
@@ -77,8 +74,8 @@ void TuoLineEditPrivate::setUp()
         }
     });
     QObject::connect(q, &QLineEdit::textChanged, q, [this](const QString &text) {
-        if (!ownTextChange) {
-            takeTextSetPast(text);
+        if (!squeezing) {
+            takeShownText(text);
         }
     });
 
@@ -95,12 +92,6 @@ void TuoLineEditPrivate::setUp()
     QObject::connect(q, &QLineEdit::textChanged, q, [this](const QString &text) {
         if (!inCompletion && text != userText) {
             userText = text;
-        }
-        // Changed past setText() (insert(), undo() on a read-only field): what is shown now is the text.
-        if (!squeezing && !fullText.isEmpty() && q_ptr->isReadOnly()) {
-            fullText = text;
-            squeezeHeadLength = 0;
-            squeezeTailStart = 0;
         }
     });
     setUpUndo();
@@ -176,9 +167,8 @@ void TuoLineEdit::setCompletionMode(TuoCompletion::CompletionMode mode)
 {
     Q_D(TuoLineEdit);
     const TuoCompletion::CompletionMode old = completionMode();
-    if (mode != old
-        && (old == TuoCompletion::ModeDropdownList || old == TuoCompletion::ModeDropdownListAutomatic)
-        && d->completionBox && d->completionBox->isVisible()) {
+    if (mode != old && TuoCompletionModes::isPopupMode(old) && d->completionBox
+        && d->completionBox->isVisible()) {
         d->completionBox->hide();
     }
 
@@ -188,7 +178,7 @@ void TuoLineEdit::setCompletionMode(TuoCompletion::CompletionMode mode)
         mode = TuoCompletion::ModeNone;
     }
 
-    d->autoSuggest = TuoLineEditPrivate::isAutoSuggestMode(mode);
+    d->autoSuggest = TuoCompletionModes::isInlineMode(mode);
     TuoCompletionBase::setCompletionMode(mode);
 }
 
@@ -231,7 +221,7 @@ void TuoLineEdit::makeCompletion(const QString &text)
 
     const QString match = comp->makeCompletion(text);
 
-    if (mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic) {
+    if (TuoCompletionModes::isPopupMode(mode)) {
         d->noteRequest(text, !match.isEmpty());
         // The completion object may be gone after its signals.
         if (d->popupMatching != Prefix && (comp = compObj()) && d->showRankedMatches(comp, text)) {
@@ -266,8 +256,7 @@ void TuoLineEdit::makeCompletion(const QString &text)
 void TuoLineEdit::setCompletedText(const QString &text)
 {
     const TuoCompletion::CompletionMode mode = completionMode();
-    const bool marked = mode == TuoCompletion::ModeAutomatic || mode == TuoCompletion::ModeShortAutomatic
-        || mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic;
+    const bool marked = TuoCompletionModes::isInlineMode(mode) || TuoCompletionModes::isPopupMode(mode);
     setCompletedText(text, marked);
 }
 
@@ -619,7 +608,6 @@ void TuoLineEdit::setSqueezedText(const QString &text)
 void TuoLineEdit::setText(const QString &text)
 {
     Q_D(TuoLineEdit);
-    const QScopedValueRollback<bool> own(d->ownTextChange, true);
     // The base commits any composing text.
     d->composing = false;
     if (d->squeezedTextEnabled && isReadOnly()) {
@@ -627,9 +615,9 @@ void TuoLineEdit::setText(const QString &text)
         d->squeeze();
     } else {
         QLineEdit::setText(text);
-        // A text shown unsqueezed replaces any earlier squeezed one; keeping that one would make copy(),
-        // a resize and setReadOnly(false) bring back a text that is no longer there. (text may be
-        // fullText itself, so this comes after the base call.)
+        // A text shown unsqueezed replaces any earlier squeezed one, also when it is the text shown
+        // already (no change, so takeShownText() did not see it); keeping that one would make copy(),
+        // a resize and setReadOnly(false) bring back a text that is no longer there.
         d->fullText.clear();
         d->squeezeHeadLength = 0;
         d->squeezeTailStart = 0;
@@ -653,8 +641,8 @@ void TuoLineEdit::setReadOnly(bool readOnly)
         }
     } else {
         if (!d->fullText.isEmpty()) {
-            setText(d->fullText);
-            d->fullText.clear();
+            // Taken out before it is shown: showing a text forgets the full text.
+            setText(std::exchange(d->fullText, QString()));
         }
         setBackgroundRole(d->savedBackgroundRole);
     }
@@ -686,9 +674,11 @@ void TuoLineEdit::copy() const
     }
 }
 
-// QComboBox sets its line edit's text through QLineEdit, and so may any code holding a QLineEdit
-// pointer; a full text kept from before would come back at the next resize, copy() or setReadOnly(false).
-void TuoLineEditPrivate::takeTextSetPast(const QString &text)
+// Any change of the text but squeeze()'s own ends a squeezed display: our setText(), and also QComboBox
+// and any code holding a QLineEdit pointer, which set the text through QLineEdit, or insert() and undo()
+// on a read-only field. A full text kept from before would come back at the next resize, copy() or
+// setReadOnly(false).
+void TuoLineEditPrivate::takeShownText(const QString &text)
 {
     Q_Q(TuoLineEdit);
     squeezeHeadLength = 0;
@@ -705,7 +695,6 @@ void TuoLineEditPrivate::squeeze()
 {
     Q_Q(TuoLineEdit);
     const QScopedValueRollback<bool> inSqueeze(squeezing, true);
-    const QScopedValueRollback<bool> own(ownTextChange, true);
     int head = 0;
     int tail = 0;
     const QString full = fullText;

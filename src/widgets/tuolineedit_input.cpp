@@ -185,9 +185,6 @@ void TuoLineEditPrivate::showRowText(const QString &text)
 void TuoLineEditPrivate::undoOrRedo(bool redo)
 {
     Q_Q(TuoLineEdit);
-    if (q->isReadOnly()) {
-        return;
-    }
     rowStepText = QString();
     // The rows were found for a text that is no longer there.
     if (completionBox && completionBox->isVisible()) {

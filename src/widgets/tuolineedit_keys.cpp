@@ -6,6 +6,7 @@
 
 #include "tuoauthorized_p.h"
 #include "tuocompletionbox.h"
+#include "tuocompletionmodes_p.h"
 #include "tuocursor_p.h"
 #include "tuostandardshortcut_p.h"
 
@@ -39,6 +40,17 @@ bool isPrintable(const QString &keyText)
     return !keyText.isEmpty() && keyText.at(0).isPrint();
 }
 
+bool isDeletingKey(int key)
+{
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
+}
+
+// A key that types or deletes text.
+bool editsText(const QKeyEvent *e)
+{
+    return isPrintable(e->text()) || (!e->text().isEmpty() && isDeletingKey(e->key()));
+}
+
 // The base menu ends its editing entries with a separator before "Select All"; "Clear" joins them
 // there. Some Qt versions name the entry, others only show its shortcut behind a tab, so both are
 // looked for; null when neither is there.
@@ -50,6 +62,67 @@ QAction *clearEntryAnchor(const QList<QAction *> &actions)
         QAction *action = actions.at(i);
         if (action->objectName() == QLatin1String("select-all") || action->text().endsWith(selectAllKeys)) {
             return i > 0 && actions.at(i - 1)->isSeparator() ? actions.at(i - 1) : action;
+        }
+    }
+    return nullptr;
+}
+
+// The standard editing shortcuts, in every echo and completion mode and before any other key handling;
+// the first row whose keys hold the key press decides. The key handler runs the row and the shortcut
+// override claims every row's keys, so that an application shortcut never takes a key we act on.
+struct EditingShortcut
+{
+    using Action = void (*)(TuoLineEdit *);
+    const QList<QKeySequence> &(*keys)();
+    // What the key does in every field, then what it does only in an editable one; either may be null.
+    Action inAnyField;
+    Action whenEditable;
+    enum { LeaveEvent, AcceptEvent } event;
+};
+
+constexpr auto copyText = [](TuoLineEdit *q) { q->copy(); };
+constexpr auto pasteText = [](TuoLineEdit *q) { q->paste(); };
+constexpr auto pasteSelection = [](TuoLineEdit *q) {
+    q->insert(QGuiApplication::clipboard()->text(QClipboard::Selection));
+    q->deselect();
+};
+constexpr auto cutText = [](TuoLineEdit *q) { q->cut(); };
+constexpr auto undoStep = [](TuoLineEdit *q) { TuoLineEditPrivate::get(q)->undoOrRedo(false); };
+constexpr auto redoStep = [](TuoLineEdit *q) { TuoLineEditPrivate::get(q)->undoOrRedo(true); };
+constexpr auto selectWordBackward = [](TuoLineEdit *q) { q->cursorWordBackward(true); };
+constexpr auto selectWordForward = [](TuoLineEdit *q) { q->cursorWordForward(true); };
+constexpr auto deleteSelection = [](TuoLineEdit *q) {
+    if (q->hasSelectedText()) {
+        q->del();
+    }
+};
+constexpr auto wordBackward = [](TuoLineEdit *q) { q->cursorWordBackward(false); };
+constexpr auto wordForward = [](TuoLineEdit *q) { q->cursorWordForward(false); };
+constexpr auto lineStart = [](TuoLineEdit *q) { q->home(false); };
+constexpr auto lineEnd = [](TuoLineEdit *q) { q->end(false); };
+
+const EditingShortcut editingShortcuts[] = {
+    { &TuoStandardShortcut::copy, copyText, nullptr, EditingShortcut::LeaveEvent },
+    { &TuoStandardShortcut::paste, nullptr, pasteText, EditingShortcut::LeaveEvent },
+    { &TuoStandardShortcut::pasteSelection, nullptr, pasteSelection, EditingShortcut::LeaveEvent },
+    { &TuoStandardShortcut::cut, nullptr, cutText, EditingShortcut::LeaveEvent },
+    { &TuoStandardShortcut::undo, nullptr, undoStep, EditingShortcut::LeaveEvent },
+    { &TuoStandardShortcut::redo, nullptr, redoStep, EditingShortcut::LeaveEvent },
+    { &TuoStandardShortcut::deleteWordBack, selectWordBackward, deleteSelection,
+        EditingShortcut::AcceptEvent },
+    { &TuoStandardShortcut::deleteWordForward, selectWordForward, deleteSelection,
+        EditingShortcut::AcceptEvent },
+    { &TuoStandardShortcut::backwardWord, wordBackward, nullptr, EditingShortcut::AcceptEvent },
+    { &TuoStandardShortcut::forwardWord, wordForward, nullptr, EditingShortcut::AcceptEvent },
+    { &TuoStandardShortcut::beginningOfLine, lineStart, nullptr, EditingShortcut::AcceptEvent },
+    { &TuoStandardShortcut::endOfLine, lineEnd, nullptr, EditingShortcut::AcceptEvent },
+};
+
+const EditingShortcut *editingShortcutFor(const QKeySequence &k)
+{
+    for (const EditingShortcut &shortcut : editingShortcuts) {
+        if (shortcut.keys().contains(k)) {
+            return &shortcut;
         }
     }
     return nullptr;
@@ -73,6 +146,25 @@ bool TuoLineEditPrivate::suggestionSelected() const
     return q->hasSelectedText() && !userSelection;
 }
 
+bool TuoLineEditPrivate::runEditingShortcut(QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    const EditingShortcut *shortcut = editingShortcutFor(keyOf(e));
+    if (!shortcut) {
+        return false;
+    }
+    if (shortcut->inAnyField) {
+        shortcut->inAnyField(q);
+    }
+    if (shortcut->whenEditable && !q->isReadOnly()) {
+        shortcut->whenEditable(q);
+    }
+    if (shortcut->event == EditingShortcut::AcceptEvent) {
+        e->accept();
+    }
+    return true;
+}
+
 void TuoLineEditPrivate::defaultKeyHandling(QKeyEvent *e)
 {
     Q_Q(TuoLineEdit);
@@ -86,289 +178,250 @@ void TuoLineEditPrivate::defaultKeyHandling(QKeyEvent *e)
 void TuoLineEdit::keyPressEvent(QKeyEvent *e)
 {
     Q_D(TuoLineEdit);
-    const QKeySequence k = keyOf(e);
-    const int key = e->key();
-    const Qt::KeyboardModifiers modifiers = e->modifiers();
-
-    if (d->removeCurrentEntry(e)) {
+    if (d->removeCurrentEntry(e) || d->runEditingShortcut(e)) {
         return;
     }
-
-    // Stage 1: the standard editing shortcuts, in every echo and completion mode.
-    if (TuoStandardShortcut::copy().contains(k)) {
-        copy();
-        return;
-    }
-    if (TuoStandardShortcut::paste().contains(k)) {
-        if (!isReadOnly()) {
-            paste();
-        }
-        return;
-    }
-    if (TuoStandardShortcut::pasteSelection().contains(k)) {
-        if (!isReadOnly()) {
-            insert(QGuiApplication::clipboard()->text(QClipboard::Selection));
-            deselect();
-        }
-        return;
-    }
-    if (TuoStandardShortcut::cut().contains(k)) {
-        if (!isReadOnly()) {
-            cut();
-        }
-        return;
-    }
-    if (TuoStandardShortcut::undo().contains(k)) {
-        d->undoOrRedo(false);
-        return;
-    }
-    if (TuoStandardShortcut::redo().contains(k)) {
-        d->undoOrRedo(true);
-        return;
-    }
-    if (TuoStandardShortcut::deleteWordBack().contains(k)) {
-        cursorWordBackward(true);
-        if (hasSelectedText() && !isReadOnly()) {
-            del();
-        }
-        e->accept();
-        return;
-    }
-    if (TuoStandardShortcut::deleteWordForward().contains(k)) {
-        cursorWordForward(true);
-        if (hasSelectedText() && !isReadOnly()) {
-            del();
-        }
-        e->accept();
-        return;
-    }
-    if (TuoStandardShortcut::backwardWord().contains(k)) {
-        cursorWordBackward(false);
-        e->accept();
-        return;
-    }
-    if (TuoStandardShortcut::forwardWord().contains(k)) {
-        cursorWordForward(false);
-        e->accept();
-        return;
-    }
-    if (TuoStandardShortcut::beginningOfLine().contains(k)) {
-        home(false);
-        e->accept();
-        return;
-    }
-    if (TuoStandardShortcut::endOfLine().contains(k)) {
-        end(false);
-        e->accept();
-        return;
-    }
-
-    // Stage 3, Return and Enter, ahead of the gate: an application's "act on Return" must go on
-    // working when the user switches completion off. Password fields report no text.
+    // Return comes ahead of the gate: an application's "act on Return" must go on working when the
+    // user switches completion off. Password fields report no text.
     const bool normalEcho = echoMode() == QLineEdit::Normal;
-    if (normalEcho && (key == Qt::Key_Return || key == Qt::Key_Enter) && d->handleReturnKey(e)) {
+    if (normalEcho && d->handleReturnKey(e)) {
         return;
     }
-
-    // Stage 2: no completion for password fields or with completion off.
-    if (!normalEcho || completionMode() == TuoCompletion::ModeNone) {
+    const TuoCompletion::CompletionMode mode = completionMode();
+    if (!normalEcho || mode == TuoCompletion::ModeNone) {
         d->defaultKeyHandling(e);
         return;
     }
 
-    // Stage 4: preparation.
-    const KeyBindingMap keys = keyBindingMap();
-    const TuoCompletion::CompletionMode mode = completionMode();
+    // With Control or Alt held a key is a command, not typing: only the binding keys below take it.
+    const Qt::KeyboardModifiers modifiers = e->modifiers();
     const bool plainModifiers
         = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier || modifiers == Qt::KeypadModifier;
-    const QString keyText = e->text();
-    const bool printable = isPrintable(keyText);
-    const bool deleting = key == Qt::Key_Backspace || key == Qt::Key_Delete;
-
     if (plainModifiers) {
-        // Stage 5: the suggestion boundary and Escape in the inline modes.
-        if (mode == TuoCompletion::ModeAutomatic || mode == TuoCompletion::ModeShortAutomatic
-            || mode == TuoCompletion::ModeDropdownListAutomatic) {
-            if (d->suggestionSelected() && (key == Qt::Key_Left || key == Qt::Key_Right)
-                && modifiers == Qt::NoModifier) {
-                if (d->isListMode()) {
-                    d->moveListSuggestionBoundary(e);
-                    return;
-                }
-                const QString txt = text();
-                d->inKeyHandling = true;
-                const int start = selectionStart();
-                deselect();
-                QLineEdit::keyPressEvent(e);
-                const int pos = cursorPosition();
-                d->replaceTextUndoably(txt);
-                setSelection(txt.length(), pos - txt.length());
-                if (pos > start && key == Qt::Key_Right) {
-                    d->syncUserText(text());
-                }
-                d->inKeyHandling = false;
-                return;
-            }
-            if (key == Qt::Key_Escape) {
-                if (d->suggestionSelected()) {
-                    del();
-                    setUserSelection(true);
-                }
-                e->ignore();
-                return;
-            }
-        }
-
-        // Stage 6: typing in the automatic modes.
-        if ((mode == TuoCompletion::ModeAutomatic || mode == TuoCompletion::ModeShortAutomatic)
-            && !keyText.isEmpty() && (printable || deleting)) {
-            const bool hadSuggestion = d->suggestionSelected();
-            const int start = selectionStart();
-            const int pos = cursorPosition();
-            if (hadSuggestion && start > pos) {
-                del();
-                setCursorPosition(pos);
-            }
-            d->inKeyHandling = true;
-            QLineEdit::keyPressEvent(e);
-            d->inKeyHandling = false;
-
-            QString txt = d->completionText();
-            if (!hasSelectedText() && !txt.isEmpty()) {
-                if (key == Qt::Key_Backspace) {
-                    if (hadSuggestion && !(start > pos)) {
-                        backspace();
-                        txt = d->completionText();
-                    }
-                    if (txt.isEmpty() || !TuoLineEditPrivate::backspacePerformsCompletion) {
-                        d->autoSuggest = false;
-                    }
-                }
-                if (key == Qt::Key_Delete) {
-                    d->autoSuggest = false;
-                }
-                doCompletion(txt);
-                if (deleting) {
-                    d->autoSuggest = true;
-                }
-                e->accept();
-            }
+        if (TuoCompletionModes::isInlineMode(mode) && d->handleSuggestionKey(e)) {
             return;
         }
-
-        // Stage 7: typing in the dropdown modes.
-        if ((mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic)
-            && !keyText.isEmpty()) {
-            const QString old = d->completionText();
-            const bool hadSuggestion = d->suggestionSelected();
-            const int start = selectionStart();
-            const int pos = cursorPosition();
-            const bool wasUserSelection = d->userSelection;
-
-            bool removed = false;
-            if (hadSuggestion && start > pos && (printable || deleting)) {
-                del();
-                setCursorPosition(pos);
-                removed = true;
-            }
-
-            const int selectedLength = selectedText().length();
-            d->inKeyHandling = true;
-            QLineEdit::keyPressEvent(e);
-            d->inKeyHandling = false;
-            if (selectedText().length() != selectedLength && !wasUserSelection) {
-                setUserSelection(true);
-            }
-
-            QString txt = d->completionText();
-            if (!txt.isEmpty() && (txt != old || txt != keyText) && (printable || deleting)) {
-                if (key == Qt::Key_Backspace) {
-                    if (hadSuggestion && !removed) {
-                        backspace();
-                        txt = d->completionText();
-                    }
-                    if (!TuoLineEditPrivate::backspacePerformsCompletion) {
-                        d->autoSuggest = false;
-                    }
-                }
-                if (key == Qt::Key_Delete) {
-                    d->autoSuggest = false;
-                }
-                if (d->completionBox) {
-                    // In a list a cancel gives back the whole text as typed.
-                    d->completionBox->setCancelledText(d->isListMode() ? text() : txt);
-                }
-                d->noteListQuery();
-                doCompletion(txt);
-                if (deleting && mode == TuoCompletion::ModeDropdownListAutomatic) {
-                    d->autoSuggest = true;
-                }
-                e->accept();
-            } else if (txt.isEmpty() && d->showAllItemsOnFocus && deleting) {
-                d->showAllItems();
-            } else if (txt.isEmpty() && d->completionBox && d->completionBox->isVisible()) {
-                d->completionBox->hide();
-            }
+        const bool typed = TuoCompletionModes::isPopupMode(mode)
+            ? d->typeIntoPopup(e)
+            : TuoCompletionModes::isInlineMode(mode) && d->typeInline(e);
+        if (typed) {
             return;
         }
     }
 
-    // Stage 8: the completion key in ModeManual.
-    if (mode == TuoCompletion::ModeManual) {
-        if (TuoLineEditPrivate::bindingKeys(keys, CompletionKey).contains(k)) {
-            const QString txt = d->completionText();
-            if (!txt.isEmpty() && d->cursorAtCompletionEnd()) {
-                doCompletion(txt);
-                return;
-            }
-        } else if (d->completionBox) {
-            d->completionBox->hide();
-        }
-    }
-
-    // Stage 9: rotation and substring completion.
-    if (TuoLineEditPrivate::bindingKeys(keys, PreviousMatchKey).contains(k)) {
-        if (emitSignals()) {
-            Q_EMIT textRotation(PreviousMatchKey);
-        }
-        if (handleSignals()) {
-            rotateText(PreviousMatchKey);
-        }
+    const KeyBindingMap keys = keyBindingMap();
+    if (mode == TuoCompletion::ModeManual && d->completeOnRequest(e, keys)) {
         return;
     }
-    if (TuoLineEditPrivate::bindingKeys(keys, NextMatchKey).contains(k)) {
-        if (emitSignals()) {
-            Q_EMIT textRotation(NextMatchKey);
-        }
-        if (handleSignals()) {
-            rotateText(NextMatchKey);
-        }
+    if (d->rotateOrListSubstringMatches(e, keys)) {
         return;
     }
-    if (compObj() && TuoLineEditPrivate::bindingKeys(keys, SubstringCompletionKey).contains(k)) {
-        if (emitSignals()) {
-            Q_EMIT substringCompletion(d->completionText());
-        }
-        if (handleSignals()) {
-            // A listener of the signal may have replaced or destroyed the object.
-            if (TuoCompletion *comp = compObj()) {
-                const QStringList matches = comp->substringCompletion(d->completionText());
-                const bool wasSubstring = std::exchange(d->substringRequest, true);
-                setCompletedItems(matches, true);
-                d->substringRequest = wasSubstring;
-            }
-            e->accept();
-        }
-        return;
-    }
-
     d->defaultKeyHandling(e);
+}
+
+// Left and Right move the boundary of a selected suggestion, Escape takes it away; true when the key
+// was one of them.
+bool TuoLineEditPrivate::handleSuggestionKey(QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    const int key = e->key();
+    if (suggestionSelected() && (key == Qt::Key_Left || key == Qt::Key_Right)
+        && e->modifiers() == Qt::NoModifier) {
+        if (isListMode()) {
+            moveListSuggestionBoundary(e);
+        } else {
+            moveSuggestionBoundary(e);
+        }
+        return true;
+    }
+    if (key != Qt::Key_Escape) {
+        return false;
+    }
+    if (suggestionSelected()) {
+        q->del();
+        q->setUserSelection(true);
+    }
+    // Escape travels on to the parent widget (a dialog closes).
+    e->ignore();
+    return true;
+}
+
+// The cursor moves one position and the suggestion stays in the text, selected from the cursor on.
+void TuoLineEditPrivate::moveSuggestionBoundary(QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    const QString txt = q->text();
+    inKeyHandling = true;
+    const int start = q->selectionStart();
+    q->deselect();
+    q->QLineEdit::keyPressEvent(e);
+    const int pos = q->cursorPosition();
+    replaceTextUndoably(txt);
+    q->setSelection(txt.length(), pos - txt.length());
+    if (pos > start && e->key() == Qt::Key_Right) {
+        syncUserText(q->text());
+    }
+    inKeyHandling = false;
+}
+
+// Typing in the inline modes that show no popup; false for a key that types nothing.
+bool TuoLineEditPrivate::typeInline(QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    if (!editsText(e)) {
+        return false;
+    }
+    const TypedKey typed = passTypedKey(e);
+    const QString txt = completionText();
+    if (!q->hasSelectedText() && !txt.isEmpty()) {
+        completeTypedText(e, typed, txt);
+    }
+    return true;
+}
+
+// Typing in the popup modes; false for a key without text.
+bool TuoLineEditPrivate::typeIntoPopup(QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    const QString keyText = e->text();
+    if (keyText.isEmpty()) {
+        return false;
+    }
+    const QString old = completionText();
+    const bool wasUserSelection = userSelection;
+    const TypedKey typed = passTypedKey(e);
+    if (typed.selectionResized && !wasUserSelection) {
+        q->setUserSelection(true);
+    }
+
+    const QString txt = completionText();
+    if (!txt.isEmpty() && (txt != old || txt != keyText) && editsText(e)) {
+        completeTypedText(e, typed, txt);
+    } else if (txt.isEmpty() && showAllItemsOnFocus && isDeletingKey(e->key())) {
+        showAllItems();
+    } else if (txt.isEmpty() && completionBox && completionBox->isVisible()) {
+        completionBox->hide();
+    }
+    return true;
+}
+
+// A suggestion that the cursor stands before goes first, so that an editing key edits what the user
+// typed. inKeyHandling keeps the selection changes of the moment from passing for the user's.
+TuoLineEditPrivate::TypedKey TuoLineEditPrivate::passTypedKey(QKeyEvent *e)
+{
+    Q_Q(TuoLineEdit);
+    const TuoCompletion::CompletionMode mode = q->completionMode();
+    TypedKey typed;
+    typed.hadSuggestion = suggestionSelected();
+    typed.inlineMode = TuoCompletionModes::isInlineMode(mode);
+    typed.popupMode = TuoCompletionModes::isPopupMode(mode);
+    const int pos = q->cursorPosition();
+    if (typed.hadSuggestion && q->selectionStart() > pos && editsText(e)) {
+        q->del();
+        q->setCursorPosition(pos);
+        typed.removedSuggestion = true;
+    }
+    const int selectedLength = q->selectedText().length();
+    inKeyHandling = true;
+    q->QLineEdit::keyPressEvent(e);
+    inKeyHandling = false;
+    typed.selectionResized = q->selectedText().length() != selectedLength;
+    return typed;
+}
+
+// Backspace that took away only a suggestion takes a typed character too. Taking characters away asks
+// for no inline suggestion: Delete never does, Backspace only when configured to complete (and, without
+// a popup, not for an emptied text).
+void TuoLineEditPrivate::completeTypedText(QKeyEvent *e, const TypedKey &typed, QString txt)
+{
+    Q_Q(TuoLineEdit);
+    const int key = e->key();
+    if (key == Qt::Key_Backspace && typed.hadSuggestion && !typed.removedSuggestion) {
+        q->backspace();
+        txt = completionText();
+    }
+    const bool keepsSuggestion = key == Qt::Key_Backspace
+        ? backspacePerformsCompletion && (typed.popupMode || !txt.isEmpty())
+        : key != Qt::Key_Delete;
+    if (!keepsSuggestion) {
+        autoSuggest = false;
+    }
+    if (typed.popupMode) {
+        if (completionBox) {
+            // In a list a cancel gives back the whole text as typed.
+            completionBox->setCancelledText(isListMode() ? q->text() : txt);
+        }
+        noteListQuery();
+    }
+    q->doCompletion(txt);
+    if (isDeletingKey(key) && typed.inlineMode) {
+        autoSuggest = true;
+    }
+    e->accept();
+}
+
+// The completion key of ModeManual completes a text the cursor ends; any other key hides the popup.
+// True when the key completed.
+bool TuoLineEditPrivate::completeOnRequest(QKeyEvent *e, const TuoCompletionBase::KeyBindingMap &keys)
+{
+    Q_Q(TuoLineEdit);
+    if (!bindingKeys(keys, TuoCompletionBase::CompletionKey).contains(keyOf(e))) {
+        if (completionBox) {
+            completionBox->hide();
+        }
+        return false;
+    }
+    const QString txt = completionText();
+    if (txt.isEmpty() || !cursorAtCompletionEnd()) {
+        return false;
+    }
+    q->doCompletion(txt);
+    return true;
+}
+
+// The rotation keys and the substring-completion key, in every completion mode; false for any other.
+bool TuoLineEditPrivate::rotateOrListSubstringMatches(
+    QKeyEvent *e, const TuoCompletionBase::KeyBindingMap &keys)
+{
+    Q_Q(TuoLineEdit);
+    const QKeySequence k = keyOf(e);
+    for (const auto type : { TuoCompletionBase::PreviousMatchKey, TuoCompletionBase::NextMatchKey }) {
+        if (bindingKeys(keys, type).contains(k)) {
+            if (q->emitSignals()) {
+                Q_EMIT q->textRotation(type);
+            }
+            if (q->handleSignals()) {
+                q->rotateText(type);
+            }
+            return true;
+        }
+    }
+    if (!q->compObj() || !bindingKeys(keys, TuoCompletionBase::SubstringCompletionKey).contains(k)) {
+        return false;
+    }
+    if (q->emitSignals()) {
+        Q_EMIT q->substringCompletion(completionText());
+    }
+    if (q->handleSignals()) {
+        // A listener of the signal may have replaced or destroyed the object.
+        if (TuoCompletion *comp = q->compObj()) {
+            const QStringList matches = comp->substringCompletion(completionText());
+            const bool wasSubstring = std::exchange(substringRequest, true);
+            q->setCompletedItems(matches, true);
+            substringRequest = wasSubstring;
+        }
+        e->accept();
+    }
+    return true;
 }
 
 // True when the key was consumed; otherwise it goes on to the rest of the handling and the base.
 bool TuoLineEditPrivate::handleReturnKey(QKeyEvent *e)
 {
     Q_Q(TuoLineEdit);
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
+        return false;
+    }
     const Qt::KeyboardModifiers modifiers = e->modifiers();
     const bool popupShown = completionBox && completionBox->isVisible();
     const bool consumed
@@ -399,27 +452,7 @@ bool TuoLineEditPrivate::claimsShortcut(QKeyEvent *e) const
         return true;
     }
 
-    using ShortcutList = const QList<QKeySequence> &(*)();
-    static const ShortcutList editingLists[] = {
-        &TuoStandardShortcut::copy,
-        &TuoStandardShortcut::paste,
-        &TuoStandardShortcut::cut,
-        &TuoStandardShortcut::undo,
-        &TuoStandardShortcut::redo,
-        &TuoStandardShortcut::deleteWordBack,
-        &TuoStandardShortcut::deleteWordForward,
-        &TuoStandardShortcut::forwardWord,
-        &TuoStandardShortcut::backwardWord,
-        &TuoStandardShortcut::beginningOfLine,
-        &TuoStandardShortcut::endOfLine,
-    };
-    for (ShortcutList list : editingLists) {
-        if (list().contains(k)) {
-            return true;
-        }
-    }
-
-    if (e->matches(QKeySequence::SelectAll)) {
+    if (editingShortcutFor(k) || e->matches(QKeySequence::SelectAll)) {
         return true;
     }
 
@@ -571,8 +604,7 @@ void TuoLineEditPrivate::applyMenuMode(QAction *action)
     if (now == old) {
         return;
     }
-    if ((old == TuoCompletion::ModeDropdownList || old == TuoCompletion::ModeDropdownListAutomatic)
-        && completionBox && completionBox->isVisible()) {
+    if (TuoCompletionModes::isPopupMode(old) && completionBox && completionBox->isVisible()) {
         completionBox->hide();
     }
     Q_EMIT q->completionModeChanged(now);

@@ -39,16 +39,35 @@ public:
     void setUp();
     void syncUserText(const QString &text);
 
-    // Key handling helpers.
+    // Key handling: keyPressEvent() runs these stages in turn; a stage that returns true has handled
+    // the key.
     bool suggestionSelected() const;
+    bool runEditingShortcut(QKeyEvent *e);
+    bool handleReturnKey(QKeyEvent *e);
+    bool handleSuggestionKey(QKeyEvent *e);
+    void moveSuggestionBoundary(QKeyEvent *e);
+    bool typeInline(QKeyEvent *e);
+    bool typeIntoPopup(QKeyEvent *e);
+    // What the typing stages share: passing the key to the base line edit, then completing.
+    struct TypedKey
+    {
+        bool hadSuggestion = false;
+        bool removedSuggestion = false;
+        bool selectionResized = false;
+        bool inlineMode = false;
+        bool popupMode = false;
+    };
+    TypedKey passTypedKey(QKeyEvent *e);
+    void completeTypedText(QKeyEvent *e, const TypedKey &typed, QString txt);
+    bool completeOnRequest(QKeyEvent *e, const TuoCompletionBase::KeyBindingMap &keys);
+    bool rotateOrListSubstringMatches(QKeyEvent *e, const TuoCompletionBase::KeyBindingMap &keys);
     void defaultKeyHandling(QKeyEvent *e);
     bool claimsShortcut(QKeyEvent *e) const;
-    bool handleReturnKey(QKeyEvent *e);
 
     // Squeezed display.
     void squeeze();
-    // A text that QLineEdit's own setText(), clear() or undo() put in, past ours.
-    void takeTextSetPast(const QString &text);
+    // A text shown otherwise than by squeeze().
+    void takeShownText(const QString &text);
     bool copyFullSelection(bool toClipboard) const;
 
     void applyMenuMode(QAction *action);
@@ -74,8 +93,6 @@ public:
     void replaceRangeUndoably(int start, int end, const QString &text);
     void showRowText(const QString &text);
     void undoOrRedo(bool redo);
-
-    static bool isAutoSuggestMode(TuoCompletion::CompletionMode mode);
 
     // The keys of a binding, falling back to the standard shortcut when the binding is empty.
     static QList<QKeySequence> bindingKeys(
@@ -108,8 +125,6 @@ public:
     bool squeezedTextEnabled : 1;
     bool inCompletion : 1;
     bool tripleClickPending : 1;
-    // Set while our own setters change the text, so that takeTextSetPast() leaves their changes alone.
-    bool ownTextChange = false;
     // Set while substring completion fills the popup, so that it highlights matches anywhere.
     bool substringRequest = false;
     bool itemsRefreshPending = false;

@@ -5,14 +5,12 @@
 
 #include "tuocompletionbox.h"
 #include "tuocompletionbox_p.h"
+#include "tuocompletionmodes_p.h"
 
 #include <QScopedValueRollback>
 
 namespace {
-bool isPopupMode(TuoCompletion::CompletionMode mode)
-{
-    return mode == TuoCompletion::ModeDropdownList || mode == TuoCompletion::ModeDropdownListAutomatic;
-}
+using TuoCompletionModes::isPopupMode;
 
 qsizetype codePoints(const QString &text)
 {

@@ -4,6 +4,7 @@
 #include "tuolineedit_p.h"
 
 #include "tuocompletionbox.h"
+#include "tuocompletionmodes_p.h"
 
 #include <QKeyEvent>
 #include <QListWidgetItem>
@@ -53,8 +54,7 @@ void TuoLineEditPrivate::refreshForChangedItems()
     });
     TuoCompletion *comp = q->compObj();
     const TuoCompletion::CompletionMode mode = q->completionMode();
-    if (!comp
-        || (mode != TuoCompletion::ModeDropdownList && mode != TuoCompletion::ModeDropdownListAutomatic)) {
+    if (!comp || !TuoCompletionModes::isPopupMode(mode)) {
         return;
     }
     // Never an inline suggestion: the user may be typing on, and the text stays theirs.

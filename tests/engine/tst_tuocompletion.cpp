@@ -94,7 +94,9 @@ class tst_TuoCompletion : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    // Every test starts from the same locale, whatever the machine's, and leaves the one it found.
+    void init() { QLocale::setDefault(QLocale::c()); }
+    void cleanup() { QLocale::setDefault(m_startLocale); }
 
     void defaults();
     void properties();
@@ -158,6 +160,9 @@ private Q_SLOTS:
     void veryLongItem();
     void deepNestingOnSmallStack();
     void zoneOutlivesStaticReference();
+
+private:
+    const QLocale m_startLocale; // the default before the first test
 };
 
 void tst_TuoCompletion::defaults()

@@ -2,47 +2,97 @@
 // SPDX-License-Identifier: MIT
 // The completion object lists matches from its text table (shared strings filed with the end nodes)
 // and, in Sorted order, may order them by a collation it keeps. These tests run it beside the plain
-// path on a bare tree built by the same insertions: texts built during the tree walk, every Sorted
-// list passed through the sorter. Random operations with fixed seeds; after each, the answers of
-// both must agree exactly: lists, weighted lists, items, substring matches, completions and their
-// signals.
-#include "treewalks.h"
-#include "tuocompletionmatcheswrapper_p.h"
-#include "tuocomptreenode_p.h"
+// path on a simple tree of the test's own built by the same insertions: texts built during the tree
+// walk, every Sorted list passed through the sorter. Random operations with fixed seeds; after each,
+// the answers of both must agree exactly: lists, weighted lists, items, substring matches,
+// completions and their signals.
+#include "weightedtext.h"
 
 #include <tuocompletion.h>
 
+#include <QCollator>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
+#include <vector>
 
 using Order = TuoCompletion::CompOrder;
+using Sorter = std::function<void(QStringList &)>;
 
 namespace {
+// The default order's rule, written out: a stable sort by the default locale's case-sensitive
+// collation.
+void collationSort(QStringList &list)
+{
+    QCollator collator { QLocale() };
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    std::stable_sort(list.begin(), list.end(),
+        [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+}
 
-// The plain path, step by step as the matching rules describe it, on a tree of one node per unit.
+// The plain path, step by step as the matching rules describe it, on a tree of its own made by the
+// rules that give tree-walk order: a branch per code unit, a new branch after its siblings (in Sorted
+// order before the first one with a greater code unit), an item before the branches that extend it.
+// Only the public API of the object under test is used, so the comparison holds whatever shape its
+// own tree and caches take.
 class Reference
 {
+    struct Node
+    {
+        char16_t unit = 0;
+        bool isItem = false;
+        quint32 weight = 0; // the item's: the increments of its insertions
+        std::vector<std::unique_ptr<Node>> children;
+
+        Node *child(char16_t u) const
+        {
+            for (const std::unique_ptr<Node> &c : children) {
+                if (c->unit == u)
+                    return c.get();
+            }
+            return nullptr;
+        }
+    };
+    struct Entry
+    {
+        quint32 weight;
+        QString text;
+    };
+
 public:
     void setOrder(Order order) { m_order = order; }
     void setIgnoreCase(bool ignore) { m_ignoreCase = ignore; }
-    void setSorterFunction(TuoCompletionSorter sorter)
-    {
-        m_sorter = sorter ? std::move(sorter) : &defaultSorter;
-    }
+    void setSorterFunction(Sorter sorter) { m_sorter = sorter ? std::move(sorter) : &collationSort; }
 
     void addItem(const QString &item, uint weight)
     {
-        if (!TuoCompTreeNode::isValidItem(item)) {
+        if (item.isEmpty() || item.contains(QChar(u'\0')))
             return;
+        const bool sorted = m_order == TuoCompletion::Sorted;
+        Node *node = m_root.get();
+        for (const QChar ch : item) {
+            const char16_t unit = ch.unicode();
+            Node *next = node->child(unit);
+            if (!next) {
+                auto at = node->children.end();
+                if (sorted) {
+                    at = std::find_if(node->children.begin(), node->children.end(),
+                        [unit](const std::unique_ptr<Node> &c) { return c->unit > unit; });
+                }
+                auto made = std::make_unique<Node>();
+                made->unit = unit;
+                next = node->children.insert(at, std::move(made))->get();
+            }
+            node = next;
         }
-        const quint32 increment = (m_order == TuoCompletion::Weighted && weight >= 2) ? weight : 1;
-        m_root->insertPath(item, increment, m_order == TuoCompletion::Sorted);
+        node->isItem = true;
+        node->weight += (m_order == TuoCompletion::Weighted && weight >= 2) ? weight : 1;
     }
     void insertItems(const QStringList &items)
     {
@@ -51,115 +101,171 @@ public:
                 addItem(string, 0);
                 continue;
             }
-            const qsizetype colon = string.lastIndexOf(QLatin1Char(':'));
-            if (colon < 1) {
-                addItem(string, 0);
-                continue;
-            }
-            bool ok = false;
-            const uint weight = QStringView(string).mid(colon + 1).toUInt(&ok, 10);
-            addItem(string.left(colon), ok ? weight : 0);
+            const weightedtext::Item item = weightedtext::read(string);
+            addItem(item.text, item.weight);
         }
     }
-    void removeItem(const QString &item) { m_root->removePath(item); }
-    void clear() { m_root = std::make_unique<PlainNode>(); }
+    void removeItem(const QString &item)
+    {
+        std::vector<Node *> path { m_root.get() };
+        for (const QChar ch : item) {
+            Node *next = path.back()->child(ch.unicode());
+            if (!next)
+                return;
+            path.push_back(next);
+        }
+        if (path.size() < 2 || !path.back()->isItem)
+            return;
+        path.back()->isItem = false;
+        path.back()->weight = 0;
+        // Branches that lead to no item any more go.
+        for (std::size_t i = path.size() - 1; i >= 1; --i) {
+            const Node *node = path[i];
+            if (node->isItem || !node->children.empty())
+                break;
+            std::vector<std::unique_ptr<Node>> &siblings = path[i - 1]->children;
+            siblings.erase(std::find_if(siblings.begin(), siblings.end(),
+                [node](const std::unique_ptr<Node> &c) { return c.get() == node; }));
+        }
+    }
+    void clear() { m_root = std::make_unique<Node>(); }
 
     QStringList allMatches(const QString &string, bool *multiple = nullptr) const
     {
-        TuoCompletionMatchesWrapper matches(m_sorter, m_order);
-        bool flag = false;
-        collect(string, matches, flag);
-        if (multiple) {
-            *multiple = flag;
-        }
-        return matches.list();
+        const std::vector<Entry> found = collect(string);
+        if (multiple)
+            *multiple = found.size() > 1;
+        return ordered(found);
     }
+    // Weighted order: the entries as found, with their weights, read heaviest first; other orders:
+    // the ordered list from its end, every entry weighing 1, read as it stands.
     TuoCompletionMatches allWeightedMatches(const QString &string) const
     {
-        TuoCompletionMatchesWrapper matches(m_sorter, m_order);
-        bool flag = false;
-        collect(string, matches, flag);
-        return matches.toMatches();
+        const std::vector<Entry> found = collect(string);
+        TuoCompletionMatches matches(m_order != TuoCompletion::Sorted);
+        if (m_order == TuoCompletion::Weighted) {
+            for (const Entry &entry : found)
+                matches.append(TuoCompletionMatchEntry { int(entry.weight), entry.text });
+        } else {
+            const QStringList list = ordered(found);
+            for (auto it = list.crbegin(); it != list.crend(); ++it)
+                matches.append(TuoCompletionMatchEntry { 1, *it });
+        }
+        return matches;
     }
     QStringList items() const
     {
-        TuoCompletionMatchesWrapper matches(m_sorter, TuoCompletion::Insertion);
-        collectItemsBelow(m_root.get(), QString(), matches, m_order == TuoCompletion::Weighted);
-        return matches.list();
+        std::vector<Entry> all;
+        QString path;
+        walk(m_root.get(), path, all);
+        QStringList out;
+        for (const Entry &entry : all) {
+            out << (m_order == TuoCompletion::Weighted
+                    ? entry.text + QLatin1Char(':') + QString::number(entry.weight)
+                    : entry.text);
+        }
+        return out;
     }
     QStringList substringCompletion(const QString &string) const
     {
-        TuoCompletionMatchesWrapper matches(m_sorter, m_order);
-        collectItemsBelow(m_root.get(), QString(), matches, false);
-        QStringList list = matches.list();
+        std::vector<Entry> all;
+        QString path;
+        walk(m_root.get(), path, all);
+        // Leaving out before ordering gives what ordering first does: every order here is stable.
         if (!string.isEmpty()) {
-            list.removeIf(
-                [&string](const QString &text) { return !text.contains(string, Qt::CaseInsensitive); });
+            all.erase(
+                std::remove_if(all.begin(), all.end(),
+                    [&string](const Entry &e) { return !e.text.contains(string, Qt::CaseInsensitive); }),
+                all.end());
         }
-        return list;
+        return ordered(all);
     }
 
 private:
-    void collect(const QString &string, TuoCompletionMatchesWrapper &matches, bool &flag) const
+    // Tree-walk order below node: the item there first, then each branch in turn. path is the node's
+    // text; it grows and shrinks in place.
+    static void walk(const Node *node, QString &path, std::vector<Entry> &out)
     {
-        if (string.isEmpty() || string.contains(QChar(u'\0'))) {
-            return;
+        if (node->isItem)
+            out.push_back(Entry { node->weight, path });
+        for (const std::unique_ptr<Node> &child : node->children) {
+            path.append(QChar(child->unit));
+            walk(child.get(), path, out);
+            path.chop(1);
         }
-        if (m_ignoreCase) {
-            collectCaseless(m_root.get(), QString(), string, matches);
-            flag = matches.count() > 1;
-            return;
-        }
-        const PlainNode *node = m_root.get();
-        QString prefix;
-        for (const QChar unit : string) {
-            node = node->findChild(unit);
-            if (!node) {
-                return;
-            }
-            prefix.append(unit);
-        }
-        while (node->childCount() == 1) {
-            node = node->firstChild();
-            if (!node->isEndNode()) {
-                prefix.append(node->character());
-            }
-        }
-        if (node->childCount() == 0) {
-            matches.append(int(node->weight()), prefix);
-            return;
-        }
-        flag = true;
-        collectItemsBelow(node, prefix, matches, false);
     }
-    // Recursive, as the rule reads; the typed strings here are short.
-    static void collectCaseless(
-        const PlainNode *node, const QString &prefix, QStringView rest, TuoCompletionMatchesWrapper &matches)
+
+    std::vector<Entry> collect(const QString &string) const
+    {
+        std::vector<Entry> out;
+        if (string.isEmpty() || string.contains(QChar(u'\0')))
+            return out;
+        QString path;
+        if (m_ignoreCase) {
+            collectCaseless(m_root.get(), path, string, out);
+            return out;
+        }
+        const Node *node = m_root.get();
+        for (const QChar unit : string) {
+            node = node->child(unit.unicode());
+            if (!node)
+                return out;
+        }
+        path = string;
+        walk(node, path, out);
+        return out;
+    }
+    // Each typed letter as typed first, then as its other case (one code unit, as QChar maps it).
+    static void collectCaseless(const Node *node, QString &path, QStringView rest, std::vector<Entry> &out)
     {
         if (rest.isEmpty()) {
-            collectItemsBelow(node, prefix, matches, false);
+            walk(node, path, out);
             return;
         }
         const QChar u = rest.front();
         const QStringView tail = rest.mid(1);
-        if (const PlainNode *child = node->findChild(u)) {
-            collectCaseless(child, prefix + u, tail, matches);
-        }
+        QChar v = u;
         if (u.isLetter()) {
-            QChar v = u.toLower();
-            if (v == u) {
+            v = u.toLower();
+            if (v == u)
                 v = u.toUpper();
-            }
-            if (v != u) {
-                if (const PlainNode *child = node->findChild(v)) {
-                    collectCaseless(child, prefix + v, tail, matches);
-                }
+        }
+        if (const Node *child = node->child(u.unicode())) {
+            path.append(u);
+            collectCaseless(child, path, tail, out);
+            path.chop(1);
+        }
+        if (v != u) {
+            if (const Node *child = node->child(v.unicode())) {
+                path.append(v);
+                collectCaseless(child, path, tail, out);
+                path.chop(1);
             }
         }
     }
 
-    std::unique_ptr<PlainNode> m_root = std::make_unique<PlainNode>();
-    TuoCompletionSorter m_sorter = &defaultSorter;
+    // The list a fresh accumulator in the current order gives for entries in walk order: heaviest
+    // first in Weighted order (equal weights in the reverse of the walk order, a stable ascending
+    // sort read backwards; weights as signed 32-bit values), through the sorter in Sorted order.
+    QStringList ordered(std::vector<Entry> entries) const
+    {
+        QStringList list;
+        if (m_order == TuoCompletion::Weighted) {
+            std::stable_sort(entries.begin(), entries.end(),
+                [](const Entry &a, const Entry &b) { return int(a.weight) < int(b.weight); });
+            for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+                list << it->text;
+            return list;
+        }
+        for (const Entry &entry : entries)
+            list << entry.text;
+        if (m_order == TuoCompletion::Sorted)
+            m_sorter(list);
+        return list;
+    }
+
+    std::unique_ptr<Node> m_root = std::make_unique<Node>();
+    Sorter m_sorter = &collationSort;
     Order m_order = TuoCompletion::Insertion;
     bool m_ignoreCase = false;
 };
@@ -260,7 +366,7 @@ public:
             switchLocale();
         } else if (what < 78) {
             // Another sorter, or back to the default one.
-            TuoCompletionSorter sorter;
+            Sorter sorter;
             if (random() & 1) {
                 sorter = [](QStringList &list) {
                     std::stable_sort(list.begin(), list.end(),
@@ -340,8 +446,10 @@ class tst_TuoCompletionDifferential : public QObject
 
 private Q_SLOTS:
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    void cleanup() { QLocale::setDefault(m_startLocale); }
 
+    void weightedTextForm_data();
+    void weightedTextForm();
     void sameAsPlainPath_data();
     void sameAsPlainPath();
     void sortedLargeSets_data();
@@ -349,7 +457,69 @@ private Q_SLOTS:
     void sortedSparseLists();
     void largeBatches_data();
     void largeBatches();
+
+private:
+    const QLocale m_startLocale; // the default before the first test
 };
+
+void tst_TuoCompletionDifferential::weightedTextForm_data()
+{
+    QTest::addColumn<QString>("string");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<uint>("weight");
+    const auto row = [](const char *name, const char16_t *string, const char16_t *text, uint weight) {
+        QTest::newRow(name) << QString::fromUtf16(string) << QString::fromUtf16(text) << weight;
+    };
+    row("weight", u"name:7", u"name", 7);
+    row("no colon", u"name", u"name", 0);
+    row("last colon", u"a:b:7", u"a:b", 7);
+    row("url with port", u"http://example.org:8080", u"http://example.org", 8080);
+    row("colon at index 0", u":7", u":7", 0);
+    row("only a colon", u":", u":", 0);
+    row("nothing after the colon", u"x:", u"x", 0);
+    row("not a number", u"name:x", u"name", 0);
+    row("leading zeros", u"a:007", u"a", 7);
+    row("largest weight", u"a:4294967295", u"a", 4294967295u);
+    row("largest weight, zeros before", u"a:000000000004294967295", u"a", 4294967295u);
+    row("beyond 32 bits", u"a:4294967296", u"a", 0);
+    row("negative", u"a:-3", u"a", 0);
+    row("plus sign", u"a:+5", u"a", 5);
+    row("white space around", u"a: \t5\n", u"a", 5);
+    row("white space then plus", u"a: +5", u"a", 5);
+    row("plus then white space", u"a:+ 5", u"a", 0);
+    row("white space inside", u"a:5 5", u"a", 0);
+    row("hexadecimal", u"a:0x10", u"a", 0);
+    row("exponent", u"a:1e3", u"a", 0);
+    row("no-break space", u"a:\u00a05", u"a", 0);
+    row("Arabic-Indic digit", u"a:\u0665", u"a", 0);
+    row("fullwidth digit", u"a:\uff15", u"a", 0);
+    QTest::newRow("code unit 0 ends the number")
+        << QStringLiteral("a:5") + QChar(u'\0') + QStringLiteral("x") << QStringLiteral("a") << 5u;
+}
+
+// The reference models' reading of the weighted text form, and the engine's, on its edge cases: one
+// string at a time and in a batch.
+void tst_TuoCompletionDifferential::weightedTextForm()
+{
+    QFETCH(QString, string);
+    QFETCH(QString, text);
+    QFETCH(uint, weight);
+    const weightedtext::Item item = weightedtext::read(string);
+    QCOMPARE(item.text, text);
+    QCOMPARE(item.weight, weight);
+
+    const QString stored = text + QLatin1Char(':') + QString::number(weight >= 2 ? weight : 1);
+    TuoCompletion one;
+    one.setOrder(TuoCompletion::Weighted);
+    one.insertItems({ string });
+    QCOMPARE(one.items(), QStringList { stored });
+
+    TuoCompletion batch;
+    batch.setOrder(TuoCompletion::Weighted);
+    batch.setItems({ string, QStringLiteral("other:3") });
+    QCOMPARE(batch.items().size(), 2);
+    QVERIFY2(batch.items().contains(stored), qPrintable(batch.items().join(QLatin1Char(' '))));
+}
 
 void tst_TuoCompletionDifferential::sameAsPlainPath_data()
 {

@@ -63,10 +63,12 @@ class tst_TuoCompletionHostile : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every test starts from the same locale, whatever the machine's, and leaves the one it found.
+    void init() { QLocale::setDefault(QLocale::c()); }
     // Every test gives all its nodes back: the zone then holds only the block it cuts from.
     void cleanup()
     {
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(m_startLocale);
         QVERIFY(zoneBlocks() <= 1);
     }
 
@@ -81,6 +83,9 @@ private Q_SLOTS:
     void weightLimits();
     void codeUnitZeroIsRefusedOnEveryPath_data();
     void codeUnitZeroIsRefusedOnEveryPath();
+
+private:
+    const QLocale m_startLocale; // the default before the first test
 };
 
 void tst_TuoCompletionHostile::millionRandomItemsComeAndGo()

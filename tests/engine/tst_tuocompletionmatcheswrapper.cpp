@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 TuoCompletion authors
 // SPDX-License-Identifier: MIT
+#include "../testwords.h"
 #include "treewalks.h"
 #include "tuocompletionmatcheswrapper_p.h"
 #include "tuocomptreenode_p.h"
 
 #include <QCollator>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -38,7 +38,9 @@ class tst_TuoCompletionMatchesWrapper : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    // Every test starts from the same locale, whatever the machine's, and leaves the one it found.
+    void init() { QLocale::setDefault(QLocale::c()); }
+    void cleanup() { QLocale::setDefault(m_startLocale); }
 
     void weightedListIsHeaviestFirst();
     void weightedTiesComeOutReversed();
@@ -58,6 +60,9 @@ private Q_SLOTS:
     void defaultSorterMatchesPairwiseCollation_data();
     void defaultSorterMatchesPairwiseCollation();
     void defaultSorterFollowsDefaultLocale();
+
+private:
+    const QLocale m_startLocale; // the default before the first test
 };
 
 void tst_TuoCompletionMatchesWrapper::weightedListIsHeaviestFirst()
@@ -272,13 +277,11 @@ void tst_TuoCompletionMatchesWrapper::defaultSorterMatchesPairwiseCollation()
         QStringLiteral("a b"), QStringLiteral("10"), QStringLiteral("9"), QString::fromUtf16(u"\u00df"),
         QStringLiteral("ss"), QString::fromUtf16(u"\u00e4"), QStringLiteral("z"),
         QString::fromUtf16(u"\u3042"), QString::fromUtf16(u"\u30a2") };
-    QFile words(QStringLiteral("/usr/share/dict/words"));
-    if (words.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QStringList all = QString::fromUtf8(words.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QRandomGenerator random(42);
-        for (int i = 0; i < 3000 && !all.isEmpty(); ++i)
-            texts << all.at(random.bounded(all.size()));
-    }
+    const QStringList words = repositoryWords();
+    QVERIFY(words.size() > 1000);
+    QRandomGenerator random(42);
+    for (int i = 0; i < 3000; ++i)
+        texts << words.at(random.bounded(words.size()));
     QStringList sorted = texts;
     defaultSorter(sorted);
     QCOMPARE(sorted, referenceSort(texts));

@@ -9,6 +9,7 @@
 // TUO_FUZZ_TRACE=1 in the environment prints the operations each input decodes to.
 
 #include "../engine/rankedreference.h"
+#include "../engine/weightedtext.h"
 #include "tuocompletionmatcheswrapper_p.h"
 #include "tuocomptreenode_p.h"
 #include "tuozoneallocator_p.h"
@@ -435,14 +436,8 @@ struct Model
                 addItem(string, 0);
                 continue;
             }
-            const qsizetype colon = string.lastIndexOf(QLatin1Char(':'));
-            if (colon < 1) {
-                addItem(string, 0);
-                continue;
-            }
-            bool ok = false;
-            const uint weight = string.mid(colon + 1).toUInt(&ok, 10);
-            addItem(string.left(colon), ok ? weight : 0);
+            const weightedtext::Item item = weightedtext::read(string);
+            addItem(item.text, item.weight);
         }
     }
 

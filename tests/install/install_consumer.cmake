@@ -1,15 +1,7 @@
 # SPDX-FileCopyrightText: 2026 TuoCompletion authors
 # SPDX-License-Identifier: MIT
-file(REMOVE_RECURSE ${STAGING} ${CONSUMER_BUILD})
+include(${CMAKE_CURRENT_LIST_DIR}/consumer_common.cmake)
 
-function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
-    if(NOT rc EQUAL 0)
-        message(FATAL_ERROR "failed (${rc}): ${ARGN}")
-    endif()
-endfunction()
-
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGING})
 # Sanitizer builds pass their flags on, or the consumer could not link the instrumented library.
 run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${CONSUMER_BUILD} -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"

@@ -90,12 +90,7 @@ TuoCompletionBase *mixinOf(QLineEdit *edit)
     return tuo ? static_cast<TuoCompletionBase *>(tuo) : nullptr;
 }
 
-QIcon colouredIcon(Qt::GlobalColor colour)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(colour);
-    return QIcon(pixmap);
-}
+using TestHelpers::colouredIcon;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include <tuocompletionbox.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include <memory>
+
+#include "widgettesthelpers.h"
 
 namespace {
 
@@ -96,6 +99,8 @@ private Q_SLOTS:
     void keysConsumed();
     void keysReachOwner_data();
     void keysReachOwner();
+    void keysBeatApplicationShortcuts_data();
+    void keysBeatApplicationShortcuts();
     void tabWithSingleRowHidesForPlainOwner();
     void upWhenShownAbove();
 
@@ -152,12 +157,7 @@ void TestTuoCompletionBox::cleanup()
 
 void TestTuoCompletionBox::showWindow()
 {
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    owner->setFocus();
-    QTRY_VERIFY(owner->hasFocus());
+    TestHelpers::showAndFocus(window.get(), owner);
 }
 
 void TestTuoCompletionBox::showPopup(int rows)
@@ -484,6 +484,46 @@ void TestTuoCompletionBox::keysReachOwner()
     QTest::keyClick(owner, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(owner->keys, QList<int>({ key }));
     QCOMPARE(box->currentRow(), 1);
+}
+
+// While the popup is shown its keys reach it as key presses, not as an application's shortcuts;
+// Return is taken from the shortcuts too, but left to the owner.
+void TestTuoCompletionBox::keysBeatApplicationShortcuts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("claimed");
+
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << none << true << true;
+    QTest::newRow("Down") << int(Qt::Key_Down) << none << true << true;
+    QTest::newRow("Ctrl+Page Up") << int(Qt::Key_PageUp) << ctrl << true << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << none << true << true;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << none << true << true;
+    QTest::newRow("Shift+Backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << true;
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << true << false;
+    QTest::newRow("Down, popup hidden") << int(Qt::Key_Down) << none << false << false;
+}
+
+void TestTuoCompletionBox::keysBeatApplicationShortcuts()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, shown);
+    QFETCH(bool, claimed);
+
+    auto *action = new QAction(window.get());
+    action->setShortcut(QKeySequence(QKeyCombination(Qt::KeyboardModifiers(modifiers), Qt::Key(key))));
+    window->addAction(action);
+    QSignalSpy triggered(action, &QAction::triggered);
+    showPopup(5);
+    if (!shown) {
+        box->hide();
+    }
+    QTest::keyClick(owner, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(triggered.count(), claimed ? 0 : 1);
 }
 
 void TestTuoCompletionBox::tabWithSingleRowHidesForPlainOwner()

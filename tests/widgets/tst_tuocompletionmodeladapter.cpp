@@ -13,19 +13,13 @@
 
 #include <memory>
 
+#include "widgettesthelpers.h"
+
 namespace {
 
-// The completion object's texts, weights cut off in Weighted order, sorted.
 QStringList itemsOf(const TuoCompletion &completion)
 {
-    QStringList texts = completion.items();
-    if (completion.order() == TuoCompletion::Weighted) {
-        for (QString &text : texts) {
-            text.truncate(text.lastIndexOf(QLatin1Char(':')));
-        }
-    }
-    texts.sort();
-    return texts;
+    return TestHelpers::completionTexts(&completion);
 }
 
 QStringList sortedUnique(QStringList texts)

@@ -29,6 +29,7 @@ namespace {
 
 using TestHelpers::completionTexts;
 using TestHelpers::showAndFocus;
+using TestHelpers::withContextMenu;
 
 QStringList sortedUnique(QStringList texts)
 {
@@ -46,12 +47,7 @@ QStringList numbered(const QString &prefix, int from, int to)
     return texts;
 }
 
-QIcon colouredIcon(Qt::GlobalColor colour)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(colour);
-    return QIcon(pixmap);
-}
+using TestHelpers::colouredIcon;
 
 QWheelEvent wheelEvent(QWidget *widget, int angleDeltaY)
 {
@@ -73,22 +69,6 @@ public:
     using TuoHistoryComboBox::event;
     using TuoHistoryComboBox::TuoHistoryComboBox;
 };
-
-// Opens the line edit's context menu through the combo box and runs @p whileShown once it is up.
-void withContextMenu(TuoHistoryComboBox *combo, const std::function<void(QMenu *)> &whileShown)
-{
-    QMetaObject::Connection connection
-        = QObject::connect(combo, &TuoComboBox::aboutToShowContextMenu, combo, [whileShown](QMenu *menu) {
-              QTimer::singleShot(0, menu, [menu, whileShown]() {
-                  whileShown(menu);
-                  menu->close();
-              });
-          });
-    const QPoint pos = combo->lineEdit()->geometry().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, combo->mapToGlobal(pos));
-    QApplication::sendEvent(combo, &event);
-    QObject::disconnect(connection);
-}
 
 class CatalogStub : public QTranslator
 {

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "widgettesthelpers.h"
+
 namespace {
 
 // Opens the protected operations to the tests.
@@ -38,13 +40,7 @@ public:
 
 const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
 
-bool looksLikeSuggestion(const QWidget &w)
-{
-    const QPalette &p = w.palette();
-    return p.color(QPalette::Active, QPalette::Highlight) == p.color(QPalette::Active, QPalette::Base)
-        && p.color(QPalette::Active, QPalette::HighlightedText)
-        == p.color(QPalette::Disabled, QPalette::Text);
-}
+using TestHelpers::looksLikeSuggestion;
 
 int textWidth(const QWidget &w, const QString &s)
 {
@@ -147,6 +143,8 @@ private:
     LineEdit *le = nullptr;
     TuoCompletion *comp = nullptr;
     void showWindow();
+    // Shows the window with the alphabet squeezed into a read-only field; returns what it should show.
+    QString showSqueezedAlphabet();
 };
 
 void TestTuoLineEdit::init()
@@ -167,11 +165,17 @@ void TestTuoLineEdit::cleanup()
 
 void TestTuoLineEdit::showWindow()
 {
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    le->activateWindow();
-    le->setFocus();
-    QTRY_VERIFY(le->hasFocus());
+    TestHelpers::showAndFocus(window.get(), le);
+}
+
+QString TestTuoLineEdit::showSqueezedAlphabet()
+{
+    showWindow();
+    const QString display = QStringLiteral("abcdef...uvwxyz");
+    le->resize(widthFitting(*le, display), 30);
+    le->setReadOnly(true);
+    le->setSqueezedText(alphabet);
+    return display;
 }
 
 void TestTuoLineEdit::defaults()
@@ -1053,11 +1057,7 @@ void TestTuoLineEdit::squeezingEnabledOnReadOnlyField()
 void TestTuoLineEdit::unsqueezedSetTextDropsOldFullText()
 {
     // Squeezing switched off while read-only, then a new text: the old full text must not come back.
-    showWindow();
-    const QString display = QStringLiteral("abcdef...uvwxyz");
-    le->resize(widthFitting(*le, display), 30);
-    le->setReadOnly(true);
-    le->setSqueezedText(alphabet);
+    const QString display = showSqueezedAlphabet();
     QCOMPARE(le->text(), display);
 
     le->setSqueezedTextEnabled(false);
@@ -1093,11 +1093,7 @@ void TestTuoLineEdit::squeezedFieldTakesTextSetThroughBaseClass()
 {
     QFETCH(bool, squeezing);
     QFETCH(QString, newText);
-    showWindow();
-    const QString display = QStringLiteral("abcdef...uvwxyz");
-    le->resize(widthFitting(*le, display), 30);
-    le->setReadOnly(true);
-    le->setSqueezedText(alphabet);
+    const QString display = showSqueezedAlphabet();
     QCOMPARE(le->text(), display);
     le->setSqueezedTextEnabled(squeezing);
 

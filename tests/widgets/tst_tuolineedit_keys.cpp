@@ -24,6 +24,7 @@
 
 #include <memory>
 
+#include "../testwords.h"
 #include "widgettesthelpers.h"
 
 namespace {
@@ -42,13 +43,7 @@ protected:
     }
 };
 
-bool looksLikeSuggestion(const QWidget &w)
-{
-    const QPalette &p = w.palette();
-    return p.color(QPalette::Active, QPalette::Highlight) == p.color(QPalette::Active, QPalette::Base)
-        && p.color(QPalette::Active, QPalette::HighlightedText)
-        == p.color(QPalette::Disabled, QPalette::Text);
-}
+using TestHelpers::looksLikeSuggestion;
 
 QAction *findAction(const QMenu *menu, const QString &text)
 {
@@ -100,6 +95,8 @@ private Q_SLOTS:
     void shortcutOverride_data();
     void shortcutOverride();
     void claimedKeyBeatsApplicationShortcut();
+    void pasteSelectionKeyBeatsApplicationShortcut_data();
+    void pasteSelectionKeyBeatsApplicationShortcut();
     void clearButtonSignal();
     void paletteChangeRefreshesColours();
 
@@ -146,11 +143,7 @@ void TestTuoLineEditKeys::cleanup()
 
 void TestTuoLineEditKeys::showWindow()
 {
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    le->setFocus();
-    QTRY_VERIFY(le->hasFocus());
+    TestHelpers::showAndFocus(window.get(), le);
 }
 
 void TestTuoLineEditKeys::typeAfresh(const QString &text)
@@ -621,7 +614,7 @@ void TestTuoLineEditKeys::shortcutOverride_data()
     QTest::newRow("select all") << int(Qt::Key_A) << ctrl << false << false << false << true;
     QTest::newRow("substring completion") << int(Qt::Key_T) << ctrl << false << false << false << false;
     QTest::newRow("paste selection") << int(Qt::Key_Insert) << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                     << false << false << false << false;
+                                     << false << false << false << true;
     QTest::newRow("letter") << int(Qt::Key_Q) << none << false << false << false << false;
     QTest::newRow("tab without popup") << int(Qt::Key_Tab) << none << false << false << false << false;
     QTest::newRow("tab with popup") << int(Qt::Key_Tab) << none << true << false << false << true;
@@ -696,6 +689,37 @@ void TestTuoLineEditKeys::claimedKeyBeatsApplicationShortcut()
     QTest::keyClick(le, Qt::Key_T, Qt::ControlModifier);
     QCOMPARE(transposeTriggered.count(), 1);
     QVERIFY(!le->completionBox(false) || !le->completionBox(false)->isVisible());
+}
+
+// The key handler takes the paste-selection keys in every field (a read-only one pastes nothing), so an
+// application shortcut on them must not fire instead.
+void TestTuoLineEditKeys::pasteSelectionKeyBeatsApplicationShortcut_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("editable") << false << QStringLiteral("hello there");
+    QTest::newRow("read-only") << true << QStringLiteral("hello ");
+}
+
+void TestTuoLineEditKeys::pasteSelectionKeyBeatsApplicationShortcut()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QString, expected);
+    if (!QApplication::clipboard()->supportsSelection()) {
+        QSKIP("the platform has no selection clipboard");
+    }
+    showWindow();
+    auto *action = new QAction(window.get());
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert));
+    window->addAction(action);
+    QSignalSpy triggered(action, &QAction::triggered);
+    le->setText(QStringLiteral("hello "));
+    le->setReadOnly(readOnly);
+    QApplication::clipboard()->setText(QStringLiteral("there"), QClipboard::Selection);
+
+    QTest::keyClick(le, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(triggered.count(), 0);
+    QCOMPARE(le->text(), expected);
 }
 
 void TestTuoLineEditKeys::clearButtonSignal()
@@ -1012,17 +1036,7 @@ void TestTuoLineEditKeys::destroyedWhileMenuIsShown()
 
 void TestTuoLineEditKeys::typingRealWordsIntoDropdown()
 {
-    QFile file(QStringLiteral("/usr/share/dict/words"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QSKIP("no word list at /usr/share/dict/words");
-    }
-    QStringList words;
-    while (!file.atEnd()) {
-        const QString word = QString::fromUtf8(file.readLine()).trimmed();
-        if (!word.isEmpty()) {
-            words.append(word);
-        }
-    }
+    const QStringList words = repositoryWords();
     QVERIFY(words.size() > 1000);
 
     showWindow();

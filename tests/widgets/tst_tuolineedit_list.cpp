@@ -25,11 +25,7 @@ const QStringList addresses { QStringLiteral("alice@example.org"), QStringLitera
     QStringLiteral("albert@example.net"), QStringLiteral("bob@example.net"),
     QStringLiteral("bobby@example.com") };
 
-QStringList shownRows(TuoLineEdit *edit)
-{
-    TuoCompletionBox *box = edit->completionBox(false);
-    return box && box->isVisible() ? box->items() : QStringList();
-}
+using TestHelpers::shownRows;
 
 // Shows text with the cursor where the '|' in it is.
 void setTextAndCursor(TuoLineEdit *edit, const QString &marked)

@@ -32,13 +32,9 @@ void typeCharacters(QWidget *widget, const QString &text)
         i += length - 1;
     }
 }
-
-QStringList shownRows(TuoLineEdit &edit)
-{
-    TuoCompletionBox *box = edit.completionBox(false);
-    return box && box->isVisible() ? box->items() : QStringList();
-}
 } // namespace
+
+using TestHelpers::shownRows;
 
 class tst_TuoLineEditPopup : public QObject
 {
@@ -112,7 +108,7 @@ void tst_TuoLineEditPopup::popupMatching()
     edit.setPopupMatching(matching);
     showAndFocus(&edit);
     QTest::keyClicks(&edit, typed);
-    QTRY_COMPARE(shownRows(edit), rows);
+    QTRY_COMPARE(shownRows(&edit), rows);
     QCOMPARE(edit.text(), typed);
 
     // Backspace asks again with the shorter text; Escape gives back what was typed.
@@ -148,8 +144,8 @@ void tst_TuoLineEditPopup::inlineCompletionStaysPrefix()
     edit.setPopupMatching(TuoLineEdit::Fuzzy);
     showAndFocus(&edit);
     QTest::keyClicks(&edit, typed);
-    QTRY_VERIFY(!shownRows(edit).isEmpty());
-    QCOMPARE(shownRows(edit).first(), firstRow);
+    QTRY_VERIFY(!shownRows(&edit).isEmpty());
+    QCOMPARE(shownRows(&edit).first(), firstRow);
     QCOMPARE(edit.text(), text);
     QCOMPARE(edit.cursorPosition(), typed.size());
     QCOMPARE(edit.userText(), typed);
@@ -165,8 +161,8 @@ void tst_TuoLineEditPopup::rankedListIsBounded()
     edit.setPopupMatching(TuoLineEdit::Substring);
     showAndFocus(&edit);
     QTest::keyClick(&edit, Qt::Key_X);
-    QTRY_COMPARE(shownRows(edit).size(), TuoLineEdit::rankedPopupLimit);
-    QCOMPARE(shownRows(edit).first(), QStringLiteral("x0"));
+    QTRY_COMPARE(shownRows(&edit).size(), TuoLineEdit::rankedPopupLimit);
+    QCOMPARE(shownRows(&edit).first(), QStringLiteral("x0"));
 }
 
 void tst_TuoLineEditPopup::maxVisibleItems()
@@ -232,11 +228,11 @@ void tst_TuoLineEditPopup::minimumCompletionLength()
     edit.setMinimumCompletionLength(2);
     showAndFocus(&edit);
     QTest::keyClick(&edit, Qt::Key_B);
-    QCOMPARE(shownRows(edit), QStringList {});
+    QCOMPARE(shownRows(&edit), QStringList {});
     QTest::keyClick(&edit, Qt::Key_A);
-    QTRY_COMPARE(shownRows(edit), (QStringList { QStringLiteral("bar"), QStringLiteral("barfoo") }));
+    QTRY_COMPARE(shownRows(&edit), (QStringList { QStringLiteral("bar"), QStringLiteral("barfoo") }));
     QTest::keyClick(&edit, Qt::Key_Backspace);
-    QCOMPARE(shownRows(edit), QStringList {});
+    QCOMPARE(shownRows(&edit), QStringList {});
 
     // Inline completion waits too; characters are code points, a surrogate pair is one.
     TuoLineEdit automatic;
@@ -269,19 +265,19 @@ void tst_TuoLineEditPopup::showAllItemsOnFocus()
     QTest::keyClick(before, Qt::Key_Tab);
     QTRY_VERIFY(edit->hasFocus());
     QTest::qWait(20);
-    QCOMPARE(shownRows(*edit), QStringList {});
+    QCOMPARE(shownRows(edit), QStringList {});
 
     edit->setShowAllItemsOnFocus(true);
     QTest::keyClick(edit, Qt::Key_Backtab);
     QTRY_VERIFY(before->hasFocus());
     QTest::keyClick(before, Qt::Key_Tab);
-    QTRY_COMPARE(shownRows(*edit), items);
+    QTRY_COMPARE(shownRows(edit), items);
 
     // Typing narrows as usual; emptying the field lists everything again.
     QTest::keyClick(edit, Qt::Key_B);
-    QTRY_COMPARE(shownRows(*edit), (QStringList { QStringLiteral("bar"), QStringLiteral("barfoo") }));
+    QTRY_COMPARE(shownRows(edit), (QStringList { QStringLiteral("bar"), QStringLiteral("barfoo") }));
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QTRY_COMPARE(shownRows(*edit), items);
+    QTRY_COMPARE(shownRows(edit), items);
     QCOMPARE(edit->text(), QString());
 
     // Not in a mode without popup.
@@ -292,7 +288,7 @@ void tst_TuoLineEditPopup::showAllItemsOnFocus()
     QTest::keyClick(before, Qt::Key_Tab);
     QTRY_VERIFY(edit->hasFocus());
     QTest::qWait(20);
-    QCOMPARE(shownRows(*edit), QStringList {});
+    QCOMPARE(shownRows(edit), QStringList {});
 }
 
 void tst_TuoLineEditPopup::widenPopupToContents()
@@ -352,9 +348,9 @@ void tst_TuoLineEditPopup::comboBoxesForward()
     combo.completionObject()->setItems(items);
     showAndFocus(&combo, edit);
     QTest::keyClick(edit, Qt::Key_F);
-    QCOMPARE(shownRows(*edit), QStringList {});
+    QCOMPARE(shownRows(edit), QStringList {});
     QTest::keyClick(edit, Qt::Key_B);
-    QTRY_COMPARE(shownRows(*edit),
+    QTRY_COMPARE(shownRows(edit),
         (QStringList { QStringLiteral("foo_bar"), QStringLiteral("fabulous"), QStringLiteral("xfxb") }));
     QCOMPARE(edit->completionBox()->maxVisibleItems(), 4);
 

@@ -5,11 +5,16 @@
 #define WIDGETTESTHELPERS_H
 
 #include <tuocompletion.h>
+#include <tuocompletionbox.h>
+#include <tuolineedit.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QIcon>
 #include <QMenu>
+#include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
@@ -34,14 +39,38 @@ inline void showAndFocus(QWidget *window, QWidget *focus = nullptr)
 }
 
 // The texts the completion object holds, without the weights of the weighted form, sorted.
-inline QStringList completionTexts(TuoCompletion *completion)
+inline QStringList completionTexts(const TuoCompletion *completion)
 {
-    QStringList texts;
-    const QStringList items = completion->items();
-    for (const QString &item : items)
-        texts.append(item.left(item.lastIndexOf(QLatin1Char(':'))));
+    QStringList texts = completion->items();
+    if (completion->order() == TuoCompletion::Weighted) {
+        for (QString &text : texts)
+            text.truncate(text.lastIndexOf(QLatin1Char(':')));
+    }
     texts.sort();
     return texts;
+}
+
+// The rows of edit's popup while it is shown; none when it is hidden or was never made.
+inline QStringList shownRows(TuoLineEdit *edit)
+{
+    TuoCompletionBox *box = edit->completionBox(false);
+    return box && box->isVisible() ? box->items() : QStringList();
+}
+
+// Whether w's palette shows its selection as a suggestion: the base colour behind disabled text.
+inline bool looksLikeSuggestion(const QWidget &w)
+{
+    const QPalette &p = w.palette();
+    return p.color(QPalette::Active, QPalette::Highlight) == p.color(QPalette::Active, QPalette::Base)
+        && p.color(QPalette::Active, QPalette::HighlightedText)
+        == p.color(QPalette::Disabled, QPalette::Text);
+}
+
+inline QIcon colouredIcon(Qt::GlobalColor colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
 }
 
 // Opens target's context menu with a context-menu event and runs whileShown from inside the menu's own

@@ -2,26 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs the library into a staging prefix, then builds a program with one plain compiler call
 # fed by pkg-config, as a Makefile or a shell script would, and runs it.
-file(REMOVE_RECURSE ${STAGING} ${CONSUMER_BUILD})
-file(MAKE_DIRECTORY ${CONSUMER_BUILD})
-
-function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
-    if(NOT rc EQUAL 0)
-        message(FATAL_ERROR "failed (${rc}): ${ARGN}")
-    endif()
-endfunction()
-
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGING})
-
-file(GLOB_RECURSE pc_files ${STAGING}/*/pkgconfig/tuocompletion.pc)
-list(LENGTH pc_files n)
-if(NOT n EQUAL 1)
-    message(FATAL_ERROR "expected one installed tuocompletion.pc, found: ${pc_files}")
-endif()
-get_filename_component(pc_dir ${pc_files} DIRECTORY)
-# The system's own .pc files (Qt's) stay reachable through pkg-config's default search path.
-set(ENV{PKG_CONFIG_PATH} ${pc_dir})
+include(${CMAKE_CURRENT_LIST_DIR}/../consumer_common.cmake)
+use_staged_pkgconfig(pc_dir)
 
 run(${PKG_CONFIG} --validate tuocompletion)
 execute_process(COMMAND ${PKG_CONFIG} --modversion tuocompletion

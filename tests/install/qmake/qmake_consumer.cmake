@@ -1,20 +1,8 @@
 # SPDX-FileCopyrightText: 2026 TuoCompletion authors
 # SPDX-License-Identifier: MIT
 # Installs the library into a staging prefix, builds a program with qmake through pkg-config and runs it.
-file(REMOVE_RECURSE ${STAGING} ${CONSUMER_BUILD})
-file(MAKE_DIRECTORY ${CONSUMER_BUILD})
-
-function(run)
-    execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${CONSUMER_BUILD} RESULT_VARIABLE rc)
-    if(NOT rc EQUAL 0)
-        message(FATAL_ERROR "failed (${rc}): ${ARGN}")
-    endif()
-endfunction()
-
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGING})
-file(GLOB_RECURSE pc_files ${STAGING}/*/pkgconfig/tuocompletion.pc)
-get_filename_component(pc_dir "${pc_files}" DIRECTORY)
-set(ENV{PKG_CONFIG_PATH} ${pc_dir})
+include(${CMAKE_CURRENT_LIST_DIR}/../consumer_common.cmake)
+use_staged_pkgconfig(pc_dir)
 
 # Sanitizer builds pass their flags on, or the program could not link the instrumented library.
 run(${QMAKE} ${PRO_FILE} "QMAKE_CXX=${CXX}" "QMAKE_LINK=${CXX}" "QMAKE_CXXFLAGS+=${CXX_FLAGS}"
