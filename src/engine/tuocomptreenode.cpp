@@ -212,39 +212,11 @@ void TuoCompTreeNode::joinOnlyChild(TuoCompTreeNode *parent)
     delete this;
 }
 
-qsizetype TuoCompTreeNode::matchedLength(QStringView text) const
-{
-    const TuoCompTreeNode *node = this;
-    qsizetype depth = 0;
-    while (depth < text.size()) {
-        const TuoCompTreeNode *next = node->findChild(text.at(depth));
-        if (!next)
-            break;
-        node = next;
-        depth += next->m_length;
-    }
-    if (!node->isEndNode() && !node->m_down)
-        return 0;
-    // Every item below node agrees with the tree's units on the way down, which text's units chose
-    // at each branch: where the first of them parts from text, text parts from the tree.
-    while (!node->isEndNode()) {
-        node = node->child();
-        depth += node->m_length;
-    }
-    const QChar *item = node->labelStart() + node->m_length - depth;
-    const qsizetype n = std::min(depth, text.size());
-    qsizetype common = 0;
-    while (common < n && item[common] == text[common])
-        ++common;
-    return common;
-}
-
 TuoCompTreeNode *TuoCompTreeNode::insertPath(const QString &text, quint32 increment, bool sorted)
 {
     if (!isValidItem(text))
         return nullptr;
     const qsizetype size = text.size();
-    const qsizetype common = matchedLength(text);
     TuoCompTreeNode *node = this;
     qsizetype depth = 0;
     for (;;) {
@@ -285,8 +257,17 @@ TuoCompTreeNode *TuoCompTreeNode::insertPath(const QString &text, quint32 increm
             node->linkChild(greaterSeen ? beforeGreater : prev, leaf);
             return leaf;
         }
-        if (common < depth + qsizetype(child->m_length))
-            child = child->splitAt(quint32(common - depth), node, prev);
+        // The first unit matches; a longer label is cut where the text parts from it or ends.
+        const qsizetype length = child->m_length;
+        qsizetype matched = 1;
+        if (length > 1) {
+            const QStringView label = child->label();
+            const qsizetype n = std::min(length, size - depth);
+            while (matched < n && label[matched] == text[depth + matched])
+                ++matched;
+        }
+        if (matched < length)
+            child = child->splitAt(quint32(matched), node, prev);
         depth += child->m_length;
         if (child->isEndNode()) {
             if (depth == size) {

@@ -130,9 +130,6 @@ private:
     // After a removal below this node, which has one child left: joins the two when they stand for
     // units of the same weight.
     void joinOnlyChild(TuoCompTreeNode *parent);
-    // How many units of text the tree holds as a path from here: a descent by first units, then one
-    // comparison with an item below where it stopped.
-    qsizetype matchedLength(QStringView text) const;
 
     // First child, or for an end node the start of its label with endFlag set.
     quintptr m_down = 0;
