@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 TuoCompletion authors
 # SPDX-License-Identifier: MIT
 set(TUO_PUBLIC_HEADERS tuocompletion.h)
-set(TUO_SOURCES tuocompletion_p.h tuocompletion.cpp
+set(TUO_SOURCES tuocompletion_p.h tuocompletion.cpp tuocompletionview_p.h tuocompletion_view.cpp
     tuocompletion_ranked_p.h tuocompletion_ranked.cpp
     tuocompletionmatcheswrapper_p.h tuocompletionmatches.cpp
     tuocomptreenode_p.h tuocomptreenode.cpp

@@ -1020,9 +1020,7 @@ QString TuoCompletion::makeCompletion(const QString &string)
 
     QString completion;
     if (TuoCompletionModes::isPopupMode(d->completionMode)) {
-        const QStringList list = d->collectRotation(string, false);
-        if (!list.isEmpty())
-            completion = list.first();
+        completion = d->collectFirstMatch(string);
     } else {
         completion = d->completePrefix(string);
     }

@@ -99,6 +99,12 @@ public:
     // Fills the rotation list with the matches of string and returns them ordered; with orderEmpty
     // false, an empty list is returned without being ordered.
     QStringList collectRotation(const QString &string, bool orderEmpty);
+    // collectRotation(string, false) for its first match only, which makes no list of the others
+    // where the matches are a view of the text table (tuocompletion_view.cpp).
+    QString collectFirstMatch(const QString &string);
+    // The matches allMatches(string) lists before post-processing, without a copy of each text.
+    TuoCompletionView matchesView(const QString &string);
+    static TuoCompletionPrivate *get(TuoCompletion *completion) { return completion->d_func(); }
     // The next or previous match of the last request, from the rotation list where one is set;
     // the text delivered, before post-processing.
     QString rotate(bool forward);

@@ -427,6 +427,330 @@ void TuoRankedIndex::refresh(const TuoCompletionPrivate *d)
     built = true;
 }
 
+namespace {
+// Buffers that only grow, kept from one candidate to the next.
+struct Scratch
+{
+    Decoded decoded;
+    std::vector<int> row;
+    std::vector<int> previous;
+    std::vector<int> table;
+};
+
+// What one typed text asks of each candidate: whether its bits allow a match, the most its score
+// can be, and the score itself.
+class Scorer
+{
+public:
+    Scorer(const Query &typed, TuoRankedIndex::Kind queryKind, const std::vector<TuoRankedItem> &allItems,
+        const std::vector<TuoRankedIndex::Masks> &allMasks, const std::vector<quint8> &allSingles)
+        : query(typed)
+        , kind(queryKind)
+        , items(allItems)
+        , masks(allMasks)
+        , singles(allSingles)
+        , single(typed.points.size() == 1 && !typed.caseSensitive && exactBit(typed.points[0]))
+    {
+        // For a caseless a-z or 0-9 first character, its best single score in the item is kept.
+        const char32_t firstFolded = foldCase(query.points[0]);
+        firstBit = quint64(1) << bitOf(firstFolded);
+        firstSlot = exactBit(firstFolded) ? bitOf(firstFolded) : -1;
+        // A later character right after the previous one needs their pair in the item; without it
+        // there is a gap, which costs at least gapPoints + 1.
+        for (std::size_t i = 1; i < query.points.size(); ++i) {
+            const char32_t folded = foldCase(query.points[i]);
+            laterBits.push_back(quint64(1) << bitOf(folded));
+            laterPairs.push_back(quint64(1) << pairBitOf(foldCase(query.points[i - 1]), folded));
+            later += matchPoints + consecutivePoints;
+        }
+    }
+
+    bool passes(quint32 index) const
+    {
+        const TuoRankedIndex::Masks &itemMasks = masks[index];
+        return (itemMasks.all & query.mask) == query.mask
+            && (kind == TuoRankedIndex::Fuzzy || (itemMasks.pairs & query.pairs) == query.pairs);
+    }
+
+    // What the bits allow the item's score to be at most (see fuzzyMatches() for the terms).
+    int bound(quint32 index) const
+    {
+        const TuoRankedIndex::Masks &itemMasks = masks[index];
+        if (kind == TuoRankedIndex::Substring)
+            return (itemMasks.first & firstBit) ? 2 : (itemMasks.wordStarts & firstBit) ? 1 : 0;
+        int most = firstSlot >= 0               ? int(singles[std::size_t(firstSlot) * items.size() + index])
+            : (itemMasks.first & firstBit)      ? matchPoints + wordStartPoints + itemStartPoints
+            : (itemMasks.wordStarts & firstBit) ? matchPoints + wordStartPoints - 1
+                                                : matchPoints - 1;
+        most += later;
+        for (std::size_t i = 0; i < laterBits.size(); ++i) {
+            most += (itemMasks.wordStarts & laterBits[i]) ? wordStartPoints : 0;
+            if (!(itemMasks.pairs & laterPairs[i]))
+                most -= consecutivePoints + gapPoints + 1;
+        }
+        return most;
+    }
+
+    // The exact score, or none (substring: -1) for no match.
+    int score(quint32 index, Scratch &scratch) const
+    {
+        const QString &itemText = items[index].text;
+        if (single)
+            return bound(index);
+        if (kind == TuoRankedIndex::Substring)
+            return substringRankOf(itemText, query);
+        if (!hasSubsequence(itemText, query))
+            return none;
+        scratch.decoded.decode(itemText, query.caseSensitive, false);
+        return fuzzyScore(scratch.decoded, query, scratch.row, scratch.previous, nullptr);
+    }
+
+    bool isMatch(int score) const { return kind == TuoRankedIndex::Substring ? score >= 0 : score > none; }
+
+    Hit hit(quint32 index, int score) const
+    {
+        return Hit { score, items[index].weight, int(items[index].text.size()), index };
+    }
+
+private:
+    const Query &query;
+    const TuoRankedIndex::Kind kind;
+    const std::vector<TuoRankedItem> &items;
+    const std::vector<TuoRankedIndex::Masks> &masks;
+    const std::vector<quint8> &singles;
+    // One caseless a-z or 0-9 character: the bits alone give the score.
+    const bool single;
+    quint64 firstBit = 0;
+    int firstSlot = -1;
+    int later = 0;
+    std::vector<quint64> laterBits;
+    std::vector<quint64> laterPairs;
+};
+
+void scanRange(const Scorer &scorer, const std::vector<quint32> *candidates, bool bounded, std::size_t from,
+    std::size_t to, Chunk &chunk)
+{
+    Scratch scratch;
+    for (std::size_t c = from; c < to; ++c) {
+        const quint32 index = candidates ? (*candidates)[c] : quint32(c);
+        if (!scorer.passes(index))
+            continue;
+        if (bounded) {
+            chunk.matches.push_back(index);
+            chunk.bounds.push_back(scorer.bound(index));
+            continue;
+        }
+        const int score = scorer.score(index, scratch);
+        if (!scorer.isMatch(score))
+            continue;
+        chunk.matches.push_back(index);
+        chunk.hits.push_back(scorer.hit(index, score));
+    }
+}
+
+// Contiguous chunks of the candidates, in order, each scanned on a thread of its own.
+std::vector<Chunk> scanInChunks(
+    const Scorer &scorer, const std::vector<quint32> *candidates, std::size_t total, bool bounded)
+{
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    // Reading bits costs a few nanoseconds per item, scoring far more: a thread must get enough of
+    // either to pay for starting it, and on a busy machine for waiting to be scheduled.
+    const auto threshold = std::size_t(std::max<qsizetype>(1, TuoRankedIndex::threadThreshold));
+    const std::size_t perThread = bounded ? 4 * threshold : std::max<std::size_t>(1, threshold / 2);
+    const std::size_t threads = qsizetype(total) >= TuoRankedIndex::threadThreshold
+        ? std::min<std::size_t>({ hardware, 8, std::max<std::size_t>(1, total / perThread) })
+        : 1;
+    std::vector<Chunk> chunks(threads);
+    if (threads == 1) {
+        scanRange(scorer, candidates, bounded, 0, total, chunks[0]);
+        return chunks;
+    }
+    std::vector<std::thread> workers;
+    workers.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t) {
+        workers.emplace_back(scanRange, std::cref(scorer), candidates, bounded, total * t / threads,
+            total * (t + 1) / threads, std::ref(chunks[t]));
+    }
+    scanRange(scorer, candidates, bounded, 0, total / threads, chunks[0]);
+    for (std::thread &worker : workers)
+        worker.join();
+    return chunks;
+}
+
+// How many candidates have each bound, from the lowest bound (low) to the highest; empty for none.
+std::vector<std::size_t> boundHistogram(const std::vector<Chunk> &chunks, int &low)
+{
+    low = std::numeric_limits<int>::max();
+    int high = std::numeric_limits<int>::min();
+    for (const Chunk &chunk : chunks) {
+        for (const int b : chunk.bounds) {
+            low = std::min(low, b);
+            high = std::max(high, b);
+        }
+    }
+    if (low > high)
+        return {};
+    std::vector<std::size_t> histogram(std::size_t(high - low) + 1, 0);
+    for (const Chunk &chunk : chunks) {
+        for (const int b : chunk.bounds)
+            ++histogram[std::size_t(b - low)];
+    }
+    return histogram;
+}
+
+// The candidates with bounds from top down to cutoff, highest first and each bound's in the
+// object's order.
+void gatherBand(const std::vector<Chunk> &chunks, const std::vector<std::size_t> &histogram, int low, int top,
+    int cutoff, std::vector<quint32> &gathered)
+{
+    std::vector<std::size_t> starts(std::size_t(top - cutoff) + 2, 0);
+    for (int b = top; b >= cutoff; --b)
+        starts[std::size_t(top - b) + 1] = histogram[std::size_t(b - low)];
+    for (std::size_t k = 1; k < starts.size(); ++k)
+        starts[k] += starts[k - 1];
+    gathered.resize(starts.back());
+    for (const Chunk &chunk : chunks) {
+        for (std::size_t k = 0; k < chunk.bounds.size(); ++k) {
+            const int b = chunk.bounds[k];
+            if (b <= top && b >= cutoff)
+                gathered[starts[std::size_t(top - b)]++] = chunk.matches[k];
+        }
+    }
+}
+
+// best is a heap of at most wanted hits with the worst of them in front.
+void keepIfBetter(std::vector<Hit> &best, const Hit &hit, const Better &better, std::size_t wanted)
+{
+    if (best.size() < wanted) {
+        best.push_back(hit);
+        std::push_heap(best.begin(), best.end(), better);
+    } else if (better(hit, best.front())) {
+        std::pop_heap(best.begin(), best.end(), better);
+        best.back() = hit;
+        std::push_heap(best.begin(), best.end(), better);
+    }
+}
+
+// Scores a band's candidates, highest bound first, into best. True once a bound cannot beat the
+// worst of the best: no later candidate, in this band or a lower one, can.
+bool scoreBand(const std::vector<quint32> &gathered, const Scorer &scorer, const Better &better,
+    std::size_t wanted, Scratch &scratch, std::vector<Hit> &best)
+{
+    for (const quint32 index : gathered) {
+        const int most = scorer.bound(index);
+        if (best.size() == wanted) {
+            if (most < best.front().score)
+                return true;
+            if (!better(scorer.hit(index, most), best.front()))
+                continue;
+        }
+        const int score = scorer.score(index, scratch);
+        if (scorer.isMatch(score))
+            keepIfBetter(best, scorer.hit(index, score), better, wanted);
+    }
+    return false;
+}
+
+// Bounds are small integers. Only the candidates with the highest bounds are gathered, a few times
+// as many as wanted; lower ones follow only while they might still beat the worst of the best.
+std::vector<Hit> bestByBounds(
+    const std::vector<Chunk> &chunks, const Scorer &scorer, const Better &better, std::size_t wanted)
+{
+    int low = 0;
+    const std::vector<std::size_t> histogram = boundHistogram(chunks, low);
+    std::vector<Hit> best;
+    if (histogram.empty())
+        return best;
+    Scratch scratch;
+    std::vector<quint32> gathered;
+    std::size_t want = std::max<std::size_t>(wanted, 1) * 4;
+    int top = low + int(histogram.size()) - 1; // bounds above top are done
+    while (top >= low) {
+        int cutoff = top;
+        std::size_t count = histogram[std::size_t(cutoff - low)];
+        while (cutoff > low && count < want)
+            count += histogram[std::size_t(--cutoff - low)];
+        gatherBand(chunks, histogram, low, top, cutoff, gathered);
+        if (scoreBand(gathered, scorer, better, wanted, scratch, best)
+            || (best.size() == wanted && cutoff - 1 < best.front().score))
+            break;
+        top = cutoff - 1;
+        want *= 4;
+    }
+    return best;
+}
+
+// Chunks are contiguous and in order, so joining them in turn keeps the object's order.
+template<typename T>
+std::vector<T> joined(const std::vector<Chunk> &chunks, std::vector<T> Chunk::*part)
+{
+    std::vector<T> all;
+    for (const Chunk &chunk : chunks)
+        all.insert(all.end(), (chunk.*part).cbegin(), (chunk.*part).cend());
+    return all;
+}
+
+// The code units of the occurrence substringRank() chooses, with the marks after its last point.
+QList<int> substringPositions(const Decoded &item, const Query &query)
+{
+    QList<int> positions;
+    std::size_t start = 0;
+    substringRank(item, query, start);
+    const std::size_t last = start + query.points.size() - 1;
+    for (std::size_t p = start; p < last; ++p) {
+        for (int unit = item.offsets[p]; unit < item.offsets[p + 1]; ++unit)
+            positions.append(unit);
+    }
+    item.appendUnits(last, nullptr, positions);
+    return positions;
+}
+
+QList<TuoCompletionRankedMatch> rankedMatches(const std::vector<Hit> &hits,
+    const std::vector<TuoRankedItem> &items, const Query &query, TuoRankedIndex::Kind kind)
+{
+    QList<TuoCompletionRankedMatch> result;
+    result.reserve(qsizetype(hits.size()));
+    Scratch scratch;
+    for (const Hit &hit : hits) {
+        const QString &itemText = items[hit.index].text;
+        scratch.decoded.decode(itemText, query.caseSensitive);
+        QList<int> positions;
+        if (kind == TuoRankedIndex::Substring) {
+            positions = substringPositions(scratch.decoded, query);
+        } else {
+            fuzzyScore(scratch.decoded, query, scratch.row, scratch.previous, &scratch.table);
+            positions = fuzzyPositions(scratch.decoded, query, hit.score, scratch.table);
+        }
+        result.append(TuoCompletionRankedMatch { itemText, positions, hit.score });
+    }
+    return result;
+}
+} // namespace
+
+// Narrowing: the matches of a text are among those of each of its prefixes, whatever the case
+// rule, since a text that turns case-sensitive only ever gains upper-case points.
+const std::vector<quint32> *TuoRankedIndex::narrowedCandidates(Kind kind, const QString &text)
+{
+    // A text ending in a high surrogate is no prefix, in characters, of the same text with the
+    // pair completed.
+    const auto extends = [&](const Level &level) {
+        return level.kind == kind && text.startsWith(level.text, Qt::CaseSensitive)
+            && (level.text.size() == text.size() || !level.text.back().isHighSurrogate());
+    };
+    while (!levels.empty() && !extends(levels.back()))
+        levels.pop_back();
+    return levels.empty() ? nullptr : &levels.back().matches;
+}
+
+void TuoRankedIndex::rememberLevel(Kind kind, const QString &text, std::vector<quint32> matches)
+{
+    Level level { kind, text, std::move(matches) };
+    if (!levels.empty() && levels.back().text == text)
+        levels.back() = std::move(level);
+    else
+        levels.push_back(std::move(level));
+}
+
 QList<TuoCompletionRankedMatch> TuoRankedIndex::query(
     const TuoCompletionPrivate *d, Kind kind, const QString &text, int limit)
 {
@@ -444,194 +768,18 @@ QList<TuoCompletionRankedMatch> TuoRankedIndex::query(
         return result;
     }
 
-    // Narrowing: the matches of a text are among those of each of its prefixes, whatever the case
-    // rule, since a text that turns case-sensitive only ever gains upper-case points.
-    // A text ending in a high surrogate is no prefix, in characters, of the same text with the
-    // pair completed.
-    const auto extends = [&](const Level &level) {
-        return level.kind == kind && text.startsWith(level.text, Qt::CaseSensitive)
-            && (level.text.size() == text.size() || !level.text.back().isHighSurrogate());
-    };
-    while (!levels.empty() && !extends(levels.back()))
-        levels.pop_back();
-    const std::vector<quint32> *candidates = levels.empty() ? nullptr : &levels.back().matches;
+    const std::vector<quint32> *candidates = narrowedCandidates(kind, text);
     const std::size_t total = candidates ? candidates->size() : items.size();
-
-    const bool single = parsed.points.size() == 1 && !parsed.caseSensitive && exactBit(parsed.points[0]);
+    const Scorer scorer(parsed, kind, items, masks, singles);
     const Better better { order == TuoCompletion::Weighted && kind == Fuzzy, kind == Fuzzy };
-    // What the bits allow an item's score to be at most (see fuzzyMatches() for the terms); for a
-    // caseless a-z or 0-9 first character, its best single score in the item.
-    const char32_t firstFolded = foldCase(parsed.points[0]);
-    const quint64 firstBit = quint64(1) << bitOf(firstFolded);
-    const int firstSlot = exactBit(firstFolded) ? bitOf(firstFolded) : -1;
-    // A later character right after the previous one needs their pair in the item; without it
-    // there is a gap, which costs at least gapPoints + 1.
-    int later = 0;
-    std::vector<quint64> laterBits;
-    std::vector<quint64> laterPairs;
-    for (std::size_t i = 1; i < parsed.points.size(); ++i) {
-        const char32_t folded = foldCase(parsed.points[i]);
-        laterBits.push_back(quint64(1) << bitOf(folded));
-        laterPairs.push_back(quint64(1) << pairBitOf(foldCase(parsed.points[i - 1]), folded));
-        later += matchPoints + consecutivePoints;
-    }
-    const auto bound = [&](quint32 index) {
-        const Masks &itemMasks = masks[index];
-        if (kind == Substring)
-            return (itemMasks.first & firstBit) ? 2 : (itemMasks.wordStarts & firstBit) ? 1 : 0;
-        int most = firstSlot >= 0               ? int(singles[std::size_t(firstSlot) * items.size() + index])
-            : (itemMasks.first & firstBit)      ? matchPoints + wordStartPoints + itemStartPoints
-            : (itemMasks.wordStarts & firstBit) ? matchPoints + wordStartPoints - 1
-                                                : matchPoints - 1;
-        most += later;
-        for (std::size_t i = 0; i < laterBits.size(); ++i) {
-            most += (itemMasks.wordStarts & laterBits[i]) ? wordStartPoints : 0;
-            if (!(itemMasks.pairs & laterPairs[i]))
-                most -= consecutivePoints + gapPoints + 1;
-        }
-        return most;
-    };
-    // The exact score, or none (substring: -1) for no match.
-    const auto scoreOf
-        = [&](quint32 index, Decoded &decoded, std::vector<int> &row, std::vector<int> &previous) {
-              const QString &itemText = items[index].text;
-              if (single)
-                  return bound(index);
-              if (kind == Substring)
-                  return substringRankOf(itemText, parsed);
-              if (!hasSubsequence(itemText, parsed))
-                  return none;
-              decoded.decode(itemText, parsed.caseSensitive, false);
-              return fuzzyScore(decoded, parsed, row, previous, nullptr);
-          };
-    const auto passes = [&](quint32 index) {
-        const Masks &itemMasks = masks[index];
-        return (itemMasks.all & parsed.mask) == parsed.mask
-            && (kind == Fuzzy || (itemMasks.pairs & parsed.pairs) == parsed.pairs);
-    };
-    const bool bounded = wanted != std::numeric_limits<std::size_t>::max();
-
     // Without a limit every candidate is scored, in chunks on threads. With one, the chunks only
     // read the bits and bound each candidate; then candidates are scored from the highest bound
     // down until no bound left can beat the worst of the best: most are never read. The ones not
     // read stay candidates for a longer text.
-    const auto scan = [&](std::size_t from, std::size_t to, Chunk &chunk) {
-        Decoded decoded;
-        std::vector<int> row;
-        std::vector<int> previous;
-        for (std::size_t c = from; c < to; ++c) {
-            const quint32 index = candidates ? (*candidates)[c] : quint32(c);
-            if (!passes(index))
-                continue;
-            if (bounded) {
-                chunk.matches.push_back(index);
-                chunk.bounds.push_back(bound(index));
-                continue;
-            }
-            const int score = scoreOf(index, decoded, row, previous);
-            if (kind == Substring ? score < 0 : score <= none)
-                continue;
-            chunk.matches.push_back(index);
-            chunk.hits.push_back(Hit { score, items[index].weight, int(items[index].text.size()), index });
-        }
-    };
-
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    // Reading bits costs a few nanoseconds per item, scoring far more: a thread must get enough of
-    // either to pay for starting it, and on a busy machine for waiting to be scheduled.
-    const auto threshold = std::size_t(std::max<qsizetype>(1, threadThreshold));
-    const std::size_t perThread = bounded ? 4 * threshold : std::max<std::size_t>(1, threshold / 2);
-    const std::size_t threads = qsizetype(total) >= threadThreshold
-        ? std::min<std::size_t>({ hardware, 8, std::max<std::size_t>(1, total / perThread) })
-        : 1;
-    std::vector<Chunk> chunks(threads);
-    if (threads == 1) {
-        scan(0, total, chunks[0]);
-    } else {
-        std::vector<std::thread> workers;
-        workers.reserve(threads - 1);
-        for (std::size_t t = 1; t < threads; ++t)
-            workers.emplace_back(scan, total * t / threads, total * (t + 1) / threads, std::ref(chunks[t]));
-        scan(0, total / threads, chunks[0]);
-        for (std::thread &worker : workers)
-            worker.join();
-    }
-
+    const bool bounded = wanted != std::numeric_limits<std::size_t>::max();
+    std::vector<Chunk> chunks = scanInChunks(scorer, candidates, total, bounded);
     if (bounded) {
-        // Bounds are small integers. Only the candidates with the highest bounds are gathered, a
-        // few times as many as wanted, highest first and each bound's in the object's order;
-        // lower ones follow only while they might still beat the worst of the best.
-        int low = std::numeric_limits<int>::max();
-        int high = std::numeric_limits<int>::min();
-        for (const Chunk &chunk : chunks) {
-            for (const int b : chunk.bounds) {
-                low = std::min(low, b);
-                high = std::max(high, b);
-            }
-        }
-        std::vector<Hit> best;
-        if (low <= high) {
-            std::vector<std::size_t> histogram(std::size_t(high - low) + 1, 0);
-            for (const Chunk &chunk : chunks) {
-                for (const int b : chunk.bounds)
-                    ++histogram[std::size_t(b - low)];
-            }
-            Decoded decoded;
-            std::vector<int> row;
-            std::vector<int> previous;
-            std::vector<quint32> gathered;
-            int top = high; // bounds above top are done
-            std::size_t want = std::max<std::size_t>(wanted, 1) * 4;
-            while (top >= low) {
-                int cutoff = top;
-                std::size_t count = histogram[std::size_t(cutoff - low)];
-                while (cutoff > low && count < want)
-                    count += histogram[std::size_t(--cutoff - low)];
-                std::vector<std::size_t> starts(std::size_t(top - cutoff) + 2, 0);
-                for (int b = top; b >= cutoff; --b)
-                    starts[std::size_t(top - b) + 1] = histogram[std::size_t(b - low)];
-                for (std::size_t k = 1; k < starts.size(); ++k)
-                    starts[k] += starts[k - 1];
-                gathered.resize(count);
-                for (const Chunk &chunk : chunks) {
-                    for (std::size_t k = 0; k < chunk.bounds.size(); ++k) {
-                        const int b = chunk.bounds[k];
-                        if (b <= top && b >= cutoff)
-                            gathered[starts[std::size_t(top - b)]++] = chunk.matches[k];
-                    }
-                }
-                bool closed = false;
-                for (const quint32 index : gathered) {
-                    const int most = bound(index);
-                    const quint32 weight = items[index].weight;
-                    const int length = int(items[index].text.size());
-                    if (best.size() == wanted) {
-                        if (most < best.front().score) {
-                            closed = true;
-                            break;
-                        }
-                        if (!better(Hit { most, weight, length, index }, best.front()))
-                            continue;
-                    }
-                    const int score = scoreOf(index, decoded, row, previous);
-                    if (kind == Substring ? score < 0 : score <= none)
-                        continue;
-                    const Hit hit { score, weight, length, index };
-                    if (best.size() < wanted) {
-                        best.push_back(hit);
-                        std::push_heap(best.begin(), best.end(), better);
-                    } else if (better(hit, best.front())) {
-                        std::pop_heap(best.begin(), best.end(), better);
-                        best.back() = hit;
-                        std::push_heap(best.begin(), best.end(), better);
-                    }
-                }
-                if (closed || (best.size() == wanted && cutoff - 1 < best.front().score))
-                    break;
-                top = cutoff - 1;
-                want *= 4;
-            }
-        }
+        std::vector<Hit> best = bestByBounds(chunks, scorer, better, wanted);
         for (Chunk &chunk : chunks) {
             chunk.hits.clear();
             chunk.bounds = std::vector<int>();
@@ -639,44 +787,10 @@ QList<TuoCompletionRankedMatch> TuoRankedIndex::query(
         chunks[0].hits = std::move(best);
     }
 
-    // Chunks are contiguous and in order, so joining them in turn keeps the object's order.
-    Level level { kind, text, {} };
-    std::vector<Hit> hits;
-    for (Chunk &chunk : chunks) {
-        level.matches.insert(level.matches.end(), chunk.matches.cbegin(), chunk.matches.cend());
-        hits.insert(hits.end(), chunk.hits.cbegin(), chunk.hits.cend());
-    }
+    std::vector<Hit> hits = joined(chunks, &Chunk::hits);
     std::sort(hits.begin(), hits.end(), better);
-    if (!levels.empty() && levels.back().text == text)
-        levels.back() = std::move(level);
-    else
-        levels.push_back(std::move(level));
-
-    result.reserve(qsizetype(hits.size()));
-    Decoded decoded;
-    std::vector<int> row;
-    std::vector<int> previous;
-    std::vector<int> table;
-    for (const Hit &hit : hits) {
-        const QString &itemText = items[hit.index].text;
-        decoded.decode(itemText, parsed.caseSensitive);
-        QList<int> positions;
-        if (kind == Substring) {
-            std::size_t start = 0;
-            substringRank(decoded, parsed, start);
-            const std::size_t last = start + parsed.points.size() - 1;
-            for (std::size_t p = start; p < last; ++p) {
-                for (int unit = decoded.offsets[p]; unit < decoded.offsets[p + 1]; ++unit)
-                    positions.append(unit);
-            }
-            decoded.appendUnits(last, nullptr, positions);
-        } else {
-            fuzzyScore(decoded, parsed, row, previous, &table);
-            positions = fuzzyPositions(decoded, parsed, hit.score, table);
-        }
-        result.append(TuoCompletionRankedMatch { itemText, positions, hit.score });
-    }
-    return result;
+    rememberLevel(kind, text, joined(chunks, &Chunk::matches));
+    return rankedMatches(hits, items, parsed, kind);
 }
 
 QList<TuoCompletionRankedMatch> TuoCompletion::substringMatches(const QString &text, int limit) const

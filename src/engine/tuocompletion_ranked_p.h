@@ -62,6 +62,8 @@ private:
         QString text;
         std::vector<quint32> matches;
     };
+    const std::vector<quint32> *narrowedCandidates(Kind kind, const QString &text);
+    void rememberLevel(Kind kind, const QString &text, std::vector<quint32> matches);
 
     std::vector<TuoRankedItem> items;
     std::vector<Masks> masks;

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -77,6 +76,7 @@ TuoCompletionMatchesWrapper::TuoCompletionMatchesWrapper(
 TuoCompletionMatchesWrapper::TuoCompletionMatchesWrapper(const TuoCompletionMatchesWrapper &other)
     : pendingEntries(other.pendingEntries)
     , texts(other.texts)
+    , textView(other.textView)
     , weightedEntries(other.weightedEntries
               ? std::make_unique<QList<TuoCompletionMatchEntry>>(*other.weightedEntries)
               : nullptr)
@@ -100,12 +100,14 @@ void TuoCompletionMatchesWrapper::setOrder(TuoCompletion::CompOrder order)
     m_order = order;
     pendingEntries.reset();
     texts.clear();
+    textView = TuoCompletionView();
     needsRebuild = false;
     sortedByDefault = false;
 }
 
 void TuoCompletionMatchesWrapper::append(int weight, const QString &text)
 {
+    takeTexts();
     makeEntries();
     if (weightedEntries)
         weightedEntries->append(TuoCompletionMatchEntry { weight, text });
@@ -115,49 +117,16 @@ void TuoCompletionMatchesWrapper::append(int weight, const QString &text)
     sortedByDefault = false;
 }
 
-namespace {
-// The texts of a list of table indexes, as a forward range.
-struct TableIterator
-{
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = QString;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const QString *;
-    using reference = const QString &;
-
-    reference operator*() const { return table[*index]; }
-    pointer operator->() const { return &table[*index]; }
-    TableIterator &operator++()
-    {
-        ++index;
-        return *this;
-    }
-    TableIterator operator++(int)
-    {
-        TableIterator before = *this;
-        ++index;
-        return before;
-    }
-    bool operator==(const TableIterator &other) const { return index == other.index; }
-    bool operator!=(const TableIterator &other) const { return index != other.index; }
-
-    const QString *table;
-    const quint32 *index;
-};
-} // namespace
-
 void TuoCompletionMatchesWrapper::appendTexts(
     const QList<QString> &table, const std::vector<quint32> &indexes)
 {
+    takeTexts();
     if (weightedEntries || !texts.isEmpty()) {
         for (const quint32 index : indexes)
             append(0, table.at(index));
         return;
     }
-    // Built in one go: one allocation, and each text copied straight into place.
-    const QString *data = table.constData();
-    texts = QStringList(
-        TableIterator { data, indexes.data() }, TableIterator { data, indexes.data() + indexes.size() });
+    textView = TuoCompletionView(table, indexes);
     needsRebuild = true;
     sortedByDefault = false;
 }
@@ -165,12 +134,13 @@ void TuoCompletionMatchesWrapper::appendTexts(
 void TuoCompletionMatchesWrapper::appendTextRange(
     const QList<QString> &table, qsizetype first, qsizetype last)
 {
+    takeTexts();
     if (weightedEntries || !texts.isEmpty()) {
         for (qsizetype i = first; i < last; ++i)
             append(0, table.at(i));
         return;
     }
-    texts = QStringList(table.cbegin() + first, table.cbegin() + last);
+    textView = TuoCompletionView(table, first, last);
     needsRebuild = true;
     sortedByDefault = false;
 }
@@ -178,7 +148,7 @@ void TuoCompletionMatchesWrapper::appendTextRange(
 void TuoCompletionMatchesWrapper::appendWeighted(const QList<QString> &table,
     const std::vector<quint32> &weights, quint32 first, const quint32 *positions, std::size_t count)
 {
-    Q_ASSERT(weightedEntries && weightedEntries->isEmpty() && !pendingEntries);
+    Q_ASSERT(weightedEntries && weightedEntries->isEmpty() && !pendingEntries && textView.isEmpty());
     const auto position = [&](std::size_t i) { return positions ? positions[i] : first + quint32(i); };
     auto pending = std::make_shared<PendingEntries>();
     std::vector<int> &weight = pending->weights;
@@ -214,17 +184,11 @@ void TuoCompletionMatchesWrapper::appendWeighted(const QList<QString> &table,
         for (std::size_t k = 0; k < count; ++k)
             placeOf[k] = quint32(keys[k]);
     }
-    std::vector<quint32> &rows = scratchRows;
-    rows.resize(count);
+    std::vector<quint32> rows(count);
     for (std::size_t k = 0; k < count; ++k)
         rows[k] = position(placeOf[k]);
-    const QString *data = table.constData();
-    QStringList ordered(
-        TableIterator { data, rows.data() }, TableIterator { data, rows.data() + rows.size() });
-    // A long list once must not keep its buffer for good.
-    if (rows.capacity() > keptBufferCapacity && count < rows.capacity() / 8)
-        rows = std::vector<quint32>();
-    texts = std::move(ordered);
+    texts.clear();
+    textView = TuoCompletionView(table, std::move(rows));
     pendingEntries = std::move(pending);
     needsRebuild = false;
     sortedByDefault = false;
@@ -234,6 +198,7 @@ void TuoCompletionMatchesWrapper::makeEntries() const
 {
     if (!pendingEntries)
         return;
+    takeTexts();
     const std::vector<quint32> &placeOf = pendingEntries->placeOf;
     const std::vector<int> &weight = pendingEntries->weights;
     QList<TuoCompletionMatchEntry> entries(qsizetype(placeOf.size()));
@@ -249,12 +214,33 @@ void TuoCompletionMatchesWrapper::clear()
     if (weightedEntries)
         weightedEntries->clear();
     texts.clear();
+    textView = TuoCompletionView();
     needsRebuild = false;
     sortedByDefault = false;
 }
 
+void TuoCompletionMatchesWrapper::takeTexts() const
+{
+    if (textView.isEmpty())
+        return;
+    texts = textView.toList();
+    textView = TuoCompletionView();
+}
+
+const TuoCompletionView *TuoCompletionMatchesWrapper::orderedView() const
+{
+    if (textView.isEmpty())
+        return nullptr;
+    // What list() leaves as it is: every order but Sorted, and Sorted as the default sorter had it.
+    if (m_order == TuoCompletion::Sorted
+        && (!isDefaultSorter(sorter) || !sortedByDefault || !sortedLocale || *sortedLocale != QLocale()))
+        return nullptr;
+    return &textView;
+}
+
 QStringList TuoCompletionMatchesWrapper::list() const
 {
+    takeTexts();
     if (weightedEntries && needsRebuild) {
         // Lists of equal weights (items added without one) are common and already in order.
         if (!std::is_sorted(weightedEntries->cbegin(), weightedEntries->cend()))

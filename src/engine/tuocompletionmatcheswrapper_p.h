@@ -5,6 +5,7 @@
 
 #include "tuocompletion.h"
 #include "tuocompletion_export.h"
+#include "tuocompletionview_p.h"
 
 #include <QLocale>
 
@@ -51,7 +52,9 @@ public:
     void clear();
     qsizetype count() const
     {
-        return weightedEntries && !pendingEntries ? weightedEntries->size() : texts.size();
+        if (weightedEntries && !pendingEntries)
+            return weightedEntries->size();
+        return textView.isEmpty() ? texts.size() : textView.size();
     }
 
     // The ordered texts. In Sorted order this passes the texts through the sorter every time; the
@@ -66,6 +69,10 @@ public:
         sortedLocale = locale;
     }
     void reserve(qsizetype size) { texts.reserve(size); }
+
+    // The texts list() would return, where they are still a view of the table and list() would
+    // not reorder them; null otherwise.
+    const TuoCompletionView *orderedView() const;
 
     // Only when count() is not 0.
     QString first() const { return list().first(); }
@@ -87,10 +94,12 @@ private:
         std::vector<int> weights;
     };
     mutable std::shared_ptr<const PendingEntries> pendingEntries;
-    // The table rows of an ordered list while appendWeighted builds it; kept for the next call.
-    std::vector<quint32> scratchRows;
 
     mutable QStringList texts;
+    // What appendTexts, appendTextRange and appendWeighted leave on an empty accumulator: the texts
+    // as a view of the table, made the list texts only when that is needed.
+    mutable TuoCompletionView textView;
+    void takeTexts() const;
     mutable std::unique_ptr<QList<TuoCompletionMatchEntry>> weightedEntries;
     mutable bool needsRebuild = false;
     TuoCompletion::CompOrder m_order = TuoCompletion::Insertion;

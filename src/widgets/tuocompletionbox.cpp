@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -122,7 +123,7 @@ QStringList TuoCompletionBox::items() const
     }
     Q_D(const TuoCompletionBox);
     if (d->pendingCount() > 0) {
-        list.append(d->pendingTexts.mid(d->nextPending));
+        list.append(d->pending.mid(d->nextPending));
     }
     return list;
 }
@@ -431,57 +432,68 @@ void TuoCompletionBox::resizeAndReposition()
         return;
     }
     if (isVisible()) {
-        // Refilled while shown: it keeps its side, and grows no further than the screen.
-        const QRect area = availableArea(d->ownerWidget);
-        if (!area.isEmpty() && width() > area.width()) {
-            resize(area.width(), height());
-        }
-        if (d->shownAbove) {
-            const int bottomEdge = oldPosition.y() + oldHeight;
-            if (!area.isEmpty()) {
-                fitRows(this, bottomEdge - area.top(), d->firstRowHeight());
-            }
-            move(oldPosition.x(), bottomEdge - height());
-        } else if (!area.isEmpty()) {
-            fitRows(this, area.bottom() - oldPosition.y(), d->firstRowHeight());
-        }
-        // Grown or moved with its owner while shown: still all on the screen.
-        keepInside(this, area);
-        return;
+        d->refitWhileShown(oldPosition, oldHeight);
+    } else {
+        d->placeBesideOwner(geometry);
     }
+}
 
-    const QRect area = availableArea(d->ownerWidget);
+void TuoCompletionBoxPrivate::refitWhileShown(const QPoint &oldPosition, int oldHeight)
+{
+    Q_Q(TuoCompletionBox);
+    // Refilled while shown: it keeps its side, and grows no further than the screen.
+    const QRect area = availableArea(ownerWidget);
+    if (!area.isEmpty() && q->width() > area.width()) {
+        q->resize(area.width(), q->height());
+    }
+    if (shownAbove) {
+        const int bottomEdge = oldPosition.y() + oldHeight;
+        if (!area.isEmpty()) {
+            fitRows(q, bottomEdge - area.top(), firstRowHeight());
+        }
+        q->move(oldPosition.x(), bottomEdge - q->height());
+    } else if (!area.isEmpty()) {
+        fitRows(q, area.bottom() - oldPosition.y(), firstRowHeight());
+    }
+    // Grown or moved with its owner while shown: still all on the screen.
+    keepInside(q, area);
+}
+
+void TuoCompletionBoxPrivate::placeBesideOwner(const QRect &geometry)
+{
+    Q_Q(TuoCompletionBox);
+    const QRect area = availableArea(ownerWidget);
     if (area.isEmpty()) {
         return;
     }
-    if (width() > area.width()) {
-        resize(area.width(), height());
+    if (q->width() > area.width()) {
+        q->resize(area.width(), q->height());
     }
-    const QPoint hint = globalPositionHint();
+    const QPoint hint = q->globalPositionHint();
     int x = hint.x() + geometry.left();
-    if (x + width() > area.right()) {
-        x = area.right() - width();
+    if (x + q->width() > area.right()) {
+        x = area.right() - q->width();
     }
     x = qMax(x, area.left());
 
     // Below when it fits, above when only that fits; when neither, on the side with more room, made
     // shorter by whole rows.
-    const int ownerTop = hint.y() - d->ownerWidget->height();
+    const int ownerTop = hint.y() - ownerWidget->height();
     const int roomBelow = area.bottom() - hint.y();
     const int roomAbove = ownerTop - area.top();
     int y = hint.y() + geometry.top();
-    if (height() > roomBelow) {
-        if (height() <= roomAbove || roomAbove > roomBelow) {
-            d->shownAbove = true;
-            fitRows(this, roomAbove, d->firstRowHeight());
-            y = ownerTop - height();
+    if (q->height() > roomBelow) {
+        if (q->height() <= roomAbove || roomAbove > roomBelow) {
+            shownAbove = true;
+            fitRows(q, roomAbove, firstRowHeight());
+            y = ownerTop - q->height();
         } else {
-            fitRows(this, roomBelow, d->firstRowHeight());
+            fitRows(q, roomBelow, firstRowHeight());
         }
     }
     // An owner partly off its screen leaves less than a row on either side: still on the screen.
-    y = qMax(area.top(), qMin(y, area.bottom() + 1 - height()));
-    move(x, y);
+    y = qMax(area.top(), qMin(y, area.bottom() + 1 - q->height()));
+    q->move(x, y);
 }
 
 QSize TuoCompletionBox::sizeHint() const
@@ -587,34 +599,42 @@ void TuoCompletionBox::insertItems(const QStringList &items, int index)
     setCurrentRow(-1);
 }
 
-void TuoCompletionBox::setItems(const QStringList &allItems)
+void TuoCompletionBox::setItems(const QStringList &items)
 {
     Q_D(TuoCompletionBox);
-    const QSignalBlocker blocker(this);
-    const QStringList items = d->rowsToCreate(allItems);
+    d->setTexts(TuoCompletionView(items));
+}
 
-    const int rows = count();
-    const int wanted = int(items.size());
+void TuoCompletionBoxPrivate::setTexts(const TuoCompletionView &items)
+{
+    Q_Q(TuoCompletionBox);
+    const QSignalBlocker blocker(q);
+    const int wanted = int(rowsToCreate(items));
+    const int rows = q->count();
+    const QScopedValueRollback<bool> ownChange(changingRows, true);
     if (rows == 0) {
-        QListWidget::insertItems(0, items);
+        q->QListWidget::insertItems(0, items.mid(0, wanted));
     } else {
-        d->retextRows(items, qMin(rows, wanted));
+        retextRows(items, qMin(rows, wanted));
         // Rows are added as one range and removed in a few ranges, so that the view handles a few
         // notifications instead of thousands while the user types. The list model takes a range's
         // rows one by one from its start, moving the rest of the range each time; ranges of modest
         // size, from the end, keep that from growing with the square of the surplus.
         if (wanted > rows) {
-            QListWidget::insertItems(rows, items.mid(rows));
+            q->QListWidget::insertItems(rows, items.mid(rows, wanted - rows));
         }
         for (int end = rows; end > wanted;) {
             const int chunk = qMin(removalChunk, end - wanted);
-            model()->removeRows(end - chunk, chunk);
+            q->model()->removeRows(end - chunk, chunk);
             end -= chunk;
         }
     }
+    // A sorting list orders the rows itself.
+    rowSource = items;
+    rowsFollowSource = !q->isSortingEnabled();
 
-    if (isVisible() && d_func()->needsResize()) {
-        resizeAndReposition();
+    if (q->isVisible() && needsResize()) {
+        q->resizeAndReposition();
     }
 }
 
@@ -666,80 +686,59 @@ QList<std::pair<int, int>> TuoCompletionBoxHighlightDelegate::matchRanges(
     return ranges;
 }
 
-void TuoCompletionBoxHighlightDelegate::paint(
-    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+namespace {
+// Lays @p shown out as one line @p width wide, the parts of @p ranges before @p kept in bold.
+QTextLine layOutLine(
+    QTextLayout &layout, const QString &shown, int kept, const QList<std::pair<int, int>> &ranges, int width)
 {
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    const QString text = opt.text;
-    QList<std::pair<int, int>> ranges;
-    // Multi-line texts keep the standard drawing: this one lays out a single line.
-    if (box->highlightMatches && opt.features.testFlag(QStyleOptionViewItem::HasDisplay)
-        && !text.contains(QChar::LineSeparator)) {
-        if (box->highlightMode == TuoCompletionBox::HighlightPositions) {
-            ranges = positionRanges(text, box->highlightPositions.value(index.row()));
-        } else {
-            ranges = matchRanges(text, box->highlightText, box->highlightMode);
+    QList<QTextLayout::FormatRange> formats;
+    for (const auto &[start, length] : ranges) {
+        if (start >= kept) {
+            break;
         }
+        QTextLayout::FormatRange range;
+        range.start = start;
+        range.length = qMin(length, kept - start);
+        range.format.setFontWeight(QFont::Bold);
+        formats.append(range);
     }
-    if (ranges.isEmpty()) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
+    layout.setText(shown);
+    layout.setFormats(formats);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(width);
     }
+    layout.endLayout();
+    return line;
+}
 
-    // Background, selection, focus and icon from the style, then the text as the common style lays it
-    // out (margins, alignment, colours), with the matched ranges in bold.
-    const QWidget *widget = opt.widget;
-    QStyle *style = widget ? widget->style() : QApplication::style();
-    QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    textRect.adjust(margin, 0, -margin, 0);
-    opt.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-
+// The text as the common style lays it out (direction, alignment, eliding), with the ranges in bold.
+QTextLine layOutHighlighted(QTextLayout &layout, const QStyleOptionViewItem &opt, const QString &text,
+    const QList<std::pair<int, int>> &ranges, int width)
+{
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::ManualWrap);
     textOption.setTextDirection(opt.direction);
     textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-    QTextLayout layout;
     layout.setFont(opt.font);
     layout.setTextOption(textOption);
-    const auto layOut = [&](const QString &shown, int kept) {
-        QList<QTextLayout::FormatRange> formats;
-        for (const auto &[start, length] : std::as_const(ranges)) {
-            if (start >= kept) {
-                break;
-            }
-            QTextLayout::FormatRange range;
-            range.start = start;
-            range.length = qMin(length, kept - start);
-            range.format.setFontWeight(QFont::Bold);
-            formats.append(range);
-        }
-        layout.setText(shown);
-        layout.setFormats(formats);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid()) {
-            line.setLineWidth(textRect.width());
-        }
-        layout.endLayout();
-        return line;
-    };
-
-    QTextLine line = layOut(text, int(text.size()));
-    if (line.isValid() && opt.textElideMode != Qt::ElideNone && line.naturalTextWidth() > textRect.width()) {
+    QTextLine line = layOutLine(layout, text, int(text.size()), ranges, width);
+    if (line.isValid() && opt.textElideMode != Qt::ElideNone && line.naturalTextWidth() > width) {
         // Measured in bold throughout, so that the elided text fits whatever part of it is bold. Cut
         // at the right in every elide mode, so that the ranges stay where they are.
         QFont bold = opt.font;
         bold.setWeight(QFont::Bold);
-        const QString elided = QFontMetrics(bold).elidedText(text, Qt::ElideRight, textRect.width());
-        line = layOut(elided, int(elided.size()) - 1);
+        const QString elided = QFontMetrics(bold).elidedText(text, Qt::ElideRight, width);
+        line = layOutLine(layout, elided, int(elided.size()) - 1, ranges, width);
     }
-    if (!line.isValid()) {
-        return;
-    }
+    return line;
+}
 
+// Draws the laid out line in @p textRect, aligned and coloured as the common style draws item text.
+void drawLine(QPainter *painter, const QStyleOptionViewItem &opt, const QTextLayout &layout,
+    const QTextLine &line, const QRect &textRect)
+{
     qreal y = textRect.top();
     if (opt.displayAlignment & Qt::AlignBottom) {
         y = textRect.top() + textRect.height() - line.height();
@@ -759,6 +758,50 @@ void TuoCompletionBoxHighlightDelegate::paint(
     painter->setPen(opt.palette.color(group, role));
     layout.draw(painter, QPointF(textRect.left(), y));
     painter->restore();
+}
+} // namespace
+
+QList<std::pair<int, int>> TuoCompletionBoxHighlightDelegate::rangesToHighlight(
+    const QStyleOptionViewItem &opt, int row) const
+{
+    // Multi-line texts keep the standard drawing: this one lays out a single line.
+    if (!box->highlightMatches || !opt.features.testFlag(QStyleOptionViewItem::HasDisplay)
+        || opt.text.contains(QChar::LineSeparator)) {
+        return {};
+    }
+    if (box->highlightMode == TuoCompletionBox::HighlightPositions) {
+        return positionRanges(opt.text, box->highlightPositions.value(row));
+    }
+    return matchRanges(opt.text, box->highlightText, box->highlightMode);
+}
+
+void TuoCompletionBoxHighlightDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QList<std::pair<int, int>> ranges = rangesToHighlight(opt, index.row());
+    if (ranges.isEmpty()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+
+    // Background, selection, focus and icon from the style, then the text as the common style lays it
+    // out (margins, alignment, colours), with the matched ranges in bold.
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    textRect.adjust(margin, 0, -margin, 0);
+    const QString text = opt.text;
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    QTextLayout layout;
+    const QTextLine line = layOutHighlighted(layout, opt, text, ranges, textRect.width());
+    if (line.isValid()) {
+        drawLine(painter, opt, layout, line, textRect);
+    }
 }
 
 void TuoCompletionBox::setHighlightMatches(bool enable)
@@ -886,7 +929,16 @@ void TuoCompletionBoxPrivate::setUpRowCreation()
     Q_Q(TuoCompletionBox);
     // QListWidget::clear() is not virtual; it resets the model.
     rowCreationConnections = {
-        QObject::connect(q->model(), &QAbstractItemModel::modelReset, q, [this] { dropPending(); }),
+        QObject::connect(q->model(), &QAbstractItemModel::modelReset, q,
+            [this] {
+                dropPending();
+                noteRowsChanged();
+            }),
+        QObject::connect(q->model(), &QAbstractItemModel::dataChanged, q, [this] { noteRowsChanged(); }),
+        QObject::connect(q->model(), &QAbstractItemModel::rowsInserted, q, [this] { noteRowsChanged(); }),
+        QObject::connect(q->model(), &QAbstractItemModel::rowsRemoved, q, [this] { noteRowsChanged(); }),
+        QObject::connect(q->model(), &QAbstractItemModel::rowsMoved, q, [this] { noteRowsChanged(); }),
+        QObject::connect(q->model(), &QAbstractItemModel::layoutChanged, q, [this] { noteRowsChanged(); }),
         QObject::connect(q, &QListWidget::currentRowChanged, q, [this](int row) { createRowsBeyond(row); }),
         QObject::connect(q->verticalScrollBar(), &QScrollBar::valueChanged, q,
             [this, q](int value) {
@@ -907,16 +959,16 @@ void TuoCompletionBoxPrivate::tearDownRowCreation()
 
 void TuoCompletionBoxPrivate::dropPending()
 {
-    pendingTexts = QStringList();
+    pending = TuoCompletionView();
     nextPending = 0;
 }
 
-QStringList TuoCompletionBoxPrivate::rowsToCreate(const QStringList &texts)
+qsizetype TuoCompletionBoxPrivate::rowsToCreate(const TuoCompletionView &texts)
 {
     Q_Q(TuoCompletionBox);
     if (texts.size() <= longListThreshold) {
         dropPending();
-        return texts;
+        return texts.size();
     }
     qsizetype rows = rowBatch;
     // The owner keeps the current row by its text after a refresh, so that text must be a row.
@@ -927,9 +979,9 @@ QStringList TuoCompletionBoxPrivate::rowsToCreate(const QStringList &texts)
         }
     }
     rows = qMin(rows, texts.size());
-    pendingTexts = texts;
+    pending = texts;
     nextPending = rows;
-    return texts.first(rows);
+    return rows;
 }
 
 bool TuoCompletionBoxPrivate::insertPendingTexts(const QStringList &texts, int index)
@@ -939,11 +991,14 @@ bool TuoCompletionBoxPrivate::insertPendingTexts(const QStringList &texts, int i
     if (pendingCount() == 0 || (index >= 0 && index <= rows)) {
         return false;
     }
-    pendingTexts.remove(0, nextPending);
+    QStringList waiting = pending.mid(nextPending);
+    const qsizetype at = index < 0 || index - rows > waiting.size() ? waiting.size() : index - rows;
+    waiting.insert(at, texts.size(), QString());
+    std::copy(texts.cbegin(), texts.cend(), waiting.begin() + at);
+    pending = TuoCompletionView(waiting);
     nextPending = 0;
-    const qsizetype at = index < 0 || index - rows > pendingTexts.size() ? pendingTexts.size() : index - rows;
-    pendingTexts.insert(at, texts.size(), QString());
-    std::copy(texts.cbegin(), texts.cend(), pendingTexts.begin() + at);
+    // The rows to come are no longer those of rowSource.
+    rowsFollowSource = false;
     return true;
 }
 
@@ -955,12 +1010,13 @@ void TuoCompletionBoxPrivate::createRowsThrough(qsizetype row)
         return;
     }
     const qsizetype taken = qMin(pendingCount(), row + 1 - rows);
-    const QStringList batch = pendingTexts.mid(nextPending, taken);
+    const QStringList batch = pending.mid(nextPending, taken);
     nextPending += taken;
     if (pendingCount() == 0) {
         dropPending();
     }
     const QSignalBlocker blocker(q);
+    const QScopedValueRollback<bool> ownChange(changingRows, true);
     q->QListWidget::insertItems(rows, batch);
 }
 
@@ -1000,7 +1056,7 @@ void TuoCompletionBox::fetchMore()
     d->createRowsThrough(qsizetype(count()) + rowBatch - 1);
 }
 
-void TuoCompletionBoxPrivate::retextRows(const QStringList &texts, int rows)
+void TuoCompletionBoxPrivate::retextRows(const TuoCompletionView &texts, int rows)
 {
     Q_Q(TuoCompletionBox);
     QAbstractItemModel *model = q->model();
@@ -1011,11 +1067,12 @@ void TuoCompletionBoxPrivate::retextRows(const QStringList &texts, int rows)
         // 5 µs a row); one range for all costs one. A sorting list moves each row as it changes,
         // which only a row's own announcement does.
         const QSignalBlocker blocker(q->isSortingEnabled() ? nullptr : model);
+        // Asking a row for its text copies it out of a QVariant: the texts it was given tell the same.
+        const bool known = rowsFollowSource && !q->isSortingEnabled();
         for (int row = 0; row < rows; ++row) {
-            QListWidgetItem *existing = q->item(row);
             const QString &text = texts.at(row);
-            if (existing->text() != text) {
-                existing->setText(text);
+            if (known ? rowSource.at(row) != text : q->item(row)->text() != text) {
+                q->item(row)->setText(text);
                 if (first < 0) {
                     first = row;
                 }

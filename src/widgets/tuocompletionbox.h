@@ -49,6 +49,13 @@ class TuoCompletionBoxPrivate;
  * QListWidget's own functions (count(), item(), findItems(), row()) see the rows created so far, which
  * always come first and in order.
  *
+ * The popup keeps the list it was given, not a copy of each text. When TuoLineEdit fills it with the
+ * prefix matches of its completion object, it hands over the object's matches as they are held
+ * there, so that a refresh costs no work per match beyond the rows it creates; changing the
+ * object's items while the popup shows leaves the shown list, items() and the rows still to come
+ * as they were, until the next refresh lists the new matches. (A subclass of TuoLineEdit or of
+ * TuoCompletion gets the list through setCompletedItems() and postProcessMatches() as before.)
+ *
  * Example:
  * @snippet snippets.cpp box
  */

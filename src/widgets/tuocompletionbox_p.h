@@ -4,6 +4,7 @@
 #define TUOCOMPLETIONBOX_P_H
 
 #include "tuocompletionbox.h"
+#include "tuocompletionview_p.h"
 
 #include <QEvent>
 #include <QList>
@@ -43,6 +44,9 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
+    // The ranges of row @p row to draw in bold; none for the standard drawing.
+    QList<std::pair<int, int>> rangesToHighlight(const QStyleOptionViewItem &opt, int row) const;
+
     const TuoCompletionBoxPrivate *box;
 };
 
@@ -61,6 +65,9 @@ public:
     // With widenToContents: the width the shown rows need, at most the owner's screen's.
     int widestShownRow() const;
     bool needsResize() const;
+    // The two halves of resizeAndReposition(): refilled while shown, and placed before showing.
+    void refitWhileShown(const QPoint &oldPosition, int oldHeight);
+    void placeBesideOwner(const QRect &geometry);
 
     // The owner is our Qt parent, so it outlives us: a plain pointer is enough.
     QWidget *ownerWidget;
@@ -102,10 +109,10 @@ public:
     void updateDelegate();
     bool showProvidedToolTip(QHelpEvent *event);
 
-    // A long list's texts not made rows yet: pendingTexts from nextPending on, after the rows.
-    QStringList pendingTexts;
+    // A long list's texts not made rows yet: pending from nextPending on, after the rows.
+    TuoCompletionView pending;
     qsizetype nextPending = 0;
-    qsizetype pendingCount() const { return pendingTexts.size() - nextPending; }
+    qsizetype pendingCount() const { return pending.size() - nextPending; }
     void dropPending();
     // Creates rows until row @p row exists or no text is left.
     void createRowsThrough(qsizetype row);
@@ -114,13 +121,28 @@ public:
     void setUpRowCreation();
     void tearDownRowCreation();
     QList<QMetaObject::Connection> rowCreationConnections;
-    // The rows setItems() creates of @p texts; the rest of a long list waits in pendingTexts.
-    QStringList rowsToCreate(const QStringList &texts);
+    // setItems() of a view, such as the completion object's matches, which need not be a list:
+    // only the texts that become rows are copied.
+    void setTexts(const TuoCompletionView &texts);
+    // How many of @p texts setTexts() makes rows of; the rest of a long list waits in pending.
+    qsizetype rowsToCreate(const TuoCompletionView &texts);
     // Files texts that insertItems() puts after the created rows among the pending ones.
     bool insertPendingTexts(const QStringList &texts, int index);
     int firstRowHeight() const;
     // Gives the first @p rows rows the texts of @p texts, announcing the changed ones as one range.
-    void retextRows(const QStringList &texts, int rows);
+    void retextRows(const TuoCompletionView &texts, int rows);
+    // The texts the rows were last given: while rowsFollowSource, row i holds rowSource.at(i), so
+    // that a refresh compares texts without asking each row for its data. Any change of the rows
+    // not made here ends that.
+    TuoCompletionView rowSource;
+    bool rowsFollowSource = false;
+    bool changingRows = false;
+    void noteRowsChanged()
+    {
+        if (!changingRows) {
+            rowsFollowSource = false;
+        }
+    }
     // Following the owner (font, palette, direction, position) while shown.
     void followOwnerLooks();
     void followOwnerPosition();

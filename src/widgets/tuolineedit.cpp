@@ -30,7 +30,9 @@ bool TuoLineEditPrivate::backspacePerformsCompletionRead = false;
 
 namespace {
 const QString dots = QStringLiteral("...");
-}
+// This many characters or fewer on each side of the dots say too little: the text is then shown whole.
+constexpr int minimumSqueezedSide = 4;
+} // namespace
 
 TuoLineEditPrivate::TuoLineEditPrivate(TuoLineEdit *owner)
     : q_ptr(owner)
@@ -237,7 +239,7 @@ void TuoLineEdit::makeCompletion(const QString &text)
                 d->completionBox->clear();
             }
         } else if ((comp = compObj())) {
-            setCompletedItems(comp->allMatches(), comp->shouldAutoSuggest());
+            d->showPrefixMatches(comp);
         }
         return;
     }
@@ -479,34 +481,50 @@ void TuoLineEdit::setCompletionBox(TuoCompletionBox *box)
 void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
 {
     Q_D(TuoLineEdit);
-    const bool shown = d->completionBox && d->completionBox->isVisible();
-    const QString txt = d->isListMode() ? (shown ? d->listQuery : d->completionText())
-                                        : (shown ? d->completionBox->cancelledText() : text());
+    d->showMatches(TuoCompletionView(items), autoSuggest);
+}
 
-    if (items.isEmpty() || (items.size() == 1 && txt == items.first())) {
+void TuoLineEditPrivate::showMatches(const TuoCompletionView &items, bool suggest)
+{
+    Q_Q(TuoLineEdit);
+    const bool shown = completionBox && completionBox->isVisible();
+    const QString txt = isListMode() ? (shown ? listQuery : completionText())
+                                     : (shown ? completionBox->cancelledText() : q->text());
+
+    if (items.isEmpty() || (items.size() == 1 && txt == items.at(0))) {
         if (shown) {
-            d->completionBox->hide();
+            completionBox->hide();
         }
         return;
     }
 
-    TuoCompletionBox *box = completionBox(true);
+    TuoCompletionBox *box = q->completionBox(true);
     // Substring completion asked with the whole current text, not with the text typed before the
     // user moved through the rows.
-    if (d->rankedPositions) {
-        box->setHighlightPositions(*d->rankedPositions);
-    } else if (d->substringRequest) {
-        box->setHighlightText(d->completionText(), TuoCompletionBox::HighlightSubstring);
+    if (rankedPositions) {
+        box->setHighlightPositions(*rankedPositions);
+    } else if (substringRequest) {
+        box->setHighlightText(completionText(), TuoCompletionBox::HighlightSubstring);
     } else {
         box->setHighlightText(txt, TuoCompletionBox::HighlightPrefix);
     }
+    TuoCompletionBoxPrivate *const boxPrivate = TuoCompletionBoxPrivate::get(box);
     if (box->isVisible()) {
         const QListWidgetItem *current = box->currentItem();
         const QString cur = current ? current->text() : QString();
-        box->setItems(items);
+        boxPrivate->setTexts(items);
         // Without a current row there is nothing to keep, unless a row's text is empty (a null text
-        // matches those); the rows are the new list, so that list tells without a scan of all rows.
-        const QList<QListWidgetItem *> found = cur.isNull() && !items.contains(QString())
+        // matches those); the rows are the first texts of the new list, so those tell without a
+        // scan of the rows.
+        const auto rowsHoldEmptyText = [&items, rows = qMin(qsizetype(box->count()), items.size())] {
+            for (qsizetype row = 0; row < rows; ++row) {
+                if (items.at(row).isEmpty()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const QList<QListWidgetItem *> found = cur.isNull() && !rowsHoldEmptyText()
             ? QList<QListWidgetItem *>()
             : box->findItems(cur, Qt::MatchExactly);
         if (!found.isEmpty() && found.first()) {
@@ -518,20 +536,20 @@ void TuoLineEdit::setCompletedItems(const QStringList &items, bool autoSuggest)
         }
     } else {
         if (!txt.isEmpty()) {
-            box->setCancelledText(d->isListMode() ? text() : txt);
+            box->setCancelledText(isListMode() ? q->text() : txt);
         }
-        d->noteListQuery();
-        box->setItems(items);
+        noteListQuery();
+        boxPrivate->setTexts(items);
         box->popup();
     }
 
     // Inline completion stays a prefix completion, whatever the popup lists.
-    if (d->autoSuggest && autoSuggest && (!d->rankedPositions || items.first().startsWith(txt))) {
-        const QString &first = items.first();
+    const QString &first = items.at(0);
+    if (autoSuggest && suggest && (!rankedPositions || first.startsWith(txt))) {
         const int index = first.indexOf(txt, 0, Qt::CaseSensitive);
         const QString s = index < 0 ? first : first.mid(index);
-        setUserSelection(false);
-        setCompletedText(s, true);
+        q->setUserSelection(false);
+        q->setCompletedText(s, true);
     }
 }
 
@@ -691,6 +709,76 @@ void TuoLineEditPrivate::takeShownText(const QString &text)
     }
 }
 
+namespace {
+int widthOf(const QFontMetrics &fm, const QString &s)
+{
+    return fm.boundingRect(s).width();
+}
+
+// @p n characters of each end around the dots. Negative counts would make left()/right() return the
+// whole text; a side never has fewer than 0.
+QString squeezedText(const QString &full, int n)
+{
+    const int side = qMax(n, 0);
+    return full.left(side) + dots + full.right(side);
+}
+
+// From @p n, a length that is narrower than @p available, the longest that still is.
+int longestNarrowerFrom(const QString &full, const QFontMetrics &fm, int available, int n)
+{
+    int fitting = n;
+    int high = qMax(n, int(full.length()) / 2);
+    while (fitting < high) {
+        const int mid = fitting + (high - fitting + 1) / 2;
+        if (widthOf(fm, squeezedText(full, mid)) < available) {
+            fitting = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return fitting;
+}
+
+// Below @p n, a length too wide for @p available, the longest that fits; 4 when none above 4 does.
+int longestFittingBelow(const QString &full, const QFontMetrics &fm, int available, int n)
+{
+    int low = 5;
+    int fitting = 4;
+    int high = n - 1;
+    while (low <= high) {
+        const int mid = low + (high - low) / 2;
+        if (widthOf(fm, squeezedText(full, mid)) <= available) {
+            fitting = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return fitting;
+}
+
+// How many characters of each end of @p full, @p textWidth wide, to keep around the dots.
+int keptSideLength(const QString &full, int textWidth, const QFontMetrics &fm, int available)
+{
+    // 64-bit product: a long text times a wide field would overflow an int.
+    const int n = int(qint64(full.length()) * (available - widthOf(fm, dots)) / textWidth / 2);
+    if (n < 0) {
+        return n;
+    }
+    // A binary search on the kept length from the estimate: stepping one character at a time costs a
+    // measurement of the whole candidate per step, seconds for a long text whose ends are wider than
+    // its average.
+    const int w = widthOf(fm, squeezedText(full, n));
+    if (w < available) {
+        return longestNarrowerFrom(full, fm, available, n);
+    }
+    if (w > available) {
+        return longestFittingBelow(full, fm, available, n);
+    }
+    return n;
+}
+} // namespace
+
 void TuoLineEditPrivate::squeeze()
 {
     Q_Q(TuoLineEdit);
@@ -698,65 +786,18 @@ void TuoLineEditPrivate::squeeze()
     int head = 0;
     int tail = 0;
     const QString full = fullText;
-    const int length = full.length();
     const QFontMetrics fm(q->font());
-    const auto widthOf = [&fm](const QString &s) { return fm.boundingRect(s).width(); };
-    // Negative counts would make left()/right() return the whole text; a side never has fewer than 0.
-    const auto build = [&full](int n) -> QString {
-        const int side = qMax(n, 0);
-        return full.left(side) + dots + full.right(side);
-    };
-
     const int available = q->width() - 2 * q->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 2;
-    const int textWidth = widthOf(full);
+    const int textWidth = widthOf(fm, full);
 
     if (textWidth > available && !full.isEmpty()) {
-        const int dotsWidth = widthOf(dots);
-        // 64-bit product: a long text times a wide field would overflow an int.
-        int n = int(qint64(length) * (available - dotsWidth) / textWidth / 2);
-        QString s;
-        if (n >= 0) {
-            // A binary search on the kept length from the estimate: stepping one character at a time
-            // costs a measurement of the whole candidate per step, seconds for a long text whose ends
-            // are wider than its average.
-            s = build(n);
-            const int w = widthOf(s);
-            if (w < available) {
-                int fitting = n;
-                int high = qMax(n, length / 2);
-                while (fitting < high) {
-                    const int mid = fitting + (high - fitting + 1) / 2;
-                    if (widthOf(build(mid)) < available) {
-                        fitting = mid;
-                    } else {
-                        high = mid - 1;
-                    }
-                }
-                n = fitting;
-                s = build(n);
-            } else if (w > available) {
-                int low = 5;
-                int fitting = 4;
-                int high = n - 1;
-                while (low <= high) {
-                    const int mid = low + (high - low) / 2;
-                    if (widthOf(build(mid)) <= available) {
-                        fitting = mid;
-                        low = mid + 1;
-                    } else {
-                        high = mid - 1;
-                    }
-                }
-                n = fitting;
-                s = build(n);
-            }
-        }
-        if (n <= 4) {
+        const int n = keptSideLength(full, textWidth, fm, available);
+        if (n <= minimumSqueezedSide) {
             q->QLineEdit::setText(full);
         } else {
-            q->QLineEdit::setText(s);
+            q->QLineEdit::setText(squeezedText(full, n));
             head = n;
-            tail = length - n;
+            tail = int(full.length()) - n;
         }
         q->setToolTip(full);
     } else {

@@ -103,6 +103,22 @@ void TuoLineEditPrivate::replaceTextUndoably(const QString &text)
     replaceRangeUndoably(0, q->text().size(), text);
 }
 
+namespace {
+// The code units @p a and @p b begin with alike, short of splitting a surrogate pair.
+qsizetype commonPrefixLength(QStringView a, QStringView b)
+{
+    qsizetype common = 0;
+    const qsizetype shorter = qMin(a.size(), b.size());
+    while (common < shorter && a.at(common) == b.at(common)) {
+        ++common;
+    }
+    if (common > 0 && a.at(common - 1).isHighSurrogate()) {
+        --common;
+    }
+    return common;
+}
+} // namespace
+
 void TuoLineEditPrivate::replaceRangeUndoably(int start, int end, const QString &text)
 {
     Q_Q(TuoLineEdit);
@@ -128,37 +144,38 @@ void TuoLineEditPrivate::replaceRangeUndoably(int start, int end, const QString 
 
     const int oldCursor = q->cursorPosition();
     const bool hadSelection = q->hasSelectedText();
-    qsizetype common = 0;
-    const qsizetype shorter = qMin(replaced.size(), text.size());
-    while (common < shorter && replaced.at(common) == text.at(common)) {
-        ++common;
-    }
-    if (common > 0 && replaced.at(common - 1).isHighSurrogate()) {
-        --common;
-    }
-    const int from = start + int(common);
-    {
-        // QLineEdit::setText() would empty the undo stack; these edits enter it. Its signals are the ones
-        // setText() gives, sent below.
-        const QSignalBlocker blocker(q);
-        if (from < end) {
-            // Replacing a range starts an undo step of its own.
-            q->setSelection(from, end - from);
-        } else {
-            q->deselect();
-            // So does a move of the cursor: the added text is one step, the typed text another.
-            if (q->cursorPosition() == from && from > 0) {
-                q->setCursorPosition(from - 1);
-            }
-            q->setCursorPosition(from);
-        }
-        q->insert(text.mid(common));
-    }
+    const qsizetype common = commonPrefixLength(replaced, text);
+    insertAsUndoStep(start + int(common), end, text.mid(common));
     q->setModified(false);
     fullText.clear();
     squeezeHeadLength = 0;
     squeezeTailStart = 0;
+    emitSetTextSignals(oldCursor, hadSelection);
+}
 
+void TuoLineEditPrivate::insertAsUndoStep(int from, int end, const QString &added)
+{
+    Q_Q(TuoLineEdit);
+    // QLineEdit::setText() would empty the undo stack; these edits enter it. Its signals are the ones
+    // setText() gives, sent by emitSetTextSignals().
+    const QSignalBlocker blocker(q);
+    if (from < end) {
+        // Replacing a range starts an undo step of its own.
+        q->setSelection(from, end - from);
+    } else {
+        q->deselect();
+        // So does a move of the cursor: the added text is one step, the typed text another.
+        if (q->cursorPosition() == from && from > 0) {
+            q->setCursorPosition(from - 1);
+        }
+        q->setCursorPosition(from);
+    }
+    q->insert(added);
+}
+
+void TuoLineEditPrivate::emitSetTextSignals(int oldCursor, bool hadSelection)
+{
+    Q_Q(TuoLineEdit);
     Q_EMIT q->textChanged(q->text());
     if (hadSelection) {
         Q_EMIT q->selectionChanged();

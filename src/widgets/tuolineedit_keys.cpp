@@ -531,45 +531,66 @@ QMenu *TuoLineEdit::createStandardContextMenu()
 {
     Q_D(TuoLineEdit);
     QMenu *menu = QLineEdit::createStandardContextMenu();
-
     // Everything created here belongs to the menu, so that deleting the menu leaves nothing behind
     // in the line edit.
     if (!isReadOnly()) {
-        auto *clearAction = new QAction(
-            QIcon::fromTheme(QStringLiteral("edit-clear")), tr("C&lear", "@action:inmenu"), menu);
-        clearAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine));
-        connect(clearAction, &QAction::triggered, this, &QLineEdit::clear);
-        if (text().isEmpty()) {
-            clearAction->setEnabled(false);
-        }
-        // Where Qt's menu looks different, the entry still belongs in it, at its end.
-        menu->insertAction(clearEntryAnchor(menu->actions()), clearAction);
+        d->addClearEntry(menu);
     }
-
-    if (!compObj() || isReadOnly() || !TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {
-        return menu;
+    if (compObj() && !isReadOnly() && TuoAuthorized::authorize(QStringLiteral("lineedit_text_completion"))) {
+        d->addCompletionMenu(menu);
     }
+    return menu;
+}
 
-    QMenu *subMenu = menu->addMenu(
-        QIcon::fromTheme(QStringLiteral("text-completion")), tr("Text Completion", "@title:menu"));
-    connect(subMenu, &QMenu::triggered, this, [d](QAction *action) { d->applyMenuMode(action); });
+void TuoLineEditPrivate::addClearEntry(QMenu *menu)
+{
+    Q_Q(TuoLineEdit);
+    auto *clearAction = new QAction(
+        QIcon::fromTheme(QStringLiteral("edit-clear")), TuoLineEdit::tr("C&lear", "@action:inmenu"), menu);
+    clearAction->setShortcuts(QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine));
+    QObject::connect(clearAction, &QAction::triggered, q, &QLineEdit::clear);
+    if (q->text().isEmpty()) {
+        clearAction->setEnabled(false);
+    }
+    // Where Qt's menu looks different, the entry still belongs in it, at its end.
+    menu->insertAction(clearEntryAnchor(menu->actions()), clearAction);
+}
+
+void TuoLineEditPrivate::addCompletionMenu(QMenu *menu)
+{
+    Q_Q(TuoLineEdit);
+    QMenu *subMenu = menu->addMenu(QIcon::fromTheme(QStringLiteral("text-completion")),
+        TuoLineEdit::tr("Text Completion", "@title:menu"));
+    QObject::connect(subMenu, &QMenu::triggered, q, [this](QAction *action) { applyMenuMode(action); });
     menu->addSeparator();
 
+    const TuoCompletion::CompletionMode mode = q->completionMode();
+    addModeEntries(subMenu, mode);
+    if (mode != TuoCompletion::ModeDropdownList && !disabledModes[TuoCompletion::ModeDropdownList]) {
+        subMenu->addSeparator();
+        QAction *defaultAction
+            = subMenu->addAction(TuoLineEdit::tr("Default", "@item:inmenu Text Completion"));
+        defaultAction->setData(QVariant::fromValue(TuoCompletion::ModeDropdownList));
+    }
+}
+
+void TuoLineEditPrivate::addModeEntries(QMenu *subMenu, TuoCompletion::CompletionMode current)
+{
     auto *group = new QActionGroup(subMenu);
     const struct
     {
         QString text;
         TuoCompletion::CompletionMode mode;
     } entries[] = {
-        { tr("None", "@item:inmenu Text Completion"), TuoCompletion::ModeNone },
-        { tr("Manual", "@item:inmenu Text Completion"), TuoCompletion::ModeManual },
-        { tr("Automatic", "@item:inmenu Text Completion"), TuoCompletion::ModeAutomatic },
-        { tr("Dropdown List", "@item:inmenu Text Completion"), TuoCompletion::ModeDropdownList },
-        { tr("Short Automatic", "@item:inmenu Text Completion"), TuoCompletion::ModeShortAutomatic },
-        { tr("Dropdown List && Automatic", "@item:inmenu Text Completion"),
+        { TuoLineEdit::tr("None", "@item:inmenu Text Completion"), TuoCompletion::ModeNone },
+        { TuoLineEdit::tr("Manual", "@item:inmenu Text Completion"), TuoCompletion::ModeManual },
+        { TuoLineEdit::tr("Automatic", "@item:inmenu Text Completion"), TuoCompletion::ModeAutomatic },
+        { TuoLineEdit::tr("Dropdown List", "@item:inmenu Text Completion"), TuoCompletion::ModeDropdownList },
+        { TuoLineEdit::tr("Short Automatic", "@item:inmenu Text Completion"),
+            TuoCompletion::ModeShortAutomatic },
+        { TuoLineEdit::tr("Dropdown List && Automatic", "@item:inmenu Text Completion"),
             TuoCompletion::ModeDropdownListAutomatic },
     };
-    const TuoCompletion::CompletionMode mode = completionMode();
     for (const auto &entry : entries) {
         QAction *action = group->addAction(entry.text);
         action->setData(QVariant::fromValue(entry.mode));
@@ -579,17 +600,10 @@ QMenu *TuoLineEdit::createStandardContextMenu()
                   .mid(4)
                   .toLower());
         action->setCheckable(true);
-        action->setEnabled(!d->disabledModes[entry.mode]);
-        action->setChecked(entry.mode == mode);
+        action->setEnabled(!disabledModes[entry.mode]);
+        action->setChecked(entry.mode == current);
     }
     subMenu->addActions(group->actions());
-
-    if (mode != TuoCompletion::ModeDropdownList && !d->disabledModes[TuoCompletion::ModeDropdownList]) {
-        subMenu->addSeparator();
-        QAction *defaultAction = subMenu->addAction(tr("Default", "@item:inmenu Text Completion"));
-        defaultAction->setData(QVariant::fromValue(TuoCompletion::ModeDropdownList));
-    }
-    return menu;
 }
 
 void TuoLineEditPrivate::applyMenuMode(QAction *action)

@@ -6,6 +6,7 @@
 #include "tuolineedit.h"
 
 #include <tuocompletion_export.h>
+#include <tuocompletionview_p.h>
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -71,6 +72,10 @@ public:
     bool copyFullSelection(bool toClipboard) const;
 
     void applyMenuMode(QAction *action);
+    // The entries createStandardContextMenu() adds to Qt's menu.
+    void addClearEntry(QMenu *menu);
+    void addCompletionMenu(QMenu *menu);
+    void addModeEntries(QMenu *subMenu, TuoCompletion::CompletionMode current);
 
     // Items that arrive after the user typed: a shown popup, or a request that found nothing, is
     // answered again once per event-loop pass.
@@ -91,6 +96,9 @@ public:
     void replaceTextUndoably(const QString &text);
     // Replaces the range from start to end by text in the same way; the cursor ends behind text.
     void replaceRangeUndoably(int start, int end, const QString &text);
+    // Its two halves: the edit with signals blocked, then the signals setText() would have sent.
+    void insertAsUndoStep(int from, int end, const QString &added);
+    void emitSetTextSignals(int oldCursor, bool hadSelection);
     void showRowText(const QString &text);
     void undoOrRedo(bool redo);
 
@@ -145,6 +153,12 @@ public:
     // Fills the popup with the ranked matches of text; false when there are none.
     bool showRankedMatches(TuoCompletion *comp, const QString &text, bool suggest = true);
     void showAllItems();
+    // Fills the popup with the prefix matches of the completion object's last request, as
+    // setCompletedItems(comp->allMatches(), ...) does, but reading them from the object's text
+    // table where nothing can override either call, so that no list of every match is made.
+    void showPrefixMatches(TuoCompletion *comp);
+    // What setCompletedItems() does, for a list or a view of the completion object's matches.
+    void showMatches(const TuoCompletionView &items, bool autoSuggest);
     TuoLineEdit::PopupMatching popupMatching = TuoLineEdit::Prefix;
     int minimumCompletionLength = 0;
     bool showAllItemsOnFocus = false;

@@ -3,11 +3,15 @@
 #include "tuolineedit.h"
 #include "tuolineedit_p.h"
 
+#include "tuocompletion_p.h"
 #include "tuocompletionbox.h"
 #include "tuocompletionbox_p.h"
 #include "tuocompletionmodes_p.h"
+#include "tuopathcompletion.h"
 
 #include <QScopedValueRollback>
+
+#include <typeinfo>
 
 namespace {
 using TuoCompletionModes::isPopupMode;
@@ -63,6 +67,21 @@ bool TuoLineEditPrivate::showRankedMatches(TuoCompletion *comp, const QString &t
         rankedPositions, std::move(positions));
     q->setCompletedItems(items, suggest && comp->shouldAutoSuggest());
     return true;
+}
+
+void TuoLineEditPrivate::showPrefixMatches(TuoCompletion *comp)
+{
+    Q_Q(TuoLineEdit);
+    // A subclass may override setCompletedItems() or postProcessMatches(): it gets the list, as
+    // always. These classes override neither.
+    const bool plain = typeid(*q) == typeid(TuoLineEdit)
+        && (typeid(*comp) == typeid(TuoCompletion) || typeid(*comp) == typeid(TuoPathCompletion));
+    if (!plain) {
+        q->setCompletedItems(comp->allMatches(), comp->shouldAutoSuggest());
+        return;
+    }
+    TuoCompletionPrivate *const engine = TuoCompletionPrivate::get(comp);
+    showMatches(engine->matchesView(engine->lastRequest), comp->shouldAutoSuggest());
 }
 
 void TuoLineEditPrivate::showAllItems()

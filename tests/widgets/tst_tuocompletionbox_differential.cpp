@@ -169,8 +169,8 @@ void TestTuoCompletionBoxDifferential::sameAsRowByRow()
         }
 
         // What a user and an application do between two refreshes: move the current row, select,
-        // attach data to a row.
-        std::uniform_int_distribution<int> action(0, 3);
+        // attach data to a row, change the rows themselves.
+        std::uniform_int_distribution<int> action(0, 6);
         const int rows = ranged.count();
         if (rows > 0) {
             std::uniform_int_distribution<int> anyRow(0, rows - 1);
@@ -187,6 +187,18 @@ void TestTuoCompletionBoxDifferential::sameAsRowByRow()
             case 2:
                 ranged.item(row)->setData(Qt::UserRole, step);
                 rowByRow.item(row)->setData(Qt::UserRole, step);
+                break;
+            case 3:
+                ranged.item(row)->setText(QStringLiteral("changed"));
+                rowByRow.item(row)->setText(QStringLiteral("changed"));
+                break;
+            case 4:
+                ranged.insertItem(row, QStringLiteral("inserted"));
+                rowByRow.insertItem(row, QStringLiteral("inserted"));
+                break;
+            case 5:
+                delete ranged.takeItem(row);
+                delete rowByRow.takeItem(row);
                 break;
             default:
                 break;

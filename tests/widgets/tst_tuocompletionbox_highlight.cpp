@@ -42,7 +42,7 @@ public:
     void drawEllipse(const QRectF &) override { }
     void drawTextItem(const QPointF &position, const QTextItem &item) override
     {
-        runs.append({ position, item.text(), item.font().weight() >= QFont::Bold });
+        runs.append({ position, item.text(), item.font().weight() >= QFont::Bold, painter()->pen().color() });
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -51,6 +51,7 @@ public:
         QPointF position;
         QString text;
         bool bold;
+        QColor colour;
     };
     QList<Run> runs;
 };
@@ -138,6 +139,16 @@ QStringList paintedRows(QWidget *box)
     return device.lines();
 }
 
+// The first text run painted of @p box.
+RecordingEngine::Run firstPaintedRun(QWidget *box)
+{
+    RecordingDevice device(box->size());
+    QPainter painter(&device);
+    box->render(&painter);
+    painter.end();
+    return device.engine.runs.value(0);
+}
+
 } // namespace
 
 class tst_TuoCompletionBoxHighlight : public QObject
@@ -155,6 +166,8 @@ private Q_SLOTS:
     void lineEditPassesTypedText();
     void lineEditSettingReachesLaterPopups();
     void rankedPositionsInBold();
+    void textPlacedAndColouredAsThePlainRow_data();
+    void textPlacedAndColouredAsThePlainRow();
 };
 
 void tst_TuoCompletionBoxHighlight::defaults()
@@ -391,6 +404,57 @@ void tst_TuoCompletionBoxHighlight::rankedPositionsInBold()
                   QStringLiteral("xfx[b]") };
         QCOMPARE(paintedRows(popup), expected);
     }
+}
+
+void tst_TuoCompletionBoxHighlight::textPlacedAndColouredAsThePlainRow_data()
+{
+    QTest::addColumn<Qt::Alignment>("alignment");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("top") << Qt::Alignment(Qt::AlignLeft | Qt::AlignTop) << false << true;
+    QTest::newRow("centred") << Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) << false << true;
+    QTest::newRow("bottom") << Qt::Alignment(Qt::AlignLeft | Qt::AlignBottom) << false << true;
+    QTest::newRow("right") << Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter) << false << true;
+    QTest::newRow("selected") << Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) << true << true;
+    QTest::newRow("disabled") << Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) << false << false;
+}
+
+void tst_TuoCompletionBoxHighlight::textPlacedAndColouredAsThePlainRow()
+{
+    QFETCH(Qt::Alignment, alignment);
+    QFETCH(bool, selected);
+    QFETCH(bool, enabled);
+    TuoCompletionBox box(nullptr);
+    box.setItems({ QStringLiteral("foobar") });
+    // A row much taller than its text, so that the alignment shows.
+    box.item(0)->setSizeHint(QSize(200, 60));
+    box.item(0)->setTextAlignment(alignment);
+    box.resize(300, 100);
+    box.setEnabled(enabled);
+    if (selected) {
+        box.setCurrentRow(0);
+    }
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::Text, Qt::darkGreen);
+    palette.setColor(QPalette::HighlightedText, Qt::darkRed);
+    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::darkGray);
+    box.setPalette(palette);
+    box.setHighlightText(QStringLiteral("foo"));
+    const RecordingEngine::Run plain = firstPaintedRun(&box);
+    QCOMPARE(plain.text, QStringLiteral("foobar"));
+
+    box.setHighlightMatches(true);
+    QCOMPARE(paintedRows(&box), QStringList { QStringLiteral("[foo]bar") });
+    const RecordingEngine::Run highlighted = firstPaintedRun(&box);
+    QVERIFY(highlighted.bold);
+    QCOMPARE(highlighted.colour, plain.colour);
+    QCOMPARE(highlighted.colour, QColor(selected ? Qt::darkRed : enabled ? Qt::darkGreen : Qt::darkGray));
+    // Bold text is wider: right-aligned, its start moves left by the difference.
+    const qreal slack = alignment & Qt::AlignRight ? 10 : 1;
+    QVERIFY2(qAbs(highlighted.position.x() - plain.position.x()) <= slack,
+        qPrintable(QStringLiteral("%1 vs %2").arg(highlighted.position.x()).arg(plain.position.x())));
+    QVERIFY2(qAbs(highlighted.position.y() - plain.position.y()) <= 1,
+        qPrintable(QStringLiteral("%1 vs %2").arg(highlighted.position.y()).arg(plain.position.y())));
 }
 
 QTEST_MAIN(tst_TuoCompletionBoxHighlight)

@@ -12,7 +12,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -49,6 +53,10 @@ private Q_SLOTS:
     void insertItemsCountsInWholeList_data();
     void insertItemsCountsInWholeList();
     void clearDropsEverything();
+    void everyOrderListsEveryMatch_data();
+    void everyOrderListsEveryMatch();
+    void itemsChangedWhileShown_data();
+    void itemsChangedWhileShown();
 
 private:
     void showWithMatches(const QStringList &items, const QString &typed);
@@ -254,6 +262,115 @@ void TestTuoCompletionBoxLongLists::clearDropsEverything()
     QVERIFY(!box.canFetchMore());
     box.fetchMore();
     QCOMPARE(box.count(), 0);
+}
+
+void TestTuoCompletionBoxLongLists::everyOrderListsEveryMatch_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::newRow("insertion") << int(TuoCompletion::Insertion) << false;
+    QTest::newRow("sorted") << int(TuoCompletion::Sorted) << false;
+    QTest::newRow("weighted") << int(TuoCompletion::Weighted) << false;
+    QTest::newRow("weighted, ignoring case") << int(TuoCompletion::Weighted) << true;
+}
+
+// The popup reads a long list of matches straight from the completion object, in its order.
+void TestTuoCompletionBoxLongLists::everyOrderListsEveryMatch()
+{
+    QFETCH(int, order);
+    QFETCH(bool, ignoreCase);
+    const QStringList texts = numbered(10000);
+    QStringList items = texts;
+    QStringList expected = texts;
+    if (order == TuoCompletion::Sorted) {
+        std::shuffle(items.begin(), items.end(), std::mt19937(7));
+    } else if (order == TuoCompletion::Weighted) {
+        // Distinct weights, so that the order is theirs alone.
+        const auto weight = [](int i) { return 2 + i * 7919 % 10007; };
+        for (int i = 0; i < items.size(); ++i) {
+            items[i] += QLatin1Char(':') + QString::number(weight(i));
+        }
+        std::vector<int> byWeight(texts.size());
+        std::iota(byWeight.begin(), byWeight.end(), 0);
+        std::sort(byWeight.begin(), byWeight.end(), [&](int a, int b) { return weight(a) > weight(b); });
+        for (std::size_t i = 0; i < byWeight.size(); ++i) {
+            expected[qsizetype(i)] = texts.at(byWeight[i]);
+        }
+    }
+    TuoCompletion *comp = edit->completionObject();
+    comp->setOrder(TuoCompletion::CompOrder(order));
+    comp->setIgnoreCase(ignoreCase);
+    // Several keys with every item matching: the object indexes its items after the first walks.
+    showWithMatches(items, QStringLiteral("item0"));
+    TuoCompletionBox *box = edit->completionBox(false);
+    QCOMPARE(box->count(), batch);
+    QCOMPARE(box->matchCount(), expected.size());
+    QCOMPARE(box->items(), expected);
+    QCOMPARE(box->item(batch - 1)->text(), expected.at(batch - 1));
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(box->count(), expected.size());
+    QCOMPARE(box->currentItem()->text(), expected.last());
+}
+
+void TestTuoCompletionBoxLongLists::itemsChangedWhileShown_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("an item added") << QStringLiteral("add");
+    QTest::newRow("a row's item removed") << QStringLiteral("remove row");
+    QTest::newRow("an item not a row yet removed") << QStringLiteral("remove pending");
+    QTest::newRow("cleared") << QStringLiteral("clear");
+    QTest::newRow("other items") << QStringLiteral("set");
+    QTest::newRow("another order") << QStringLiteral("order");
+}
+
+// The shown list stays what it was while the completion object changes, however the object then
+// rearranges its items, until the next refresh lists the new matches.
+void TestTuoCompletionBoxLongLists::itemsChangedWhileShown()
+{
+    QFETCH(QString, change);
+    const QStringList items = numbered(10000);
+    showWithMatches(items, QStringLiteral("item0"));
+    TuoCompletionBox *box = edit->completionBox(false);
+    QCOMPARE(box->items(), items);
+
+    TuoCompletion *comp = edit->completionObject();
+    if (change == QLatin1String("add")) {
+        comp->addItem(QStringLiteral("item0new"));
+    } else if (change == QLatin1String("remove row")) {
+        comp->removeItem(items.at(3));
+    } else if (change == QLatin1String("remove pending")) {
+        comp->removeItem(items.at(5000));
+    } else if (change == QLatin1String("clear")) {
+        comp->clear();
+    } else if (change == QLatin1String("set")) {
+        comp->setItems(numbered(5000, QStringLiteral("item0x")));
+    } else {
+        comp->setOrder(TuoCompletion::Weighted);
+    }
+    // Listing everything a few times makes the object index its items again.
+    for (int i = 0; i < 3; ++i) {
+        comp->allMatches(QStringLiteral("i"));
+    }
+    QCOMPARE(box->matchCount(), items.size());
+    QCOMPARE(box->items(), items);
+    {
+        // Not announced, so that the typed text stays.
+        const QSignalBlocker blocker(box);
+        box->end();
+    }
+    QCOMPARE(box->count(), items.size());
+    QCOMPARE(box->item(5000)->text(), items.at(5000));
+    QCOMPARE(box->currentItem()->text(), items.last());
+
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    const QStringList now = comp->allMatches(QStringLiteral("item"));
+    if (now.size() < 2) {
+        QTRY_VERIFY(!box->isVisible());
+        return;
+    }
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->matchCount(), now.size());
+    QCOMPARE(box->items(), now);
 }
 
 QTEST_MAIN(TestTuoCompletionBoxLongLists)

@@ -136,6 +136,8 @@ private Q_SLOTS:
     void undoWalksBackThroughTyping_data();
     void undoWalksBackThroughTyping();
     void acceptedRowIsOneUndoStep();
+    void completionEditsSignalAsSetText_data();
+    void completionEditsSignalAsSetText();
 };
 
 namespace {
@@ -417,6 +419,65 @@ void TestTuoLineEditInput::undoWalksBackThroughTyping()
         forward.prepend(field.edit->text());
     }
     QCOMPARE(forward, back);
+}
+
+void TestTuoLineEditInput::completionEditsSignalAsSetText_data()
+{
+    // Typed first, then the keys whose edit is watched; what a listener hears of that edit.
+    QTest::addColumn<TuoCompletion::CompletionMode>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cursorMoves");
+    QTest::addColumn<int>("selectionChanges");
+
+    QTest::newRow("row shown") << TuoCompletion::ModeDropdownList << QStringLiteral("ap")
+                               << QKeySequence(Qt::Key_Down) << QStringLiteral("apple")
+                               << QStringLiteral("2>5") << 0;
+    QTest::newRow("typed text back") << TuoCompletion::ModeDropdownList << QStringLiteral("ap")
+                                     << QKeySequence(Qt::Key_Down, Qt::Key_Escape) << QStringLiteral("ap")
+                                     << QStringLiteral("2>5 5>2") << 0;
+    // The replaced suggestion's selection ends, then the new one's is made.
+    QTest::newRow("next match over a suggestion")
+        << TuoCompletion::ModeAutomatic << QStringLiteral("ap")
+        << QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_Down),
+               QKeyCombination(Qt::ControlModifier, Qt::Key_Down))
+        << QStringLiteral("apricot") << QStringLiteral("2>7 7>5") << 2;
+}
+
+void TestTuoLineEditInput::completionEditsSignalAsSetText()
+{
+    QFETCH(TuoCompletion::CompletionMode, mode);
+    QFETCH(QString, typed);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, text);
+    QFETCH(QString, cursorMoves);
+    QFETCH(int, selectionChanges);
+    Field field(mode, false);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    field.type(typed);
+    QSignalSpy changed(field.edit, &QLineEdit::textChanged);
+    QSignalSpy moved(field.edit, &QLineEdit::cursorPositionChanged);
+    QSignalSpy selection(field.edit, &QLineEdit::selectionChanged);
+    for (int i = 0; i < keys.count(); ++i) {
+        QTest::keyClick(field.edit, keys[i].key(), keys[i].keyboardModifiers());
+    }
+    QCOMPARE(field.edit->text(), text);
+    QStringList texts;
+    for (const QList<QVariant> &args : std::as_const(changed)) {
+        texts.append(args.at(0).toString());
+    }
+    QCOMPARE(texts.last(), text);
+    QStringList moves;
+    for (const QList<QVariant> &args : std::as_const(moved)) {
+        moves.append(
+            QString::number(args.at(0).toInt()) + QLatin1Char('>') + QString::number(args.at(1).toInt()));
+    }
+    QCOMPARE(moves.join(QLatin1Char(' ')), cursorMoves);
+    QCOMPARE(selection.size(), selectionChanges);
+    QCOMPARE(field.edited->size(), typed.size()); // only the typed keys are edits
 }
 
 void TestTuoLineEditInput::acceptedRowIsOneUndoStep()

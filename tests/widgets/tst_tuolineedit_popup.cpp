@@ -32,6 +32,28 @@ void typeCharacters(QWidget *widget, const QString &text)
         i += length - 1;
     }
 }
+
+// Lists only the matches that end in an even digit.
+class EvenCompletion : public TuoCompletion
+{
+protected:
+    void postProcessMatches(QStringList *matches) const override
+    {
+        matches->removeIf([](const QString &match) { return match.back().digitValue() % 2 != 0; });
+    }
+};
+
+// Records what reaches setCompletedItems().
+class RecordingLineEdit : public TuoLineEdit
+{
+public:
+    void setCompletedItems(const QStringList &list, bool autoSuggest) override
+    {
+        lists.append(list);
+        TuoLineEdit::setCompletedItems(list, autoSuggest);
+    }
+    QList<QStringList> lists;
+};
 } // namespace
 
 using TestHelpers::shownRows;
@@ -54,6 +76,7 @@ private Q_SLOTS:
     void showAllItemsOnFocus();
     void widenPopupToContents();
     void comboBoxesForward();
+    void subclassesSeeTheMatchList();
 };
 
 void tst_TuoLineEditPopup::defaults()
@@ -359,6 +382,31 @@ void tst_TuoLineEditPopup::comboBoxesForward()
     auto *historyEdit = qobject_cast<TuoLineEdit *>(history.lineEdit());
     QVERIFY(historyEdit);
     QCOMPARE(historyEdit->popupMatching(), TuoLineEdit::Substring);
+}
+
+// Typing reaches the overrides of setCompletedItems() and postProcessMatches() with every match.
+void tst_TuoLineEditPopup::subclassesSeeTheMatchList()
+{
+    QStringList numbered;
+    for (int i = 0; i < 10; ++i)
+        numbered.append(QStringLiteral("n%1").arg(i));
+    QStringList even;
+    for (int i = 0; i < 10; i += 2)
+        even.append(QStringLiteral("n%1").arg(i));
+
+    EvenCompletion completion;
+    completion.setItems(numbered);
+    RecordingLineEdit edit;
+    edit.setCompletionObject(&completion);
+    showAndFocus(&edit);
+    // Three times: the completion object indexes its items after the first walks.
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(&edit, Qt::Key_N);
+        QTRY_COMPARE(shownRows(&edit), even);
+        QCOMPARE(edit.lists.size(), i + 1);
+        QCOMPARE(edit.lists.last(), even);
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+    }
 }
 
 QTEST_MAIN(tst_TuoLineEditPopup)
