@@ -208,8 +208,10 @@ void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vect
     root->insertSortedBatch(items, sortedIndexes, increments, order == TuoCompletion::Sorted, endOf);
     // Texts are filed in the order one-by-one insertion would file them.
     for (qsizetype i = 0; i < items.size(); ++i) {
-        if (TuoCompTreeNode *end = endOf[std::size_t(i)])
-            end->setTextIndex(storeText(items.at(i)));
+        if (TuoCompTreeNode *end = endOf[std::size_t(i)]) {
+            const quint32 index = storeText(items.at(i));
+            end->setText(index, texts.at(index));
+        }
     }
     changed();
     // Index a list built at once from the first query on: until queries have walked as many items as
@@ -222,44 +224,51 @@ void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vect
 
 QString TuoCompletionPrivate::completePrefix(const QString &string)
 {
-    QString completion;
     if (Q_UNLIKELY(string.contains(QChar(u'\0'))))
-        return completion;
+        return QString();
+    // Down by first units: the node whose label holds the end of string (or the root).
     const TuoCompTreeNode *node = root;
-    for (const QChar unit : string) {
-        node = node->findChild(unit);
+    qsizetype depth = 0;
+    while (depth < string.size()) {
+        node = findChildIndexed(node, string.at(depth));
         if (!node)
             return QString();
-        completion.append(unit);
+        depth += node->length();
     }
-    while (node->childCount() == 1) {
+    while (!node->isEndNode() && node->childCount() == 1) {
         node = node->firstChild();
-        if (!node->isEndNode())
-            completion.append(node->character());
+        depth += node->length();
     }
-    if (node->childCount() < 2)
-        return completion;
+    if (!node->isEndNode() && node->childCount() == 0)
+        return QString();
+    // Every item below node has the units of the way down; the first one says whether they are
+    // string's.
+    const auto firstEnd = [](const TuoCompTreeNode *n) {
+        while (!n->isEndNode())
+            n = n->firstChild();
+        return n;
+    };
+    const QString &first = texts.at(firstEnd(node)->textIndex());
+    if (!QStringView(first).startsWith(string))
+        return QString();
+    if (node->isEndNode())
+        return first;
 
     hasMultipleMatches = true;
     if (completionMode != TuoCompletion::ModeAutomatic)
-        return completion;
+        return depth == 0 ? QString() : first.left(depth);
     if (order != TuoCompletion::Weighted) {
         // An end node is always a first child: this stops at the shortest item on the way.
-        for (node = node->firstChild(); node && !node->isEndNode(); node = node->firstChild())
-            completion.append(node->character());
-        return completion;
+        return first;
     }
     for (;;) {
         const TuoCompTreeNode *best = node->firstChild();
-        if (node->childCount() >= 2) {
-            for (const TuoCompTreeNode *child = best->next(); child; child = child->next()) {
-                if (child->weight() > best->weight())
-                    best = child;
-            }
+        for (const TuoCompTreeNode *child = best->next(); child; child = child->next()) {
+            if (child->weight() > best->weight())
+                best = child;
         }
         if (best->isEndNode())
-            return completion;
-        completion.append(best->character());
+            return texts.at(best->textIndex());
         node = best;
     }
 }
@@ -271,32 +280,46 @@ namespace {
 template<typename Visit>
 void visitCaseless(const TuoCompTreeNode *root, const QString &string, Visit &&visit)
 {
+    // depth: the units of string matched down to the end of node's label.
     struct Frame
     {
         const TuoCompTreeNode *node;
         qsizetype depth;
     };
+    const auto otherCase = [](QChar unit) {
+        if (!unit.isLetter())
+            return unit;
+        const QChar lower = unit.toLower();
+        return lower == unit ? unit.toUpper() : lower;
+    };
     std::vector<Frame> stack;
     stack.push_back(Frame { root, 0 });
+    const auto follow = [&](const TuoCompTreeNode *child, qsizetype depth) {
+        if (!child)
+            return;
+        // The units after the first have no siblings to choose from: each must be the typed one
+        // or its other case.
+        const QStringView label = child->label();
+        const qsizetype n = std::min(label.size(), string.size() - depth);
+        for (qsizetype k = 1; k < n; ++k) {
+            const QChar typed = string.at(depth + k);
+            if (label.at(k) != typed && label.at(k) != otherCase(typed))
+                return;
+        }
+        stack.push_back(Frame { child, depth + label.size() });
+    };
     while (!stack.empty()) {
         const Frame frame = stack.back();
         stack.pop_back();
-        if (frame.depth == string.size()) {
+        if (frame.depth >= string.size()) {
             walkEndNodes(frame.node, visit);
             continue;
         }
         const QChar unit = string.at(frame.depth);
-        if (unit.isLetter()) {
-            QChar other = unit.toLower();
-            if (other == unit)
-                other = unit.toUpper();
-            if (other != unit) {
-                if (const TuoCompTreeNode *child = frame.node->findChild(other))
-                    stack.push_back(Frame { child, frame.depth + 1 });
-            }
-        }
-        if (const TuoCompTreeNode *child = frame.node->findChild(unit))
-            stack.push_back(Frame { child, frame.depth + 1 });
+        const QChar other = otherCase(unit);
+        if (other != unit)
+            follow(frame.node->findChild(other), frame.depth);
+        follow(frame.node->findChild(unit), frame.depth);
     }
 }
 
@@ -351,22 +374,28 @@ void TuoCompletionPrivate::collectMatches(
         // where the walk would go on after the matches.
         QVarLengthArray<const TuoCompTreeNode *, 32> path;
         const TuoCompTreeNode *node = root;
-        for (const QChar unit : string) {
-            node = findChildIndexed(node, unit);
+        qsizetype depth = 0;
+        while (depth < string.size()) {
+            node = findChildIndexed(node, string.at(depth));
             if (!node)
                 return;
             path.push_back(node);
+            depth += node->length();
         }
-        while (node->childCount() == 1)
+        while (!node->isEndNode() && node->childCount() == 1)
             node = node->firstChild();
-        branched = node->childCount() != 0;
+        branched = !node->isEndNode();
+        const auto firstEnd = [](const TuoCompTreeNode *n) {
+            // An end node is always a first child, and every branch ends in one.
+            while (!n->isEndNode())
+                n = n->firstChild();
+            return n;
+        };
+        // The way down followed first units only; every item below has the units on the way, so
+        // the first of them says whether they are string's.
+        if (!QStringView(texts.at(firstEnd(node)->textIndex())).startsWith(string))
+            return;
         if (matches.count() == 0 && ensureWalkIndex()) {
-            const auto firstEnd = [](const TuoCompTreeNode *n) {
-                // An end node is always a first child, and every branch ends in one.
-                while (!n->isEndNode())
-                    n = n->firstChild();
-                return n;
-            };
             const quint32 first = walkPosition(firstEnd(node));
             // In Sorted order the table may hold freed slots, which have no position.
             auto last
@@ -1134,8 +1163,10 @@ void TuoCompletion::addItem(const QString &item, uint weight)
         return;
     const quint32 increment = (d->order == Weighted && weight >= 2) ? weight : 1;
     TuoCompTreeNode *end = d->root->insertPath(item, increment, d->order == Sorted);
-    if (end && end->textIndex() == TuoCompTreeNode::noTextIndex)
-        end->setTextIndex(d->storeText(item));
+    if (end && end->textIndex() == TuoCompTreeNode::noTextIndex) {
+        const quint32 index = d->storeText(item);
+        end->setText(index, d->texts.at(index));
+    }
     // Weights have changed even where no item is new.
     d->changed();
     d->notifyItemsChanged();

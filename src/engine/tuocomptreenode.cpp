@@ -49,115 +49,257 @@ TuoCompTreeNode::~TuoCompTreeNode()
 {
     // The nodes still to be destroyed form one list through their sibling links; a node's children are
     // spliced in at the front before the node goes, so no stack grows with the depth of the tree.
-    TuoCompTreeNode *pending = m_firstChild;
-    m_firstChild = nullptr;
-    m_childCount = 0;
+    TuoCompTreeNode *pending = isEndNode() ? nullptr : child();
+    m_down = 0;
+    m_children = 0;
     while (pending) {
         TuoCompTreeNode *node = pending;
         pending = node->m_next;
-        if (TuoCompTreeNode *child = node->m_firstChild) {
-            while (child->m_next)
-                child = child->m_next;
-            child->m_next = pending;
-            pending = node->m_firstChild;
-            node->m_firstChild = nullptr;
-            node->m_childCount = 0;
+        if (!node->isEndNode() && node->m_down) {
+            TuoCompTreeNode *first = node->child();
+            TuoCompTreeNode *last = first;
+            while (last->m_next)
+                last = last->m_next;
+            last->m_next = pending;
+            pending = first;
         }
+        node->m_down = 0;
+        node->m_children = 0;
         delete node;
     }
 }
 
-TuoCompTreeNode *TuoCompTreeNode::linkChild(TuoCompTreeNode *prev, QChar ch)
+QStringView TuoCompTreeNode::label() const
 {
-    auto *child = new TuoCompTreeNode(ch);
-    if (prev) {
-        child->m_next = prev->m_next;
-        prev->m_next = child;
-    } else {
-        child->m_next = m_firstChild;
-        m_firstChild = child;
+    if (m_length == 0)
+        return QStringView();
+    qsizetype before = 0;
+    const TuoCompTreeNode *node = this;
+    while (!node->isEndNode()) {
+        before += node->m_length;
+        node = node->child();
     }
-    ++m_childCount;
-    return child;
+    return QStringView(node->labelStart() - before, qsizetype(m_length));
 }
 
-TuoCompTreeNode *TuoCompTreeNode::insertChild(QChar ch, bool sorted)
+void TuoCompTreeNode::setText(quint32 index, const QString &text)
 {
-    const char16_t unit = ch.unicode();
-    TuoCompTreeNode *prev = m_firstChild;
-    if (sorted) {
-        if (!prev || prev->m_character.unicode() >= unit)
-            return linkChild(nullptr, ch);
-        while (prev->m_next && prev->m_next->m_character.unicode() < unit)
-            prev = prev->m_next;
-        return linkChild(prev, ch);
+    Q_ASSERT(isEndNode() && quint32(text.size()) >= m_length);
+    m_index = index;
+    setLabelStart(text.constData() + (text.size() - qsizetype(m_length)));
+}
+
+quint32 TuoCompTreeNode::countChildren() const
+{
+    quint32 count = 0;
+    for (const TuoCompTreeNode *c = firstChild(); c; c = c->m_next)
+        ++count;
+    return count;
+}
+
+void TuoCompTreeNode::dropChildCount()
+{
+    if (m_children != countUnknown)
+        --m_children;
+    else if (countChildren() < countUnknown)
+        m_children = quint16(countChildren());
+}
+
+void TuoCompTreeNode::linkChild(TuoCompTreeNode *prev, TuoCompTreeNode *node)
+{
+    Q_ASSERT(!isEndNode());
+    if (prev) {
+        node->m_next = prev->m_next;
+        prev->m_next = node;
+    } else {
+        node->m_next = child();
+        m_down = reinterpret_cast<quintptr>(node);
     }
-    while (prev && prev->m_next)
-        prev = prev->m_next;
-    return linkChild(prev, ch);
+    addChildCount();
 }
 
 void TuoCompTreeNode::removeChild(TuoCompTreeNode *node)
 {
     TuoCompTreeNode *prev = nullptr;
-    for (TuoCompTreeNode *child = m_firstChild; child; prev = child, child = child->m_next) {
-        if (child != node)
+    for (TuoCompTreeNode *c = isEndNode() ? nullptr : child(); c; prev = c, c = c->m_next) {
+        if (c != node)
             continue;
         if (prev)
-            prev->m_next = child->m_next;
+            prev->m_next = c->m_next;
         else
-            m_firstChild = child->m_next;
-        child->m_next = nullptr;
-        --m_childCount;
+            m_down = reinterpret_cast<quintptr>(c->m_next);
+        c->m_next = nullptr;
+        dropChildCount();
         return;
     }
+}
+
+void TuoCompTreeNode::replaceChild(TuoCompTreeNode *old, TuoCompTreeNode *node)
+{
+    TuoCompTreeNode *prev = nullptr;
+    for (TuoCompTreeNode *c = child(); c; prev = c, c = c->m_next) {
+        if (c != old)
+            continue;
+        node->m_next = old->m_next;
+        old->m_next = nullptr;
+        if (prev)
+            prev->m_next = node;
+        else
+            m_down = reinterpret_cast<quintptr>(node);
+        return;
+    }
+}
+
+TuoCompTreeNode *TuoCompTreeNode::splitAt(quint32 units, TuoCompTreeNode *parent, TuoCompTreeNode *prev)
+{
+    Q_ASSERT(units > 0 && units < m_length);
+    const QStringView text = label();
+    auto *upper = new TuoCompTreeNode;
+    upper->m_length = units;
+    upper->m_unit = m_unit;
+    upper->m_weight = m_weight;
+    upper->m_index = m_index;
+    upper->m_next = m_next;
+    upper->m_down = reinterpret_cast<quintptr>(this);
+    upper->m_children = 1;
+    if (prev)
+        prev->m_next = upper;
+    else
+        parent->m_down = reinterpret_cast<quintptr>(upper);
+    m_next = nullptr;
+    m_unit = text.at(units).unicode();
+    m_length -= units;
+    if (isEndNode())
+        setLabelStart(labelStart() + units);
+    return upper;
+}
+
+TuoCompTreeNode *TuoCompTreeNode::moveItemToEndChild()
+{
+    Q_ASSERT(isEndNode() && m_length > 0);
+    auto *end = new TuoCompTreeNode;
+    end->setLabelStart(labelStart() + m_length);
+    end->m_weight = m_weight;
+    end->m_index = m_index;
+    m_down = reinterpret_cast<quintptr>(end);
+    m_children = 1;
+    m_index = noTextIndex;
+    return end;
+}
+
+void TuoCompTreeNode::joinOnlyChild(TuoCompTreeNode *parent)
+{
+    TuoCompTreeNode *only = child();
+    Q_ASSERT(only && !only->m_next);
+    if (only->m_weight != m_weight)
+        return;
+    if (only->isEndNode() && only->m_length == 0) {
+        // The item that ends here becomes this node's own.
+        setLabelStart(only->labelStart() - m_length);
+        m_index = only->m_index;
+        m_children = 0;
+        only->m_down = 0;
+        delete only;
+        return;
+    }
+    only->m_length += m_length;
+    only->m_unit = m_unit;
+    if (only->isEndNode())
+        only->setLabelStart(only->labelStart() - m_length);
+    parent->replaceChild(this, only);
+    m_down = 0;
+    m_children = 0;
+    delete this;
 }
 
 TuoCompTreeNode *TuoCompTreeNode::insertPath(const QString &text, quint32 increment, bool sorted)
 {
     if (!isValidItem(text))
         return nullptr;
+    const qsizetype size = text.size();
     TuoCompTreeNode *node = this;
-    for (const QChar ch : text) {
+    qsizetype depth = 0;
+    for (;;) {
+        if (depth == size) {
+            TuoCompTreeNode *first = node->child();
+            if (first && first->isEndNode() && first->m_length == 0) {
+                first->m_weight += increment;
+                return first;
+            }
+            auto *end = new TuoCompTreeNode;
+            end->setLabelStart(text.constData() + size);
+            end->m_weight = increment;
+            node->linkChild(nullptr, end);
+            return end;
+        }
         // One scan finds the child or, failing that, where a new one goes: after the last child, or
-        // in sorted mode before the first child with a greater code unit (where insertChild's walk
-        // from the first child would stop).
-        const char16_t unit = ch.unicode();
-        TuoCompTreeNode *last = nullptr;
+        // in sorted mode before the first child with a greater code unit (where a walk from the
+        // first child would stop).
+        const char16_t unit = text.at(depth).unicode();
+        TuoCompTreeNode *prev = nullptr;
         TuoCompTreeNode *beforeGreater = nullptr;
         bool greaterSeen = false;
-        TuoCompTreeNode *child = node->m_firstChild;
-        while (child && child->m_character.unicode() != unit) {
-            if (sorted && !greaterSeen && child->m_character.unicode() > unit) {
-                beforeGreater = last;
+        TuoCompTreeNode *child = node->child();
+        while (child && child->m_unit != unit) {
+            if (sorted && !greaterSeen && child->m_unit > unit) {
+                beforeGreater = prev;
                 greaterSeen = true;
             }
-            last = child;
+            prev = child;
             child = child->m_next;
         }
-        if (!child)
-            child = node->linkChild(greaterSeen ? beforeGreater : last, ch);
-        child->addWeight(increment);
+        if (!child) {
+            auto *leaf = new TuoCompTreeNode;
+            leaf->setLabelStart(text.constData() + depth);
+            leaf->m_length = quint32(size - depth);
+            leaf->m_unit = unit;
+            leaf->m_weight = increment;
+            node->linkChild(greaterSeen ? beforeGreater : prev, leaf);
+            return leaf;
+        }
+        // The first unit matches; a longer label is cut where the text parts from it or ends.
+        const qsizetype length = child->m_length;
+        qsizetype matched = 1;
+        if (length > 1) {
+            const QStringView label = child->label();
+            const qsizetype n = std::min(length, size - depth);
+            while (matched < n && label[matched] == text[depth + matched])
+                ++matched;
+        }
+        if (matched < length)
+            child = child->splitAt(quint32(matched), node, prev);
+        depth += child->m_length;
+        if (child->isEndNode()) {
+            if (depth == size) {
+                child->m_weight += increment;
+                return child;
+            }
+            child->moveItemToEndChild();
+        }
+        child->m_weight += increment;
         node = child;
     }
-    TuoCompTreeNode *end = node->m_firstChild;
-    if (!end || !end->isEndNode())
-        end = node->linkChild(nullptr, QChar());
-    end->addWeight(increment);
-    return end;
 }
 
 void TuoCompTreeNode::insertSortedBatch(const QStringList &items, const std::vector<quint32> &order,
     const std::vector<quint32> *increments, bool sorted, std::vector<TuoCompTreeNode *> &endOf)
 {
-    Q_ASSERT(!m_firstChild);
-    // path[d] is the node reached after d code units of the previous text, last[d] its last child: the
-    // input is in code-unit order, so a new child always goes after all its siblings. Until the
-    // children are ordered, a node that is not an end node keeps the lowest item index below it in its
-    // text index.
-    std::vector<TuoCompTreeNode *> path { this };
-    std::vector<TuoCompTreeNode *> last { nullptr };
+    Q_ASSERT(!m_down);
+    // The nodes on the path of the previous text, each with the depth at which its label starts, its
+    // last child and the child before that: the input is in code-unit order, so a new child always
+    // goes after all its siblings, and a label that is cut is its parent's last child. Until the
+    // children are ordered, a node that is not an end node keeps the lowest item index below it in
+    // its text index.
+    struct Step
+    {
+        TuoCompTreeNode *node;
+        qsizetype start;
+        TuoCompTreeNode *last;
+        TuoCompTreeNode *beforeLast;
+    };
+    std::vector<Step> path { Step { this, 0, nullptr, nullptr } };
     const QString *previous = nullptr;
+    quint32 previousIndex = 0;
     for (const quint32 index : order) {
         const QString &text = items.at(index);
         const quint32 increment = increments ? (*increments)[index] : 1;
@@ -169,44 +311,54 @@ void TuoCompTreeNode::insertSortedBatch(const QStringList &items, const std::vec
             while (common < n && a[common] == b[common])
                 ++common;
         }
-        path.resize(std::size_t(common) + 1);
-        last.resize(std::size_t(common) + 1);
-        for (qsizetype d = 1; d <= common; ++d) {
-            TuoCompTreeNode *node = path[std::size_t(d)];
-            node->m_weight += increment;
-            node->m_textIndex = std::min(node->m_textIndex, index);
-        }
-        for (qsizetype d = common; d < text.size(); ++d) {
-            TuoCompTreeNode *parent = path[std::size_t(d)];
-            auto *child = new TuoCompTreeNode(text.at(d));
-            if (TuoCompTreeNode *before = last[std::size_t(d)])
-                before->m_next = child;
-            else
-                parent->m_firstChild = child;
-            ++parent->m_childCount;
-            last[std::size_t(d)] = child;
-            child->m_weight = increment;
-            child->m_textIndex = index;
-            path.push_back(child);
-            last.push_back(nullptr);
-        }
-        TuoCompTreeNode *node = path.back();
-        const bool again = previous && common == text.size() && previous->size() == text.size();
-        if (again) {
-            node->m_firstChild->m_weight += increment;
+        if (previous && common == text.size() && previous->size() == text.size()) {
+            // The same text again: its path ends in its end node.
+            for (std::size_t k = 1; k < path.size(); ++k)
+                path[k].node->m_weight += increment;
             endOf[index] = nullptr;
-        } else {
-            // An end node is always the first child.
-            auto *end = new TuoCompTreeNode(QChar());
-            end->m_next = node->m_firstChild;
-            node->m_firstChild = end;
-            if (!last.back())
-                last.back() = end;
-            ++node->m_childCount;
-            end->m_weight = increment;
-            endOf[index] = end;
+            continue;
         }
+        while (path.size() > 1 && path.back().start >= common)
+            path.pop_back();
+        Step &top = path.back();
+        const qsizetype topEnd = top.start + qsizetype(top.node->m_length);
+        if (topEnd > common) {
+            // The text parts inside this label (a shorter text would sort first).
+            Step &parent = path[path.size() - 2];
+            TuoCompTreeNode *lower = top.node;
+            TuoCompTreeNode *upper
+                = lower->splitAt(quint32(common - top.start), parent.node, parent.beforeLast);
+            parent.last = upper;
+            top.node = upper;
+            top.last = lower;
+            top.beforeLast = nullptr;
+        } else if (top.node->isEndNode()) {
+            // The previous text is a prefix of this one.
+            TuoCompTreeNode *end = top.node->moveItemToEndChild();
+            top.node->m_index = previousIndex;
+            top.last = end;
+            top.beforeLast = nullptr;
+            endOf[previousIndex] = end;
+        }
+        for (std::size_t k = 1; k < path.size(); ++k) {
+            TuoCompTreeNode *node = path[k].node;
+            node->m_weight += increment;
+            node->m_index = std::min(node->m_index, index);
+        }
+        auto *leaf = new TuoCompTreeNode;
+        leaf->setLabelStart(text.constData() + common);
+        leaf->m_length = quint32(text.size() - common);
+        leaf->m_unit = text.at(common).unicode();
+        leaf->m_weight = increment;
+        leaf->m_index = index;
+        TuoCompTreeNode *parent = path.back().node;
+        parent->linkChild(path.back().last, leaf);
+        path.back().beforeLast = path.back().last;
+        path.back().last = leaf;
+        path.push_back(Step { leaf, common, nullptr, nullptr });
+        endOf[index] = leaf;
         previous = &text;
+        previousIndex = index;
     }
 
     // Children in the order of their first item, as one-by-one insertion appends them, and the
@@ -216,32 +368,29 @@ void TuoCompTreeNode::insertSortedBatch(const QStringList &items, const std::vec
     while (!pending.empty()) {
         TuoCompTreeNode *node = pending.back();
         pending.pop_back();
-        TuoCompTreeNode *first = node->m_firstChild;
-        if (!first)
+        if (node->isEndNode() || !node->m_down)
             continue;
-        TuoCompTreeNode *end = first->isEndNode() ? first : nullptr;
+        node->m_index = noTextIndex;
+        TuoCompTreeNode *first = node->child();
+        TuoCompTreeNode *end = first->isEndNode() && first->m_length == 0 ? first : nullptr;
         children.clear();
-        for (TuoCompTreeNode *child = end ? first->m_next : first; child; child = child->m_next)
-            children.push_back(child);
+        for (TuoCompTreeNode *c = end ? first->m_next : first; c; c = c->m_next)
+            children.push_back(c);
         if (!sorted && children.size() > 1) {
-            std::sort(
-                children.begin(), children.end(), [](const TuoCompTreeNode *a, const TuoCompTreeNode *b) {
-                    return a->m_textIndex < b->m_textIndex;
-                });
+            std::sort(children.begin(), children.end(),
+                [](const TuoCompTreeNode *a, const TuoCompTreeNode *b) { return a->m_index < b->m_index; });
             TuoCompTreeNode *previousChild = end;
-            for (TuoCompTreeNode *child : children) {
+            for (TuoCompTreeNode *c : children) {
                 if (previousChild)
-                    previousChild->m_next = child;
+                    previousChild->m_next = c;
                 else
-                    node->m_firstChild = child;
-                previousChild = child;
+                    node->m_down = reinterpret_cast<quintptr>(c);
+                previousChild = c;
             }
             previousChild->m_next = nullptr;
         }
-        for (TuoCompTreeNode *child : children) {
-            child->m_textIndex = noTextIndex;
-            pending.push_back(child);
-        }
+        for (TuoCompTreeNode *c : children)
+            pending.push_back(c);
     }
 }
 
@@ -249,27 +398,40 @@ quint32 TuoCompTreeNode::removePath(const QString &text)
 {
     if (!isValidItem(text))
         return noTextIndex;
-    // path[i] is the node reached after i code units of the text followed by its end mark.
-    std::vector<TuoCompTreeNode *> path;
-    path.reserve(std::size_t(text.size()) + 2);
-    path.push_back(this);
+    // path[k] is the k-th node on the way down, path[0] this root.
+    std::vector<TuoCompTreeNode *> path { this };
     TuoCompTreeNode *node = this;
-    const auto keyLength = std::size_t(text.size()) + 1;
-    for (std::size_t i = 0; i < keyLength; ++i) {
-        const QChar unit = i < std::size_t(text.size()) ? text.at(qsizetype(i)) : QChar(u'\0');
-        node = node->findChild(unit);
+    qsizetype depth = 0;
+    while (depth < text.size()) {
+        node = node->findChild(text.at(depth));
         if (!node)
-            break;
+            return noTextIndex;
+        path.push_back(node);
+        depth += node->m_length;
+    }
+    if (depth != text.size())
+        return noTextIndex;
+    if (!node->isEndNode()) {
+        node = node->child();
+        if (!node->isEndNode() || node->m_length != 0)
+            return noTextIndex;
         path.push_back(node);
     }
-    // Only a full match ends in an end node; anything shorter has children and stays.
-    const quint32 removed = path.size() == keyLength + 1 ? path.back()->m_textIndex : noTextIndex;
-    for (std::size_t k = path.size() - 1; k >= 1; --k) {
-        TuoCompTreeNode *child = path[k];
-        if (child->m_childCount != 0)
+    // The way down followed first units only: the item there must be the text itself.
+    if (QStringView(node->labelStart() + node->m_length - depth, depth) != QStringView(text))
+        return noTextIndex;
+    const quint32 removed = node->m_index;
+    // Nodes that served no other item go; the lowest that stays may join its only child.
+    std::size_t k = path.size() - 1;
+    for (;;) {
+        TuoCompTreeNode *gone = path[k];
+        TuoCompTreeNode *parent = path[--k];
+        parent->removeChild(gone);
+        delete gone;
+        if (k == 0 || parent->m_down)
             break;
-        path[k - 1]->removeChild(child);
-        delete child;
     }
+    if (k >= 1 && path[k]->childCount() == 1)
+        path[k]->joinOnlyChild(path[k - 1]);
     return removed;
 }

@@ -9,50 +9,67 @@
 #include <QChar>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringView>
 #include <QVarLengthArray>
 
 #include <vector>
 
-// One UTF-16 code unit of the completion tree. A child with the character 0 is an end node: the text on
-// the path down to its parent is an item. An end node is always the first child of its parent.
-// Nodes live in the process-wide zone allocator; the root belongs to its completion object.
+// A node of the completion tree stands for a run of code units, its label: a chain of units that
+// each have one child is one node. Every leaf is an end node, where an item ends; its label runs to
+// the end of the item's text, which the completion object keeps in its text table, and the leaf
+// points into that text instead of holding a copy of the units. An item that ends where longer items
+// go on has an end node with an empty label (character 0), always the first child of its parent.
+// A node that is not an end node keeps no pointer to its label: the label lies just before its first
+// child's, in the same text. So texts only have to outlive their own end nodes, and renumbering the
+// table touches end nodes alone.
 //
-// A node keeps its first child and the child count but not its last child: a tree has about three
-// nodes per item, and 32 bytes instead of 40 keep a large tree in the caches far longer. Appending a
-// child follows a sibling scan that has just reached the last child anyway. An end node also carries
-// the index of its item's text in its completion object's text table, so that listing matches copies
-// shared strings instead of building every text afresh.
+// A node's weight stands for each unit of its label: the sum of the increments of every insertion
+// whose path ran through it. Removals do not lower weights, so after a removal a node and its only
+// child may stand for units of different weights; only runs of one weight are joined.
+//
+// Nodes live in the process-wide zone allocator; the root belongs to its completion object.
 class TUOCOMPLETION_TESTS_EXPORT TuoCompTreeNode
 {
 public:
     // The text index of an end node that no completion object has filed.
     static constexpr quint32 noTextIndex = 0xffffffffu;
 
-    explicit TuoCompTreeNode(QChar ch = QChar()) noexcept
-        : m_character(ch)
-    { }
+    TuoCompTreeNode() noexcept = default;
     // Destroys the whole subtree without recursion, so deep trees cannot exhaust the stack.
     ~TuoCompTreeNode();
 
     static void *operator new(std::size_t size);
     static void operator delete(void *ptr) noexcept;
 
-    QChar character() const { return m_character; }
+    // The first unit of the label; 0 for an end node's empty label and for the root.
+    QChar character() const { return QChar(m_unit); }
+    quint32 length() const { return m_length; }
+    // Found through the first children down to an end node: a step per level below.
+    QStringView label() const;
     quint32 weight() const { return m_weight; }
-    quint32 childCount() const { return m_childCount; }
-    const TuoCompTreeNode *firstChild() const { return m_firstChild; }
+    quint32 childCount() const { return m_children != countUnknown ? m_children : countChildren(); }
+    const TuoCompTreeNode *firstChild() const
+    {
+        return isEndNode() ? nullptr : reinterpret_cast<const TuoCompTreeNode *>(m_down);
+    }
     const TuoCompTreeNode *next() const { return m_next; }
-    TuoCompTreeNode *firstChild() { return m_firstChild; }
+    TuoCompTreeNode *firstChild() { return isEndNode() ? nullptr : child(); }
     TuoCompTreeNode *next() { return m_next; }
-    bool isEndNode() const { return m_character.unicode() == 0; }
-    quint32 textIndex() const { return m_textIndex; }
-    void setTextIndex(quint32 index) { m_textIndex = index; }
+    bool isEndNode() const { return (m_down & endFlag) != 0; }
+    // An end node's item; a node that is not an end node may keep other data here (the completion
+    // object's child index).
+    quint32 textIndex() const { return m_index; }
+    void setTextIndex(quint32 index) { m_index = index; }
+    // Files an end node's item: its index, and the stored text (equal to the item) its label is to
+    // point into from now on.
+    void setText(quint32 index, const QString &text);
 
+    // The child whose label starts with ch.
     const TuoCompTreeNode *findChild(QChar ch) const
     {
         const char16_t unit = ch.unicode();
-        const TuoCompTreeNode *child = m_firstChild;
-        while (child && child->m_character.unicode() != unit)
+        const TuoCompTreeNode *child = firstChild();
+        while (child && child->m_unit != unit)
             child = child->m_next;
         return child;
     }
@@ -61,22 +78,20 @@ public:
         return const_cast<TuoCompTreeNode *>(static_cast<const TuoCompTreeNode *>(this)->findChild(ch));
     }
 
-    // Only for a character that has no child yet.
-    TuoCompTreeNode *insertChild(QChar ch, bool sorted);
-    void addWeight(quint32 amount) { m_weight += amount; }
     // Unlinks without destroying; a node that is not a child is ignored.
     void removeChild(TuoCompTreeNode *node);
 
     // Called on the root. Texts that are empty or contain the code unit 0 are refused: the code unit 0
     // marks end nodes, and such a text would break the tree's invariants. Returns the item's end node
-    // (null for a refused text); a new end node has noTextIndex.
+    // (null for a refused text). A new end node has noTextIndex and a label pointing into text: the
+    // caller files the item (setText) before text goes.
     TuoCompTreeNode *insertPath(const QString &text, quint32 increment, bool sorted);
     // Called on a root without children: inserts items[order[0]], items[order[1]], ... as insertPath
     // would one by one in the order of their indexes (item i with increments[i], or 1 when increments
     // is null), given order sorted by code units and, among equal texts, by index, and every item valid.
     // Builds along a stack of the previous text's nodes instead of scanning siblings; in insertion order
     // (sorted false) the children are then put in the order of their first item. endOf[index] becomes the new
-    // end node of the first copy of each text (null for later copies).
+    // end node of the first copy of each text (null for later copies); its label points into items.
     void insertSortedBatch(const QStringList &items, const std::vector<quint32> &order,
         const std::vector<quint32> *increments, bool sorted, std::vector<TuoCompTreeNode *> &endOf);
     // Returns the text index of the removed item's end node, noTextIndex when nothing was removed.
@@ -91,23 +106,53 @@ public:
 private:
     Q_DISABLE_COPY(TuoCompTreeNode)
 
-    // Links a new child after prev (at the front when prev is null).
-    TuoCompTreeNode *linkChild(TuoCompTreeNode *prev, QChar ch);
+    // A child count of this or more is counted when asked: a node can have 65,536 children.
+    static constexpr quint16 countUnknown = 0xffff;
+    static constexpr quintptr endFlag = 1;
 
-    QChar m_character;
-    quint32 m_weight = 0;
+    TuoCompTreeNode *child() const { return reinterpret_cast<TuoCompTreeNode *>(m_down); }
+    const QChar *labelStart() const { return reinterpret_cast<const QChar *>(m_down & ~endFlag); }
+    void setLabelStart(const QChar *start) { m_down = reinterpret_cast<quintptr>(start) | endFlag; }
+    quint32 countChildren() const;
+    void addChildCount()
+    {
+        if (m_children != countUnknown)
+            ++m_children;
+    }
+    void dropChildCount();
+    // Puts node where old is in the child list; old leaves the list.
+    void replaceChild(TuoCompTreeNode *old, TuoCompTreeNode *node);
+    // Links node after prev (at the front when prev is null).
+    void linkChild(TuoCompTreeNode *prev, TuoCompTreeNode *node);
+    // Cuts the label after its first units units into a new parent, which takes this node's place
+    // below parent (after prev, or first when prev is null) and is returned.
+    TuoCompTreeNode *splitAt(quint32 units, TuoCompTreeNode *parent, TuoCompTreeNode *prev);
+    // Turns an end node with a label into a node whose item ends at its first child, a new end node.
+    TuoCompTreeNode *moveItemToEndChild();
+    // After a removal below this node, which has one child left: joins the two when they stand for
+    // units of the same weight.
+    void joinOnlyChild(TuoCompTreeNode *parent);
+
+    // First child, or for an end node the start of its label with endFlag set.
+    quintptr m_down = 0;
     TuoCompTreeNode *m_next = nullptr;
-    TuoCompTreeNode *m_firstChild = nullptr;
-    quint32 m_childCount = 0;
-    quint32 m_textIndex = noTextIndex;
+    quint32 m_length = 0;
+    quint32 m_weight = 0;
+    quint32 m_index = noTextIndex;
+    char16_t m_unit = 0;
+    quint16 m_children = 0;
 };
 
-// Visits the end nodes below node in tree-walk order (depth first; at each node the item that ends
-// there first, then the items below each further child in child-list order), without recursion.
+// Visits the end nodes at or below node in tree-walk order (depth first; at each node the item that
+// ends there first, then the items below each further child in child-list order), without recursion.
 // Node is TuoCompTreeNode or const TuoCompTreeNode: the end nodes are visited as node is given.
 template<typename Node, typename Visit>
 void walkEndNodes(Node *node, Visit &&visit)
 {
+    if (node->isEndNode()) {
+        visit(node);
+        return;
+    }
     // One entry per branching node on the way down: the next of its children to visit.
     QVarLengthArray<Node *, 64> pending;
     pending.push_back(node->firstChild());
@@ -119,7 +164,7 @@ void walkEndNodes(Node *node, Visit &&visit)
         }
         pending.back() = child->next();
         Node *n = child;
-        while (n->childCount() == 1 && !n->isEndNode())
+        while (!n->isEndNode() && n->childCount() == 1)
             n = n->firstChild();
         if (n->isEndNode())
             visit(n);
@@ -133,6 +178,6 @@ static_assert(TuoZoneAllocator::roundedSize(sizeof(TuoCompTreeNode)) % alignof(T
     "zone pieces must keep tree nodes aligned");
 static_assert(alignof(TuoCompTreeNode) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
     "zone blocks must be aligned for tree nodes");
-static_assert(sizeof(TuoCompTreeNode) == 8 + 2 * sizeof(void *) + 8, "tree nodes must stay packed");
+static_assert(sizeof(TuoCompTreeNode) == 2 * sizeof(void *) + 16, "tree nodes must stay packed");
 
 #endif

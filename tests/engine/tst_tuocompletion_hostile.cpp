@@ -90,28 +90,25 @@ private:
 
 void tst_TuoCompletionHostile::millionRandomItemsComeAndGo()
 {
-    constexpr int count = 1000000;
+    // A million items at least, and as many more as it takes for their nodes to fill more than four
+    // times the first bucket array's 1024 blocks, which depends on the size of a node.
     QRandomGenerator random(20260101);
     QStringList items;
-    items.reserve(count);
-    for (int i = 0; i < count; ++i) {
+    auto completion = std::make_unique<TuoCompletion>();
+    const quint32 blocksBefore = zoneBlocks();
+    while (items.size() < 1000000 || zoneBlocks() <= 4096) {
         QString item(1 + random.bounded(10), Qt::Uninitialized);
         for (QChar &ch : item)
             ch = QChar(char16_t(u'a' + random.bounded(26)));
         items << item;
+        completion->addItem(item);
     }
     const QStringList distinct = sortedCopy(QSet<QString>(items.cbegin(), items.cend()).values());
-
-    auto completion = std::make_unique<TuoCompletion>();
-    const quint32 blocksBefore = zoneBlocks();
-    for (const QString &item : std::as_const(items))
-        completion->addItem(item);
     QCOMPARE(sortedCopy(completion->items()), distinct);
     const QString prefix = s("qz");
     const auto withPrefix = std::count_if(
         distinct.cbegin(), distinct.cend(), [&](const QString &item) { return item.startsWith(prefix); });
     QCOMPARE(completion->allMatches(prefix).size(), qsizetype(withPrefix));
-    QVERIFY(zoneBlocks() > 4096);
 
     std::shuffle(items.begin(), items.end(), random);
     for (const QString &item : std::as_const(items))

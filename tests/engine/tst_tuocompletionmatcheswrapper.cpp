@@ -14,12 +14,12 @@ using Order = TuoCompletion::CompOrder;
 namespace {
 QStringList walk(const QStringList &items, bool sorted, bool withWeights, const QString &prefix = QString())
 {
-    TuoCompTreeNode root;
+    ItemTree tree;
     for (const QString &item : items)
-        root.insertPath(item, 1, sorted);
+        tree.insert(item, 1, sorted);
     const TuoCompletionSorter sorter = &defaultSorter;
     TuoCompletionMatchesWrapper matches(sorter);
-    ::collectItemsBelow(&root, prefix, matches, withWeights);
+    ::collectItemsBelow(tree.root(), prefix, matches, withWeights);
     return matches.list();
 }
 
@@ -216,14 +216,14 @@ void tst_TuoCompletionMatchesWrapper::collectItemsBelow()
 
 void tst_TuoCompletionMatchesWrapper::collectItemsBelowWeights()
 {
-    TuoCompTreeNode root;
-    root.insertPath(QStringLiteral("ab"), 3, false);
-    root.insertPath(QStringLiteral("a"), 1, false);
-    root.insertPath(QStringLiteral("ab"), 4, false);
-    root.insertPath(QStringLiteral("c"), 4294967295u, false);
+    ItemTree tree;
+    tree.insert(QStringLiteral("ab"), 3, false);
+    tree.insert(QStringLiteral("a"), 1, false);
+    tree.insert(QStringLiteral("ab"), 4, false);
+    tree.insert(QStringLiteral("c"), 4294967295u, false);
     const TuoCompletionSorter sorter = &defaultSorter;
     TuoCompletionMatchesWrapper matches(sorter, TuoCompletion::Weighted);
-    ::collectItemsBelow(&root, QString(), matches, true);
+    ::collectItemsBelow(tree.root(), QString(), matches, true);
     // The weight travels unchanged as a 32-bit value, and so sorts as -1.
     QCOMPARE(matches.list(),
         (QStringList { QStringLiteral("ab:7"), QStringLiteral("a:1"), QStringLiteral("c:4294967295") }));

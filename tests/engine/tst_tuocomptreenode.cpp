@@ -6,14 +6,14 @@
 #include <QTest>
 
 namespace {
-// The tree as text: each node's character (0 for an end node) and weight, its children in brackets.
+// The tree as text: each node's label (0 for an empty one) and weight, its children in brackets.
 QString dump(const TuoCompTreeNode *node)
 {
     QString out;
     for (const TuoCompTreeNode *child = node->firstChild(); child; child = child->next()) {
         if (!out.isEmpty())
             out += QLatin1Char(' ');
-        out += child->isEndNode() ? QStringLiteral("0") : QString(child->character());
+        out += child->length() == 0 ? QStringLiteral("0") : child->label().toString();
         if (child->weight() != 1)
             out += QLatin1Char('*') + QString::number(child->weight());
         if (child->firstChild())
@@ -22,18 +22,13 @@ QString dump(const TuoCompTreeNode *node)
     return out;
 }
 
-// childCount and the last-child link must agree with the sibling chain everywhere.
-bool consistent(const TuoCompTreeNode *node)
+QString treeOf(const QStringList &items, bool sorted)
 {
-    quint32 count = 0;
-    const TuoCompTreeNode *last = nullptr;
-    for (const TuoCompTreeNode *child = node->firstChild(); child; child = child->next()) {
-        ++count;
-        last = child;
-        if (!consistent(child))
-            return false;
-    }
-    return count == node->childCount() && last == lastChild(node);
+    ItemTree tree;
+    for (const QString &item : items)
+        tree.insert(item, 1, sorted);
+    const QString fault = shapeFault(tree.root(), tree.texts(), sorted);
+    return fault.isEmpty() ? dump(tree.root()) : fault;
 }
 } // namespace
 
@@ -51,6 +46,8 @@ private Q_SLOTS:
     void removePath();
     void removeChildIgnoresStrangers();
     void codeUnitZeroIsRefused();
+    void labelsPointIntoStoredTexts();
+    void childCountBeyondSixteenBits();
     void nodesAreAligned();
 };
 
@@ -66,15 +63,21 @@ void tst_TuoCompTreeNode::insertPathOrdersChildren_data()
     QTest::addColumn<bool>("sorted");
     QTest::addColumn<QString>("tree");
     const QStringList yxz { QStringLiteral("y"), QStringLiteral("x"), QStringLiteral("z") };
-    QTest::newRow("insertion") << yxz << false << QStringLiteral("y(0) x(0) z(0)");
-    QTest::newRow("sorted") << yxz << true << QStringLiteral("x(0) y(0) z(0)");
+    QTest::newRow("insertion") << yxz << false << QStringLiteral("y x z");
+    QTest::newRow("sorted") << yxz << true << QStringLiteral("x y z");
     // Code units compare unsigned: a surrogate and a Latin-1 letter go after ASCII.
     QTest::newRow("sorted, wide units") << QStringList { QString::fromUtf16(u"\U0001F600"),
-        QString::fromUtf16(u"\u00e9"), QStringLiteral("b"), QStringLiteral("a"),
-        QStringLiteral("c") } << true << QString::fromUtf16(u"a(0) b(0) c(0) \u00e9(0) \xd83d(\xde00(0))");
+        QString::fromUtf16(u"\u00e9"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c") }
+                                        << true << QString::fromUtf16(u"a b c \u00e9 \U0001F600");
     QTest::newRow("sorted, inserted in the middle") << QStringList { QStringLiteral("ad"),
         QStringLiteral("ab"), QStringLiteral("ac"), QStringLiteral("ae") }
-                                                    << true << QStringLiteral("a*4(b(0) c(0) d(0) e(0))");
+                                                    << true << QStringLiteral("a*4(b c d e)");
+    // A new branch cuts a label where the texts part, inside it or at its start.
+    QTest::newRow("split inside a label") << QStringList { QStringLiteral("abcd"), QStringLiteral("abxy"),
+        QStringLiteral("abcz") } << false << QStringLiteral("ab*3(c*2(d z) xy)");
+    QTest::newRow("split, sorted") << QStringList { QStringLiteral("abxy"), QStringLiteral("abcd"),
+        QStringLiteral("a") } << true
+                                   << QStringLiteral("a*3(0 b*2(cd xy))");
 }
 
 void tst_TuoCompTreeNode::insertPathOrdersChildren()
@@ -82,31 +85,30 @@ void tst_TuoCompTreeNode::insertPathOrdersChildren()
     QFETCH(QStringList, items);
     QFETCH(bool, sorted);
     QFETCH(QString, tree);
-    TuoCompTreeNode root;
-    for (const QString &item : std::as_const(items))
-        root.insertPath(item, 1, sorted);
-    QCOMPARE(dump(&root), tree);
-    QVERIFY(consistent(&root));
+    QCOMPARE(treeOf(items, sorted), tree);
 }
 
 void tst_TuoCompTreeNode::insertPathAddsWeights()
 {
-    TuoCompTreeNode root;
-    root.insertPath(QStringLiteral("xyz"), 1, false);
-    root.insertPath(QStringLiteral("xyz"), 1, false);
-    QCOMPARE(dump(&root), QStringLiteral("x*2(y*2(z*2(0*2)))"));
-    root.insertPath(QStringLiteral("xa"), 5, false);
-    QCOMPARE(dump(&root), QStringLiteral("x*7(y*2(z*2(0*2)) a*5(0*5))"));
+    ItemTree tree;
+    tree.insert(QStringLiteral("xyz"), 1, false);
+    tree.insert(QStringLiteral("xyz"), 1, false);
+    QCOMPARE(dump(tree.root()), QStringLiteral("xyz*2"));
+    tree.insert(QStringLiteral("xa"), 5, false);
+    QCOMPARE(dump(tree.root()), QStringLiteral("x*7(yz*2 a*5)"));
+    // An item that ends inside a label keeps the weight of the units past it below.
+    tree.insert(QStringLiteral("xy"), 3, false);
+    QCOMPARE(dump(tree.root()), QStringLiteral("x*10(y*5(0*3 z*2) a*5)"));
+    QCOMPARE(shapeFault(tree.root(), tree.texts(), false), QString());
 }
 
 void tst_TuoCompTreeNode::endNodeComesFirst()
 {
     for (const bool sorted : { false, true }) {
-        TuoCompTreeNode root;
-        root.insertPath(QStringLiteral("xyz"), 1, sorted);
-        root.insertPath(QStringLiteral("xy"), 1, sorted);
-        QCOMPARE(dump(&root), QStringLiteral("x*2(y*2(0 z(0)))"));
-        QVERIFY(consistent(&root));
+        QCOMPARE(
+            treeOf({ QStringLiteral("xyz"), QStringLiteral("xy") }, sorted), QStringLiteral("xy*2(0 z)"));
+        QCOMPARE(
+            treeOf({ QStringLiteral("xy"), QStringLiteral("xyz") }, sorted), QStringLiteral("xy*2(0 z)"));
     }
 }
 
@@ -114,73 +116,136 @@ void tst_TuoCompTreeNode::removePath_data()
 {
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QString>("removed");
+    QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("tree");
     const QStringList xyAndXyz { QStringLiteral("xy"), QStringLiteral("xyz") };
+    // Weights stay where removals leave them, so a node keeps an only child of a lower weight.
     QTest::newRow("item with extension")
-        << xyAndXyz << QStringLiteral("xy") << QStringLiteral("x*2(y*2(z(0)))");
-    QTest::newRow("extension") << xyAndXyz << QStringLiteral("xyz") << QStringLiteral("x*2(y*2(0))");
-    QTest::newRow("only item") << QStringList { QStringLiteral("xyz") } << QStringLiteral("xyz") << QString();
+        << xyAndXyz << QStringLiteral("xy") << true << QStringLiteral("xy*2(z)");
+    QTest::newRow("extension") << xyAndXyz << QStringLiteral("xyz") << true << QStringLiteral("xy*2(0)");
+    QTest::newRow("only item") << QStringList { QStringLiteral("xyz") } << QStringLiteral("xyz") << true
+                               << QString();
     QTest::newRow("branch") << QStringList { QStringLiteral("xa"), QStringLiteral("xb") }
-                            << QStringLiteral("xa") << QStringLiteral("x*2(b(0))");
+                            << QStringLiteral("xa") << true << QStringLiteral("x*2(b)");
     QTest::newRow("prefix of an item")
-        << QStringList { QStringLiteral("xy") } << QStringLiteral("x") << QStringLiteral("x(y(0))");
-    QTest::newRow("empty text") << QStringList { QStringLiteral("xy") } << QString()
-                                << QStringLiteral("x(y(0))");
-    QTest::newRow("diverging text") << QStringList { QStringLiteral("xy") } << QStringLiteral("xyw")
-                                    << QStringLiteral("x(y(0))");
-    QTest::newRow("other case") << QStringList { QStringLiteral("xy") } << QStringLiteral("XY")
-                                << QStringLiteral("x(y(0))");
+        << QStringList { QStringLiteral("xy") } << QStringLiteral("x") << false << QStringLiteral("xy");
+    QTest::newRow("empty text") << QStringList { QStringLiteral("xy") } << QString() << false
+                                << QStringLiteral("xy");
+    QTest::newRow("diverging text") << QStringList { QStringLiteral("xy") } << QStringLiteral("xyw") << false
+                                    << QStringLiteral("xy");
+    // Same first units and length: only the comparison with the item tells them apart.
+    QTest::newRow("differs inside a label") << QStringList { QStringLiteral("xyz"), QStringLiteral("xa") }
+                                            << QStringLiteral("xyw") << false << QStringLiteral("x*2(yz a)");
+    QTest::newRow("other case") << QStringList { QStringLiteral("xy") } << QStringLiteral("XY") << false
+                                << QStringLiteral("xy");
 }
 
 void tst_TuoCompTreeNode::removePath()
 {
     QFETCH(QStringList, items);
     QFETCH(QString, removed);
+    QFETCH(bool, found);
     QFETCH(QString, tree);
-    TuoCompTreeNode root;
+    ItemTree t;
     for (const QString &item : std::as_const(items))
-        root.insertPath(item, 1, false);
-    root.removePath(removed);
-    QCOMPARE(dump(&root), tree);
-    QVERIFY(consistent(&root));
+        t.insert(item, 1, false);
+    const quint32 index = t.remove(removed);
+    QCOMPARE(index != TuoCompTreeNode::noTextIndex, found);
+    if (found)
+        QCOMPARE(t.texts().at(index), removed);
+    QCOMPARE(dump(t.root()), tree);
+    QCOMPARE(shapeFault(t.root(), t.texts(), false), QString());
 }
 
 void tst_TuoCompTreeNode::removeChildIgnoresStrangers()
 {
-    TuoCompTreeNode root;
-    root.insertPath(QStringLiteral("a"), 1, false);
-    root.insertPath(QStringLiteral("b"), 1, false);
-    TuoCompTreeNode stranger(QLatin1Char('a'));
-    root.removeChild(&stranger);
-    QCOMPARE(dump(&root), QStringLiteral("a(0) b(0)"));
+    ItemTree tree;
+    tree.insert(QStringLiteral("a"), 1, false);
+    tree.insert(QStringLiteral("b"), 1, false);
+    TuoCompTreeNode stranger;
+    tree.root()->removeChild(&stranger);
+    QCOMPARE(dump(tree.root()), QStringLiteral("a b"));
 
-    TuoCompTreeNode *last = const_cast<TuoCompTreeNode *>(lastChild(&root));
-    root.removeChild(last);
-    QCOMPARE(dump(&root), QStringLiteral("a(0)"));
-    QVERIFY(consistent(&root));
+    TuoCompTreeNode *last = const_cast<TuoCompTreeNode *>(lastChild(tree.root()));
+    tree.root()->removeChild(last);
+    QCOMPARE(dump(tree.root()), QStringLiteral("a"));
+    QCOMPARE(shapeFault(tree.root(), tree.texts(), false), QString());
     delete last;
 }
 
 void tst_TuoCompTreeNode::codeUnitZeroIsRefused()
 {
-    TuoCompTreeNode root;
-    root.insertPath(QStringLiteral("xy"), 1, false);
-    root.insertPath(QString::fromUtf16(u"x\0z", 3), 1, false);
-    root.insertPath(QString::fromUtf16(u"\0", 1), 1, false);
-    QCOMPARE(dump(&root), QStringLiteral("x(y(0))"));
+    ItemTree tree;
+    tree.insert(QStringLiteral("xy"), 1, false);
+    QVERIFY(!tree.insert(QString::fromUtf16(u"x\0z", 3), 1, false));
+    QVERIFY(!tree.insert(QString::fromUtf16(u"\0", 1), 1, false));
+    QCOMPARE(dump(tree.root()), QStringLiteral("xy"));
     // Followed by its own end mark, this key would reach and remove the end node of xy.
-    root.removePath(QString::fromUtf16(u"xy\0", 3));
-    QCOMPARE(dump(&root), QStringLiteral("x(y(0))"));
+    QCOMPARE(tree.remove(QString::fromUtf16(u"xy\0", 3)), TuoCompTreeNode::noTextIndex);
+    QCOMPARE(dump(tree.root()), QStringLiteral("xy"));
+}
+
+void tst_TuoCompTreeNode::labelsPointIntoStoredTexts()
+{
+    // Insertions cut, extend and join labels; after each, every label must still lie in a stored text
+    // of an item below it, also once the item whose text the labels were first cut from is gone.
+    ItemTree tree;
+    tree.insert(QStringLiteral("abcdef"), 1, false);
+    tree.insert(QStringLiteral("abcxyz"), 1, false);
+    QCOMPARE(shapeFault(tree.root(), tree.texts(), false), QString());
+    QVERIFY(tree.remove(QStringLiteral("abcdef")) != TuoCompTreeNode::noTextIndex);
+    QCOMPARE(dump(tree.root()), QStringLiteral("abc*2(xyz)"));
+    QCOMPARE(shapeFault(tree.root(), tree.texts(), false), QString());
+    tree.insert(QStringLiteral("abc"), 1, false);
+    QCOMPARE(dump(tree.root()), QStringLiteral("abc*3(0 xyz)"));
+    QCOMPARE(shapeFault(tree.root(), tree.texts(), false), QString());
+    // Weights that wrap around meet again: the node and its only child become one.
+    ItemTree wrapped;
+    wrapped.insert(QStringLiteral("xa"), 0x80000000u, false);
+    wrapped.insert(QStringLiteral("xa"), 0x80000000u, false);
+    wrapped.insert(QStringLiteral("xb"), 1, false);
+    QCOMPARE(dump(wrapped.root()), QStringLiteral("x(a*0 b)"));
+    wrapped.remove(QStringLiteral("xa"));
+    QCOMPARE(dump(wrapped.root()), QStringLiteral("xb"));
+    QCOMPARE(shapeFault(wrapped.root(), wrapped.texts(), false), QString());
+}
+
+void tst_TuoCompTreeNode::childCountBeyondSixteenBits()
+{
+    // Below x an end node and a child for every other code unit: 65,536 children.
+    QStringList items { QStringLiteral("x") };
+    for (char16_t unit = 1; unit != 0; ++unit)
+        items << QStringLiteral("x") + QChar(unit);
+    ItemTree tree;
+    tree.insertBatch(items, nullptr, true);
+    const TuoCompTreeNode *x = tree.root()->firstChild();
+    const auto counted = [x] {
+        quint32 count = 0;
+        for (const TuoCompTreeNode *child = x->firstChild(); child; child = child->next())
+            ++count;
+        return count;
+    };
+    QCOMPARE(x->childCount(), 65536u);
+    QCOMPARE(counted(), 65536u);
+    for (const char16_t unit : { u'a', u'b' }) {
+        QVERIFY(tree.remove(QStringLiteral("x") + QChar(unit)) != TuoCompTreeNode::noTextIndex);
+        QCOMPARE(x->childCount(), counted());
+    }
+    QCOMPARE(x->childCount(), 65534u);
+    tree.insert(QStringLiteral("xa"), 1, true);
+    tree.insert(QStringLiteral("xb"), 1, true);
+    QCOMPARE(x->childCount(), 65536u);
+    QCOMPARE(counted(), 65536u);
 }
 
 void tst_TuoCompTreeNode::nodesAreAligned()
 {
     // Tree nodes hold pointers; every piece cut from the shared zone must be aligned for them.
-    TuoCompTreeNode root;
+    ItemTree tree;
     for (int i = 0; i < 2000; ++i)
-        root.insertPath(QString::number(i), 1, false);
+        tree.insert(QString::number(i), 1, false);
     int checked = 0;
-    std::vector<const TuoCompTreeNode *> pending { &root };
+    std::vector<const TuoCompTreeNode *> pending { tree.root() };
     while (!pending.empty()) {
         const TuoCompTreeNode *node = pending.back();
         pending.pop_back();
