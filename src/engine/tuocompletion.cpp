@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 TuoCompletionPrivate::TuoCompletionPrivate(TuoCompletion *qq)
@@ -52,17 +53,25 @@ void TuoCompletionPrivate::resetRotation()
     lastRequest = QString();
 }
 
+namespace {
+// "text:weight": the text before the last colon, unless that colon comes first; a weight that does
+// not read as a number is 0.
+std::pair<QString, uint> splitWeightedText(const QString &string)
+{
+    const qsizetype colon = string.lastIndexOf(QLatin1Char(':'));
+    if (colon < 1)
+        return { string, 0 };
+    bool ok = false;
+    const uint weight = QStringView(string).mid(colon + 1).toUInt(&ok, 10);
+    return { string.left(colon), ok ? weight : 0 };
+}
+} // namespace
+
 void TuoCompletionPrivate::insertWeightedItem(const QString &string)
 {
     Q_Q(TuoCompletion);
-    const qsizetype colon = string.lastIndexOf(QLatin1Char(':'));
-    if (colon < 1) {
-        q->addItem(string, 0);
-        return;
-    }
-    bool ok = false;
-    const uint weight = QStringView(string).mid(colon + 1).toUInt(&ok, 10);
-    q->addItem(string.left(colon), ok ? weight : 0);
+    const auto [text, weight] = splitWeightedText(string);
+    q->addItem(text, weight);
 }
 
 namespace {
@@ -1115,16 +1124,8 @@ void TuoCompletion::insertItems(const QStringList &items)
         std::vector<quint32> increments;
         increments.reserve(std::size_t(items.size()));
         for (const QString &string : items) {
-            const qsizetype colon = string.lastIndexOf(QLatin1Char(':'));
-            uint weight = 0;
-            if (colon < 1) {
-                texts.append(string);
-            } else {
-                bool ok = false;
-                weight = QStringView(string).mid(colon + 1).toUInt(&ok, 10);
-                weight = ok ? weight : 0;
-                texts.append(string.left(colon));
-            }
+            auto [text, weight] = splitWeightedText(string);
+            texts.append(std::move(text));
             increments.push_back(weight >= 2 ? weight : 1);
         }
         d->insertBatch(texts, &increments);
