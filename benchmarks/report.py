@@ -690,46 +690,61 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
   the user scrolls to the last created row or moves the current row within two pages of it; End,
   Ctrl+End and Up from the first row create the rows up to the true last match. Its height comes from
   one row's size hint (uniform item sizes), so no layout is forced. Changed texts of reused rows are
-  announced as one range instead of row by row: timed inside `setItems` on the word list, reusing 439
-  rows fell from about 1.7 µs to 0.12 µs a row (the view updated itself once per announcement).
+  announced as one range instead of row by row, and a refresh compares the new texts with those it
+  gave the rows instead of reading every row back.
+- **No list of every match per key.** The line edit hands the popup a view of the completion object's
+  matches: a shared, copy-on-write reference to its text table and the range (or, in Weighted and
+  Sorted order, the row numbers) of the matches; the popup makes strings only of the rows it creates,
+  and `items()` builds the whole list when asked. On the million paths, where typing "s" lists
+  575,731 matches, that took the slowest keys from 21-30 ms to about 6 ms. An item list built at once
+  (`setItems`) is indexed in tree-walk order from its first query instead of after the first queries
+  have walked as many items as there are: the slowest keys on the million phrases were the first
+  letters typed before the index existed.
 - **The engine** (prefix listing copies one range of an index of the items in tree-walk order;
   Weighted lists by a counting sort where the weights are dense; substring completion scans the text
   table in every order; `setItems` into an empty tree sorts by code units first and builds along the
-  previous text's path): see the prefix, substring and building tables above. On the typing set of a
-  million phrases the engine went from 93 % of the samples of a key (perf, the first characters with
-  40,000 to 100,000 matches; 14 ms median at the first character) to a share below the popup's.
+  previous text's path): see the prefix, substring and building tables above.
+- **Memory.** The tree keeps a chain of single children as one node, whose label is read from the
+  item's own stored text (an end node points into it), so no character is held twice: tree nodes per
+  item fell from 105 B to 48 B on the words and from 432 B to 50 B on the paths below /usr, and
+  building got faster with fewer nodes to make.
 
 ## What stands in the way of the goals not met
 
-- **Typing p50 against QCompleter with uniform rows.** With the same number of visible rows the popup
-  is 1.15–1.25× QCompleter's at p50 and 1.0–1.1× at p99 in this run (other runs on this shared
-  machine put p99 at 0.9–1.0×). perf of the two runs
-  on the word list (1,600 keys each, same sample count in all): painting and the X11 traffic are the
-  same for both (`paintAndFlush` 1,747 against 1,842 samples); the difference is the key's own work,
-  `TuoLineEdit::doCompletion` 780 samples against 240 in `QCompleter::complete`. Of those 780, 515 are
-  in the popup's `setItems`: creating rows when a list grows (186; a Backspace from 600 to 4,000
-  matches makes 3,400 row objects) and dropping them when it shrinks (101), the range of changed texts
-  (118), the height (49); the engine is 101. QCompleter's popup reads a proxy model and builds no rows.
-  Below 4,096 matches every match is a row, so that every list a user scrolls by hand behaves exactly
-  as a `QListWidget`: that is where most of the gap lies. Measured in an earlier run on the word list, with
-  the threshold lowered to 1,024 in a scratch build, p50 was 1.27 ms against 1.21 ms for QCompleter
-  with 15 rows (1.05×), against 1.37 ms and 1.16 ms (1.17×) with 4,096 in the same run; a threshold
-  that low would change what `count()` and `item()` see for lists a user does scroll through. What
-  remains is the line edit's own refresh (the engine's listing, the height, the range of texts).
-- **p99 under 16 ms on the million paths.** Typed words reach the paths through their first
-  directory ("s" lists 575,731 of them, "sh" 564,644; "share/..."), and the slowest keys of both
-  contenders are those (in this run 36–41 ms for the popup at 92,000 to 575,000 matches, 33–63 ms for
-  QCompleter with uniform rows at 575,731). The popup makes 128 rows of them; what remains grows with
-  the matches: the line edit asks the engine for `allMatches()`, a list of every match, which the
-  popup then holds (the earlier profile of the million phrases put 93 % of such a key in building that
-  list). Under 16 ms there would take a listing that is not copied per key (a view of the engine's walk
-  index handed to the popup), a change of the interface between line edit, engine and popup.
+- **Typing p50 against QCompleter with uniform rows.** Keys that change fewer than 128 rows of the
+  popup are level with QCompleter's; the gap is in the keys that create or delete a thousand rows or
+  more (a Backspace from 600 to 4,000 matches makes 3,400 row objects): perf puts the popup's refresh
+  at about 0.31 ms a key on average on the words (creating rows 0.11 ms, new texts 0.08, height 0.05,
+  deleting 0.04). Below 4,096 matches every match is a real row, kept by position, so that every list
+  a user scrolls through by hand behaves exactly as a `QListWidget`; `QListWidget` has no public way
+  to insert a batch of existing row objects, and one-by-one inserts send a model signal per row.
+  QCompleter's popup reads a proxy model and makes no rows. Measured in an earlier run with the
+  threshold lowered to 1,024 in a scratch build, p50 on the words was 1.05× QCompleter's with 15 rows,
+  against 1.17× with 4,096 in the same run; a threshold that low would change what `count()` and
+  `item()` see for lists a user does scroll through.
 - **Each at its default.** The popup shows 15 rows, QCompleter 7: painting 8 more rows costs about
-  0.2 ms a key, as the QCompleter rows with 7 and with 15 rows show; with 7 rows each (the popup's
+  0.2-0.3 ms a key, as the QCompleter rows with 7 and with 15 rows show; with 7 rows each (the popup's
   `maxVisibleItems` set to 7) the gap is the one above.
-- **The engine's goals** (prefix listing against the vector on some lengths, memory of the whole
-  object, building a million against 100,000): the tables above give the measured figures; the
-  engine's profiles are described with its changes in the commit history.
+- **Prefix listing in Weighted order, 3 code units, on the words** (137 matches a query, weights from 1
+  to 1000, so the range is too sparse for the counting sort). perf of that row: 40 % of the samples in
+  copying the 137 texts in weight order, almost all of it the atomic reference count of each string
+  (a cache miss per string, since weight order visits them out of the order they lie in memory), 14 %
+  in freeing the previous answer, 11 % in `std::sort` of the 137 keys. The vector copies the same
+  number of strings in memory order, right after `equal_range` has read their neighbours.
+- **Memory in Sorted order on the words** (64-bit and 32-bit ARM). The tree (48 B an item on 64-bit)
+  and the text table (74 B) stay below 2× a `QStringList`; what the queries leave behind in Sorted
+  order (the walk index, which in that order needs both a position per text and a text per position,
+  8 B an item, the collation's bookkeeping and the remembered answer of the last query, which here
+  lists every item) adds about 26 B an item and takes the whole object just over 2× (2.02× and 2.07×);
+  the paths, where texts are longer, are far below.
+- **Building 1,000,000 against 100,000.** The compressed tree made both sizes faster, the smaller
+  more: in this run most rows are at 6-11×, and the worst are the shuffled ones, where the time is the
+  sort of a million texts by code units before building (`std::sort` of the million paths alone takes
+  longer than `setItems` in Sorted order here; measured in an earlier run, `std::sort` itself grows
+  15× from 100,000 to 1,000,000 of these texts, as the working set leaves the caches). The engine
+  suite of this run shared the machine with four fuzzing processes during its first twenty minutes;
+  Weighted's 1.20 s against Sorted's 0.65 s for the same shuffled phrases shows how much that moved
+  single rows.
 """
 
 
