@@ -732,11 +732,13 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
   in freeing the previous answer, 11 % in `std::sort` of the 137 keys. The vector copies the same
   number of strings in memory order, right after `equal_range` has read their neighbours.
 - **Memory in Sorted order on the words** (64-bit and 32-bit ARM). The tree (48 B an item on 64-bit)
-  and the text table (74 B) stay below 2× a `QStringList`; what the queries leave behind in Sorted
-  order (the walk index, which in that order needs both a position per text and a text per position,
-  8 B an item, the collation's bookkeeping and the remembered answer of the last query, which here
-  lists every item) adds about 26 B an item and takes the whole object just over 2× (2.02× and 2.07×);
-  the paths, where texts are longer, are far below.
+  and the text table (74 B) stay below 2× a `QStringList`; what the three queries of the measurement
+  leave behind in Sorted order adds about 26 B an item (15 B in Insertion order) and takes the whole
+  object just over 2× (2.02× and 2.07×); the paths, where texts are longer, are far below. Of those,
+  the walk index takes 8 B an item by its make (in Sorted order a position per text and a text per
+  position); not keeping the last full answer, tried in a scratch build, changed nothing (it shares
+  its strings with the table), so what remains are the indexes and scratch buffers queries keep for
+  the next key.
 - **Building 1,000,000 against 100,000.** The compressed tree made both sizes faster, the smaller
   more: in this run most rows are at 6-11×, and the worst are the shuffled ones, where the time is the
   sort of a million texts by code units before building (`std::sort` of the million paths alone takes
