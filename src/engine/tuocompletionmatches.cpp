@@ -7,8 +7,11 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QHash>
+#include <QVarLengthArray>
+#include <QtAlgorithms>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -64,6 +67,44 @@ bool isDefaultSorter(const TuoCompletionSorter &sorter)
     const Fn *fn = sorter.target<Fn>();
     return fn && *fn == &defaultSorter;
 }
+
+namespace {
+// Below this many entries a comparison sort of packed keys beats setting up buckets.
+constexpr std::size_t radixSortFrom = 32;
+
+// Entry indexes heaviest first, the later entry first among equal weights: a radix sort on the
+// distance from the heaviest weight, least significant digit first, starting from the entries in
+// reverse. Digits are about as many bits as the entries need to fill their buckets, and at most 11
+// (2048 counts stay in the first-level cache), so 32-bit distances take at most three passes.
+void sortByWeight(const std::vector<int> &weight, int low, int high, std::vector<quint32> &order)
+{
+    const std::size_t count = weight.size();
+    const auto distance = [&](quint32 entry) { return quint32(qint64(high) - weight[entry]); };
+    const int bits = 32 - int(qCountLeadingZeroBits(quint32(qint64(high) - qint64(low))));
+    const int widest = std::clamp(64 - int(qCountLeadingZeroBits(quint64(count))) + 1, 4, 11);
+    const int passes = (bits + widest - 1) / widest;
+    const int digitBits = passes == 0 ? 0 : (bits + passes - 1) / passes;
+    QVarLengthArray<quint32, 512> spare(qsizetype(count), 0);
+    // The passes alternate between the two buffers and end in order.
+    quint32 *from = passes % 2 == 0 ? order.data() : spare.data();
+    quint32 *to = passes % 2 == 0 ? spare.data() : order.data();
+    for (std::size_t i = 0; i < count; ++i)
+        from[i] = quint32(count - 1 - i);
+    std::array<quint32, (1u << 11) + 1> starts;
+    const quint32 mask = (quint32(1) << digitBits) - 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int shift = pass * digitBits;
+        std::fill_n(starts.begin(), mask + 2, 0);
+        for (std::size_t i = 0; i < count; ++i)
+            ++starts[((distance(from[i]) >> shift) & mask) + 1];
+        for (quint32 b = 1; b <= mask; ++b)
+            starts[b] += starts[b - 1];
+        for (std::size_t i = 0; i < count; ++i)
+            to[starts[(distance(from[i]) >> shift) & mask]++] = from[i];
+        std::swap(from, to);
+    }
+}
+} // namespace
 
 TuoCompletionMatchesWrapper::TuoCompletionMatchesWrapper(
     const TuoCompletionSorter &sorterFunction, TuoCompletion::CompOrder order)
@@ -165,24 +206,17 @@ void TuoCompletionMatchesWrapper::appendWeighted(const QList<QString> &table,
     }
     // What list() gives: a stable sort by ascending weight, read backwards. So the heaviest come
     // first, and among equal weights the later entry before the earlier one.
-    const quint64 range = quint64(qint64(high) - qint64(low));
-    if (count != 0 && low != high && range <= 4 * quint64(count)) {
-        std::vector<quint32> starts(std::size_t(range) + 2, 0);
-        for (const int w : weight)
-            ++starts[std::size_t(qint64(high) - w) + 1];
-        for (std::size_t b = 1; b < starts.size(); ++b)
-            starts[b] += starts[b - 1];
-        for (std::size_t i = count; i-- > 0;)
-            placeOf[starts[std::size_t(qint64(high) - weight[i])]++] = quint32(i);
-    } else {
+    if (count < radixSortFrom) {
         // Heaviest first, the later entry first among equals: one key per entry, so that an unstable
         // sort gives that order without a buffer.
-        std::vector<quint64> keys(count);
+        QVarLengthArray<quint64, radixSortFrom> keys(qsizetype(count), 0);
         for (std::size_t i = 0; i < count; ++i)
-            keys[i] = (quint64(quint32(weight[i]) ^ 0x80000000u) << 32) | quint32(i);
+            keys[qsizetype(i)] = (quint64(quint32(weight[i]) ^ 0x80000000u) << 32) | quint32(i);
         std::sort(keys.begin(), keys.end(), std::greater<quint64>());
         for (std::size_t k = 0; k < count; ++k)
-            placeOf[k] = quint32(keys[k]);
+            placeOf[k] = quint32(keys[qsizetype(k)]);
+    } else {
+        sortByWeight(weight, low, high, placeOf);
     }
     std::vector<quint32> rows(count);
     for (std::size_t k = 0; k < count; ++k)

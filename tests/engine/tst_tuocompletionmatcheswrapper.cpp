@@ -44,6 +44,8 @@ private Q_SLOTS:
 
     void weightedListIsHeaviestFirst();
     void weightedTiesComeOutReversed();
+    void appendWeightedOrdersAsAppend_data();
+    void appendWeightedOrdersAsAppend();
     void insertionListKeepsAppendOrder();
     void sortedListCallsSorterEveryTime();
     void replacedSorterIsSeenAtOnce();
@@ -95,6 +97,62 @@ void tst_TuoCompletionMatchesWrapper::weightedTiesComeOutReversed()
     matches.append(1, QStringLiteral("d"));
     QCOMPARE(matches.list(),
         (QStringList { QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("b") }));
+}
+
+void tst_TuoCompletionMatchesWrapper::appendWeightedOrdersAsAppend_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<quint32>("lightest");
+    QTest::addColumn<quint32>("heaviest");
+    // Around the sizes where the ordering changes method, with weight ranges that take one to
+    // three digit passes, and weights that are negative as int.
+    QTest::newRow("short") << 20 << 1u << 1000u;
+    QTest::newRow("short, equal") << 31 << 7u << 7u;
+    QTest::newRow("at the radix limit") << 32 << 1u << 1000u;
+    QTest::newRow("equal") << 300 << 5u << 5u;
+    QTest::newRow("few weights") << 137 << 0u << 5u;
+    QTest::newRow("one pass") << 4000 << 1u << 1000u;
+    QTest::newRow("two passes") << 137 << 1u << 1000u;
+    QTest::newRow("three passes") << 600 << 0u << 0xffffffffu;
+    QTest::newRow("negative as int") << 2000 << 0x7fffff00u << 0x800000ffu;
+}
+
+void tst_TuoCompletionMatchesWrapper::appendWeightedOrdersAsAppend()
+{
+    QFETCH(int, count);
+    QFETCH(quint32, lightest);
+    QFETCH(quint32, heaviest);
+    // A table with texts outside the matches on both sides, and a weight per position.
+    QRandomGenerator random(quint32(count) ^ heaviest);
+    QStringList table;
+    std::vector<quint32> weights;
+    for (int i = 0; i < count + 10; ++i) {
+        table.append(QString::number(i));
+        weights.push_back(lightest + quint32(random.bounded(quint64(heaviest - lightest) + 1)));
+    }
+    std::vector<quint32> positions;
+    for (int i = 3; i < count + 10 && int(positions.size()) < count; i += 1 + (i % 2))
+        positions.push_back(quint32(i));
+    const TuoCompletionSorter sorter = &defaultSorter;
+    for (const bool range : { true, false }) {
+        const std::size_t n = range ? std::size_t(count) : positions.size();
+        const auto at = [&](std::size_t i) { return range ? quint32(5 + i) : positions[i]; };
+        TuoCompletionMatchesWrapper fast(sorter, TuoCompletion::Weighted);
+        fast.appendWeighted(table, weights, 5, range ? nullptr : positions.data(), n);
+        TuoCompletionMatchesWrapper reference(sorter, TuoCompletion::Weighted);
+        for (std::size_t i = 0; i < n; ++i)
+            reference.append(int(weights[at(i)]), table.at(at(i)));
+        QCOMPARE(fast.count(), qsizetype(n));
+        // The entries before list(), which orders the reference's in place.
+        const TuoCompletionMatches referenceEntries = reference.toMatches();
+        QCOMPARE(fast.list(), reference.list());
+        const TuoCompletionMatches fastEntries = fast.toMatches();
+        QCOMPARE(fastEntries.size(), referenceEntries.size());
+        for (qsizetype i = 0; i < fastEntries.size(); ++i) {
+            QCOMPARE(fastEntries.at(i).text, referenceEntries.at(i).text);
+            QCOMPARE(fastEntries.at(i).weight, referenceEntries.at(i).weight);
+        }
+    }
 }
 
 void tst_TuoCompletionMatchesWrapper::insertionListKeepsAppendOrder()
