@@ -482,27 +482,38 @@ bool TuoCompletionPrivate::ensureWalkIndex() const
 
 void TuoCompletionPrivate::indexFanout() const
 {
-    std::vector<TuoCompletionCache::FanoutEntry> &fanout = cache().fanout;
-    fanout.clear();
+    TuoCompletionCache &c = cache();
+    std::vector<char16_t> &units = c.fanoutUnits;
+    std::vector<const TuoCompTreeNode *> &children = c.fanoutChildren;
+    units.clear();
+    children.clear();
+    std::vector<std::pair<char16_t, const TuoCompTreeNode *>> siblings;
     std::vector<TuoCompTreeNode *> pending { root };
     while (!pending.empty()) {
         TuoCompTreeNode *node = pending.back();
         pending.pop_back();
         const bool indexed = node->childCount() >= TuoCompletionCache::fanoutFrom;
-        const std::size_t offset = fanout.size();
+        siblings.clear();
         for (TuoCompTreeNode *child = node->firstChild(); child; child = child->next()) {
             if (indexed)
-                fanout.push_back(TuoCompletionCache::FanoutEntry { child->character().unicode(), child });
+                siblings.emplace_back(child->character().unicode(), child);
             if (!child->isEndNode())
                 pending.push_back(child);
         }
         if (indexed) {
-            std::sort(fanout.begin() + std::ptrdiff_t(offset), fanout.end(),
-                [](const auto &a, const auto &b) { return a.unit < b.unit; });
+            std::sort(siblings.begin(), siblings.end(),
+                [](const auto &a, const auto &b) { return a.first < b.first; });
             // A node that is not an end node has no text.
-            node->setTextIndex(quint32(offset));
+            node->setTextIndex(quint32(units.size()));
+            for (const auto &[unit, child] : siblings) {
+                units.push_back(unit);
+                children.push_back(child);
+            }
         }
     }
+    // Kept until the next change: no room for more.
+    units.shrink_to_fit();
+    children.shrink_to_fit();
 }
 
 const TuoCompTreeNode *TuoCompletionPrivate::findChildIndexed(const TuoCompTreeNode *node, QChar ch) const
@@ -510,13 +521,11 @@ const TuoCompTreeNode *TuoCompletionPrivate::findChildIndexed(const TuoCompTreeN
     const TuoCompletionCache &c = cache();
     if (!c.walkIndexed || node->childCount() < TuoCompletionCache::fanoutFrom)
         return node->findChild(ch);
-    using FanoutEntry = TuoCompletionCache::FanoutEntry;
-    const FanoutEntry *begin = c.fanout.data() + node->textIndex();
-    const FanoutEntry *end = begin + node->childCount();
+    const char16_t *begin = c.fanoutUnits.data() + node->textIndex();
+    const char16_t *end = begin + node->childCount();
     const char16_t unit = ch.unicode();
-    const FanoutEntry *it
-        = std::lower_bound(begin, end, unit, [](const FanoutEntry &e, char16_t u) { return e.unit < u; });
-    return it != end && it->unit == unit ? it->child : nullptr;
+    const char16_t *it = std::lower_bound(begin, end, unit);
+    return it != end && *it == unit ? c.fanoutChildren[std::size_t(it - c.fanoutUnits.data())] : nullptr;
 }
 
 void TuoCompletionPrivate::appendWalkRange(
@@ -564,7 +573,8 @@ void TuoCompletionCache::forget(quint64 generation, quint64 textsGeneration)
         walkTexts = std::vector<quint32>();
         walkPositions = std::vector<quint32>();
         walkWeights = std::vector<quint32>();
-        fanout = std::vector<FanoutEntry>();
+        fanoutUnits = std::vector<char16_t>();
+        fanoutChildren = std::vector<const TuoCompTreeNode *>();
         walkedSinceChange = 0;
         walkIndexed = false;
         rankedIndex.reset();
