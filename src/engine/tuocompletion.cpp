@@ -430,7 +430,7 @@ void TuoCompletionPrivate::collectMatches(
         c.scratch.takeBits(indexes, inBits);
         matches.appendTexts(texts, indexes);
         matches.markSortedByDefault(c.collatedLocale);
-        c.scratch.trim(inBits);
+        c.scratch.trim();
     } else if (byCollation) {
         appendSorted(indexes, matches);
     }
@@ -546,7 +546,7 @@ void TuoCompletionPrivate::appendWalkRange(
             appendSorted(indexes, matches);
         } else {
             matches.appendTexts(texts, indexes);
-            c.scratch.trim(indexes.size());
+            c.scratch.trim();
         }
         break;
     }
@@ -562,7 +562,7 @@ void TuoCompletionPrivate::appendSorted(
     matches.appendTexts(texts, indexes);
     if (ordered)
         matches.markSortedByDefault(locale);
-    cache().scratch.trim(indexes.size());
+    cache().scratch.trim();
 }
 
 void TuoCompletionCache::forget(quint64 generation, quint64 textsGeneration)
@@ -610,13 +610,13 @@ void TuoCompletionCache::SortScratch::takeBits(std::vector<quint32> &to, std::si
     highWord = 0;
 }
 
-void TuoCompletionCache::SortScratch::trim(std::size_t used)
+void TuoCompletionCache::SortScratch::trim()
 {
     // A long list once must not keep its buffers for good.
-    if (indexes.capacity() > keptBufferCapacity && used < indexes.capacity() / 8) {
+    if (indexes.capacity() > keptBufferCapacity)
         indexes = std::vector<quint32>();
+    if (radix.capacity() > keptBufferCapacity)
         radix = std::vector<quint32>();
-    }
 }
 
 void TuoCompletionPrivate::sortIndexes(std::vector<quint32> &indexes) const
@@ -991,7 +991,7 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
             }
             matches.appendTexts(d->texts, indexes);
             matches.markSortedByDefault(c.collatedLocale);
-            c.scratch.trim(indexes.size());
+            c.scratch.trim();
         } else {
             walkEndNodes(d->root, [&](const TuoCompTreeNode *end) {
                 if (string.isEmpty() || needle.foundIn(d->texts.at(end->textIndex())))
@@ -1014,7 +1014,7 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
             matches.appendWeighted(d->texts, c.walkWeights, 0, positions.data(), positions.size());
         else
             matches.appendTexts(d->texts, positions);
-        c.scratch.trim(positions.size());
+        c.scratch.trim();
         list = matches.list();
     } else if (string.isEmpty()) {
         collectStoredItemsBelow(d->root, d->texts, matches, false);

@@ -83,7 +83,7 @@ public:
     // derived from anything, so never dropped; trim() gives back what a long list left behind.
     struct SortScratch
     {
-        void trim(std::size_t used);
+        void trim();
         // A bit per text index: set from distinct indexes, then read back in order. Only the words
         // between the lowest and the highest set bit are read: the matches of a prefix lie close
         // together in collation order, so a long table need not be scanned for them.
