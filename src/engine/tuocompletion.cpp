@@ -114,107 +114,24 @@ private:
     bool m_ascii = false;
 };
 
-struct SortEntry
-{
-    const char16_t *text;
-    quint32 size;
-    quint32 index;
-    // The code unit at depth plus one; 0 past the end, so shorter texts come first.
-    quint32 at(quint32 depth) const { return depth < size ? quint32(text[depth]) + 1 : 0; }
-};
-
-// Sorts by code units and equal texts by index: a three-way radix quicksort, which looks at each
-// code unit of a shared prefix about once instead of comparing it again in every comparison. An
-// explicit stack of pending ranges keeps long texts off the call stack.
-void sortByCodeUnits(std::vector<SortEntry> &entries)
-{
-    struct Range
-    {
-        std::size_t begin;
-        std::size_t end;
-        quint32 depth;
-    };
-    std::vector<Range> pending { Range { 0, entries.size(), 0 } };
-    while (!pending.empty()) {
-        const Range range = pending.back();
-        pending.pop_back();
-        SortEntry *a = entries.data() + range.begin;
-        const std::size_t n = range.end - range.begin;
-        const quint32 depth = range.depth;
-        if (n < 2)
-            continue;
-        if (n < 12) {
-            const auto less = [depth](const SortEntry &x, const SortEntry &y) {
-                const int c = QtPrivate::compareStrings(
-                    QStringView(x.text + depth, x.size - depth), QStringView(y.text + depth, y.size - depth));
-                return c < 0 || (c == 0 && x.index < y.index);
-            };
-            for (std::size_t i = 1; i < n; ++i) {
-                const SortEntry e = a[i];
-                std::size_t j = i;
-                for (; j > 0 && less(e, a[j - 1]); --j)
-                    a[j] = a[j - 1];
-                a[j] = e;
-            }
-            continue;
-        }
-        const quint32 x = a[0].at(depth);
-        const quint32 y = a[n / 2].at(depth);
-        const quint32 z = a[n - 1].at(depth);
-        const quint32 pivot = std::max(std::min(x, y), std::min(std::max(x, y), z));
-        // [0, lt) below the pivot, [lt, i) equal, [gt, n) above.
-        std::size_t lt = 0;
-        std::size_t i = 0;
-        std::size_t gt = n;
-        while (i < gt) {
-            const quint32 c = a[i].at(depth);
-            if (c < pivot)
-                std::swap(a[lt++], a[i++]);
-            else if (c > pivot)
-                std::swap(a[i], a[--gt]);
-            else
-                ++i;
-        }
-        pending.push_back(Range { range.begin, range.begin + lt, depth });
-        pending.push_back(Range { range.begin + gt, range.end, depth });
-        if (pivot != 0) {
-            pending.push_back(Range { range.begin + lt, range.begin + gt, depth + 1 });
-        } else {
-            // Equal texts: by index.
-            std::sort(
-                a + lt, a + gt, [](const SortEntry &p, const SortEntry &q) { return p.index < q.index; });
-        }
-    }
-}
 } // namespace
 
 void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vector<quint32> *increments)
 {
     // Building from texts in code-unit order follows one path down and never scans siblings, and lays
     // the nodes out in walk order.
-    std::vector<SortEntry> entries;
-    entries.reserve(std::size_t(items.size()));
-    bool inOrder = true;
+    std::vector<TuoCompTreeNode::BatchItem> batch;
+    batch.reserve(std::size_t(items.size()));
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QString &item = items.at(i);
-        if (!TuoCompTreeNode::isValidItem(item))
-            continue;
-        if (inOrder && !entries.empty()) {
-            const SortEntry &before = entries.back();
-            inOrder = QtPrivate::compareStrings(QStringView(before.text, before.size), item) <= 0;
-        }
-        entries.push_back(SortEntry {
-            reinterpret_cast<const char16_t *>(item.constData()), quint32(item.size()), quint32(i) });
+        if (TuoCompTreeNode::isValidItem(item))
+            batch.push_back(TuoCompTreeNode::batchItem(item, quint32(i)));
     }
-    if (!inOrder)
-        sortByCodeUnits(entries);
-    std::vector<quint32> sortedIndexes;
-    sortedIndexes.reserve(entries.size());
-    for (const SortEntry &entry : entries)
-        sortedIndexes.push_back(entry.index);
-    entries = std::vector<SortEntry>();
+    TuoCompTreeNode::sortBatch(batch);
     std::vector<TuoCompTreeNode *> endOf(std::size_t(items.size()), nullptr);
-    root->insertSortedBatch(items, sortedIndexes, increments, order == TuoCompletion::Sorted, endOf);
+    root->insertSortedBatch(batch, increments, order == TuoCompletion::Sorted, endOf);
+    const std::size_t itemCount = batch.size();
+    batch = std::vector<TuoCompTreeNode::BatchItem>();
     // Texts are filed in the order one-by-one insertion would file them.
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (TuoCompTreeNode *end = endOf[std::size_t(i)]) {
@@ -225,9 +142,9 @@ void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vect
     changed();
     // Index a list built at once from the first query on: until queries have walked as many items as
     // there are, each first key of a large list walks tens of thousands of them.
-    cache().walkedSinceChange = qsizetype(sortedIndexes.size());
+    cache().walkedSinceChange = qsizetype(itemCount);
     // As addItem does for every valid item.
-    if (!sortedIndexes.empty())
+    if (itemCount != 0)
         notifyItemsChanged();
 }
 
