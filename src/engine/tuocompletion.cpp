@@ -356,7 +356,7 @@ void TuoCompletionPrivate::collectMatches(
         c.scratch.takeBits(indexes, inBits);
         matches.appendTexts(texts, indexes);
         matches.markSortedByDefault(c.collatedLocale);
-        c.scratch.trim(inBits);
+        c.scratch.trim();
     } else if (byCollation) {
         appendSorted(indexes, matches);
     }
@@ -408,27 +408,38 @@ bool TuoCompletionPrivate::ensureWalkIndex() const
 
 void TuoCompletionPrivate::indexFanout() const
 {
-    std::vector<TuoCompletionCache::FanoutEntry> &fanout = cache().fanout;
-    fanout.clear();
+    TuoCompletionCache &c = cache();
+    std::vector<char16_t> &units = c.fanoutUnits;
+    std::vector<const TuoCompTreeNode *> &children = c.fanoutChildren;
+    units.clear();
+    children.clear();
+    std::vector<std::pair<char16_t, const TuoCompTreeNode *>> siblings;
     std::vector<TuoCompTreeNode *> pending { root };
     while (!pending.empty()) {
         TuoCompTreeNode *node = pending.back();
         pending.pop_back();
         const bool indexed = node->childCount() >= TuoCompletionCache::fanoutFrom;
-        const std::size_t offset = fanout.size();
+        siblings.clear();
         for (TuoCompTreeNode *child = node->firstChild(); child; child = child->next()) {
             if (indexed)
-                fanout.push_back(TuoCompletionCache::FanoutEntry { child->character().unicode(), child });
+                siblings.emplace_back(child->character().unicode(), child);
             if (!child->isEndNode())
                 pending.push_back(child);
         }
         if (indexed) {
-            std::sort(fanout.begin() + std::ptrdiff_t(offset), fanout.end(),
-                [](const auto &a, const auto &b) { return a.unit < b.unit; });
+            std::sort(siblings.begin(), siblings.end(),
+                [](const auto &a, const auto &b) { return a.first < b.first; });
             // A node that is not an end node has no text.
-            node->setTextIndex(quint32(offset));
+            node->setTextIndex(quint32(units.size()));
+            for (const auto &[unit, child] : siblings) {
+                units.push_back(unit);
+                children.push_back(child);
+            }
         }
     }
+    // Kept until the next change: no room for more.
+    units.shrink_to_fit();
+    children.shrink_to_fit();
 }
 
 const TuoCompTreeNode *TuoCompletionPrivate::findChildIndexed(const TuoCompTreeNode *node, QChar ch) const
@@ -436,13 +447,11 @@ const TuoCompTreeNode *TuoCompletionPrivate::findChildIndexed(const TuoCompTreeN
     const TuoCompletionCache &c = cache();
     if (!c.walkIndexed || node->childCount() < TuoCompletionCache::fanoutFrom)
         return node->findChild(ch);
-    using FanoutEntry = TuoCompletionCache::FanoutEntry;
-    const FanoutEntry *begin = c.fanout.data() + node->textIndex();
-    const FanoutEntry *end = begin + node->childCount();
+    const char16_t *begin = c.fanoutUnits.data() + node->textIndex();
+    const char16_t *end = begin + node->childCount();
     const char16_t unit = ch.unicode();
-    const FanoutEntry *it
-        = std::lower_bound(begin, end, unit, [](const FanoutEntry &e, char16_t u) { return e.unit < u; });
-    return it != end && it->unit == unit ? it->child : nullptr;
+    const char16_t *it = std::lower_bound(begin, end, unit);
+    return it != end && *it == unit ? c.fanoutChildren[std::size_t(it - c.fanoutUnits.data())] : nullptr;
 }
 
 void TuoCompletionPrivate::appendWalkRange(
@@ -463,7 +472,7 @@ void TuoCompletionPrivate::appendWalkRange(
             appendSorted(indexes, matches);
         } else {
             matches.appendTexts(texts, indexes);
-            c.scratch.trim(indexes.size());
+            c.scratch.trim();
         }
         break;
     }
@@ -479,7 +488,7 @@ void TuoCompletionPrivate::appendSorted(
     matches.appendTexts(texts, indexes);
     if (ordered)
         matches.markSortedByDefault(locale);
-    cache().scratch.trim(indexes.size());
+    cache().scratch.trim();
 }
 
 void TuoCompletionCache::forget(quint64 generation, quint64 textsGeneration)
@@ -490,7 +499,8 @@ void TuoCompletionCache::forget(quint64 generation, quint64 textsGeneration)
         walkTexts = std::vector<quint32>();
         walkPositions = std::vector<quint32>();
         walkWeights = std::vector<quint32>();
-        fanout = std::vector<FanoutEntry>();
+        fanoutUnits = std::vector<char16_t>();
+        fanoutChildren = std::vector<const TuoCompTreeNode *>();
         walkedSinceChange = 0;
         walkIndexed = false;
         rankedIndex.reset();
@@ -526,13 +536,13 @@ void TuoCompletionCache::SortScratch::takeBits(std::vector<quint32> &to, std::si
     highWord = 0;
 }
 
-void TuoCompletionCache::SortScratch::trim(std::size_t used)
+void TuoCompletionCache::SortScratch::trim()
 {
     // A long list once must not keep its buffers for good.
-    if (indexes.capacity() > keptBufferCapacity && used < indexes.capacity() / 8) {
+    if (indexes.capacity() > keptBufferCapacity)
         indexes = std::vector<quint32>();
+    if (radix.capacity() > keptBufferCapacity)
         radix = std::vector<quint32>();
-    }
 }
 
 void TuoCompletionPrivate::sortIndexes(std::vector<quint32> &indexes) const
@@ -907,7 +917,7 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
             }
             matches.appendTexts(d->texts, indexes);
             matches.markSortedByDefault(c.collatedLocale);
-            c.scratch.trim(indexes.size());
+            c.scratch.trim();
         } else {
             walkEndNodes(d->root, [&](const TuoCompTreeNode *end) {
                 if (string.isEmpty() || needle.foundIn(d->texts.at(end->textIndex())))
@@ -930,7 +940,7 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
             matches.appendWeighted(d->texts, c.walkWeights, 0, positions.data(), positions.size());
         else
             matches.appendTexts(d->texts, positions);
-        c.scratch.trim(positions.size());
+        c.scratch.trim();
         list = matches.list();
     } else if (string.isEmpty()) {
         collectStoredItemsBelow(d->root, d->texts, matches, false);
