@@ -5,6 +5,7 @@
 #include <QtAlgorithms>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -373,11 +374,16 @@ inline quint64 partingOfKeys(const BatchItem &before, const BatchItem &item, qui
 
 // Sorts by key alone. Keys repeat a lot (the next units of a shared directory, say): a three-way
 // quicksort takes a pass per distinct key on the way down, not one per halving. Recurses into the
-// smaller side only.
-void sortByKey(BatchItem *a, std::size_t n)
+// smaller side only; inputs that defeat the choice of pivots go to std::sort after a budget of
+// partitions.
+void sortByKey(BatchItem *a, std::size_t n, int budget)
 {
     constexpr std::size_t small = 16;
     while (n >= small) {
+        if (budget-- == 0) {
+            std::sort(a, a + n, keyLess);
+            return;
+        }
         const BatchItem &x = a[0];
         const BatchItem &y = a[n / 2];
         const BatchItem &z = a[n - 1];
@@ -400,11 +406,11 @@ void sortByKey(BatchItem *a, std::size_t n)
                 ++i;
         }
         if (lt < n - gt) {
-            sortByKey(a, lt);
+            sortByKey(a, lt, budget);
             a += gt;
             n -= gt;
         } else {
-            sortByKey(a + gt, n - gt);
+            sortByKey(a + gt, n - gt, budget);
             n = lt;
         }
     }
@@ -498,7 +504,7 @@ void TuoCompTreeNode::sortBatch(std::vector<BatchItem> &batch)
         }
         // Many ranges share their next units (a common directory, say): nothing to sort there.
         if (!std::all_of(a + 1, a + n, [a](const BatchItem &item) { return sameKey(item, a[0]); }))
-            sortByKey(a, n);
+            sortByKey(a, n, 2 * int(std::log2(double(n))));
         quint64 parted = range.parted;
         for (std::size_t i = 0; i < n;) {
             std::size_t j = i + 1;
