@@ -122,7 +122,11 @@ void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vect
     // the nodes out in walk order.
     std::vector<TuoCompTreeNode::BatchItem> batch;
     batch.reserve(std::size_t(items.size()));
+    constexpr qsizetype ahead = 16;
     for (qsizetype i = 0; i < items.size(); ++i) {
+        // Where the texts of a shuffled list lie is as shuffled.
+        if (i + ahead < items.size())
+            tuoPrefetch(items.at(i + ahead).constData());
         const QString &item = items.at(i);
         if (TuoCompTreeNode::isValidItem(item))
             batch.push_back(TuoCompTreeNode::batchItem(item, quint32(i)));
@@ -132,8 +136,13 @@ void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vect
     root->insertSortedBatch(batch, increments, order == TuoCompletion::Sorted, endOf);
     const std::size_t itemCount = batch.size();
     batch = std::vector<TuoCompTreeNode::BatchItem>();
-    // Texts are filed in the order one-by-one insertion would file them.
+    // Texts are filed in the order one-by-one insertion would file them; their end nodes lie in
+    // code-unit order, scattered.
     for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i + ahead < items.size()) {
+            if (const TuoCompTreeNode *end = endOf[std::size_t(i + ahead)])
+                tuoPrefetchForWrite(end);
+        }
         if (TuoCompTreeNode *end = endOf[std::size_t(i)]) {
             const quint32 index = storeText(items.at(i));
             end->setText(index, texts.at(index));

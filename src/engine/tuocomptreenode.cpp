@@ -5,6 +5,7 @@
 #include <QtAlgorithms>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -292,25 +293,6 @@ TuoCompTreeNode *TuoCompTreeNode::insertPath(const QString &text, quint32 increm
 namespace {
 using BatchItem = TuoCompTreeNode::BatchItem;
 
-// Asks for memory that is about to be used in an order the hardware cannot guess.
-inline void prefetch(const void *address)
-{
-#if defined(__GNUC__)
-    __builtin_prefetch(address);
-#else
-    Q_UNUSED(address);
-#endif
-}
-
-inline void prefetchForWrite(const void *address)
-{
-#if defined(__GNUC__)
-    __builtin_prefetch(address, 1);
-#else
-    Q_UNUSED(address);
-#endif
-}
-
 // The units at depth to depth + 3, the first the most significant; 0 past the end, where no item has
 // a unit 0, so that a shorter text sorts first.
 inline quint64 unitsAt(const BatchItem &item, quint32 depth)
@@ -357,32 +339,113 @@ inline quint64 partingOfTexts(const BatchItem &before, const BatchItem &item, qu
 // outside the caches.
 void loadKeys(BatchItem *items, std::size_t count, quint32 depth)
 {
-    constexpr std::size_t ahead = 16;
+    constexpr std::size_t ahead = 32;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + ahead < count)
-            prefetch(items[i + ahead].text + depth);
+            tuoPrefetch(items[i + ahead].text + depth);
         items[i].key = unitsAt(items[i], depth);
+        items[i].next = unitsAt(items[i], depth + 4);
+    }
+}
+
+// Keys of eight units: two words.
+inline bool keyLess(const BatchItem &x, const BatchItem &y)
+{
+    return x.key != y.key ? x.key < y.key : x.next < y.next;
+}
+
+inline bool sameKey(const BatchItem &x, const BatchItem &y)
+{
+    return x.key == y.key && x.next == y.next;
+}
+
+// Two texts with this key at the same depth, after the same units before it, are the same text.
+inline bool endsText(const BatchItem &item)
+{
+    return (item.next & 0xffff) == 0;
+}
+
+// How a text parts from the one before it, from their keys at depth, which differ.
+inline quint64 partingOfKeys(const BatchItem &before, const BatchItem &item, quint32 depth)
+{
+    return before.key != item.key ? partingOfKeys(before.key, item.key, depth)
+                                  : partingOfKeys(before.next, item.next, depth + 4);
+}
+
+// Sorts by key alone. Keys repeat a lot (the next units of a shared directory, say): a three-way
+// quicksort takes a pass per distinct key on the way down, not one per halving. Recurses into the
+// smaller side only; inputs that defeat the choice of pivots go to std::sort after a budget of
+// partitions.
+void sortByKey(BatchItem *a, std::size_t n, int budget)
+{
+    constexpr std::size_t small = 16;
+    while (n >= small) {
+        if (budget-- == 0) {
+            std::sort(a, a + n, keyLess);
+            return;
+        }
+        const BatchItem &x = a[0];
+        const BatchItem &y = a[n / 2];
+        const BatchItem &z = a[n - 1];
+        const BatchItem &median = keyLess(x, y) ? (keyLess(y, z) ? y : (keyLess(x, z) ? z : x))
+                                                : (keyLess(x, z) ? x : (keyLess(y, z) ? z : y));
+        const quint64 pivotKey = median.key;
+        const quint64 pivotNext = median.next;
+        // [0, lt) below the pivot, [lt, i) equal, [gt, n) above.
+        std::size_t lt = 0;
+        std::size_t i = 0;
+        std::size_t gt = n;
+        while (i < gt) {
+            const quint64 key = a[i].key;
+            const quint64 next = a[i].next;
+            if (key < pivotKey || (key == pivotKey && next < pivotNext))
+                std::swap(a[lt++], a[i++]);
+            else if (key > pivotKey || next > pivotNext)
+                std::swap(a[i], a[--gt]);
+            else
+                ++i;
+        }
+        if (lt < n - gt) {
+            sortByKey(a, lt, budget);
+            a += gt;
+            n -= gt;
+        } else {
+            sortByKey(a + gt, n - gt, budget);
+            n = lt;
+        }
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        const BatchItem item = a[i];
+        std::size_t j = i;
+        for (; j > 0 && keyLess(item, a[j - 1]); --j)
+            a[j] = a[j - 1];
+        a[j] = item;
     }
 }
 
 // For texts that share their units before depth, with their keys at depth.
 bool lessFrom(const BatchItem &x, const BatchItem &y, quint32 depth)
 {
-    quint64 a = x.key;
-    quint64 b = y.key;
-    while (a == b && !endsText(a)) {
-        depth += 4;
-        a = unitsAt(x, depth);
-        b = unitsAt(y, depth);
+    if (!sameKey(x, y))
+        return keyLess(x, y);
+    if (endsText(x))
+        return x.index < y.index;
+    for (depth += 8;; depth += 4) {
+        const quint64 a = unitsAt(x, depth);
+        const quint64 b = unitsAt(y, depth);
+        if (a != b)
+            return a < b;
+        if (endsText(a))
+            return x.index < y.index;
     }
-    return a != b ? a < b : x.index < y.index;
 }
 } // namespace
 
 TuoCompTreeNode::BatchItem TuoCompTreeNode::batchItem(QStringView text, quint32 index)
 {
-    BatchItem item { 0, text.utf16(), quint32(text.size()), index };
+    BatchItem item { 0, 0, text.utf16(), quint32(text.size()), index };
     item.key = unitsAt(item, 0);
+    item.next = unitsAt(item, 4);
     return item;
 }
 
@@ -391,11 +454,11 @@ void TuoCompTreeNode::sortBatch(std::vector<BatchItem> &batch)
     BatchItem *const all = batch.data();
     const std::size_t count = batch.size();
     // A list in order takes one pass; a shuffled one soon shows it.
-    constexpr std::size_t ahead = 16;
+    constexpr std::size_t ahead = 32;
     std::size_t inOrder = 1;
     for (; inOrder < count; ++inOrder) {
         if (inOrder + ahead < count)
-            prefetch(all[inOrder + ahead].text);
+            tuoPrefetch(all[inOrder + ahead].text);
         const BatchItem &before = all[inOrder - 1];
         const quint64 parted = partingOfTexts(before, all[inOrder], 0);
         const char16_t previousUnit = char16_t(parted >> 16);
@@ -408,8 +471,8 @@ void TuoCompTreeNode::sortBatch(std::vector<BatchItem> &batch)
         return;
     loadKeys(all + 1, inOrder - 1, 0);
 
-    // A string sort on keys of four units held in the batch: comparisons read the batch, not the
-    // scattered texts. Ranges of one key go on at the next four units; an explicit stack keeps long
+    // A string sort on keys of eight units held in the batch: comparisons read the batch, not the
+    // scattered texts. Ranges of one key go on at the next eight units; an explicit stack keeps long
     // texts off the call stack. Each range knows how its first item will part from the item before it.
     struct Range
     {
@@ -440,27 +503,25 @@ void TuoCompTreeNode::sortBatch(std::vector<BatchItem> &batch)
             continue;
         }
         // Many ranges share their next units (a common directory, say): nothing to sort there.
-        const quint64 firstKey = a[0].key;
-        if (!std::all_of(a + 1, a + n, [firstKey](const BatchItem &item) { return item.key == firstKey; }))
-            std::sort(a, a + n, [](const BatchItem &x, const BatchItem &y) { return x.key < y.key; });
+        if (!std::all_of(a + 1, a + n, [a](const BatchItem &item) { return sameKey(item, a[0]); }))
+            sortByKey(a, n, 2 * int(std::log2(double(n))));
         quint64 parted = range.parted;
         for (std::size_t i = 0; i < n;) {
-            const quint64 key = a[i].key;
             std::size_t j = i + 1;
-            while (j < n && a[j].key == key)
+            while (j < n && sameKey(a[j], a[i]))
                 ++j;
-            const quint64 nextParted = j < n ? partingOfKeys(key, a[j].key, depth) : 0;
+            const quint64 nextParted = j < n ? partingOfKeys(a[j - 1], a[j], depth) : 0;
             if (j - i == 1) {
                 a[i].key = parted;
-            } else if (endsText(key)) {
+            } else if (endsText(a[i])) {
                 std::sort(
                     a + i, a + j, [](const BatchItem &x, const BatchItem &y) { return x.index < y.index; });
                 a[i].key = parted;
                 for (std::size_t k = i + 1; k < j; ++k)
                     a[k].key = parting(a[k].size, 0, 0);
             } else {
-                loadKeys(a + i, j - i, depth + 4);
-                pending.push_back(Range { range.begin + i, range.begin + j, depth + 4, parted });
+                loadKeys(a + i, j - i, depth + 8);
+                pending.push_back(Range { range.begin + i, range.begin + j, depth + 8, parted });
             }
             parted = nextParted;
             i = j;
@@ -491,9 +552,9 @@ void TuoCompTreeNode::insertSortedBatch(const std::vector<BatchItem> &batch,
     constexpr std::size_t ahead = 8;
     for (std::size_t k = 0; k < batch.size(); ++k) {
         if (k + ahead < batch.size()) {
-            prefetchForWrite(&endOf[batch[k + ahead].index]);
+            tuoPrefetchForWrite(&endOf[batch[k + ahead].index]);
             if (increments)
-                prefetch(&(*increments)[batch[k + ahead].index]);
+                tuoPrefetch(&(*increments)[batch[k + ahead].index]);
         }
         const BatchItem &item = batch[k];
         const quint32 index = item.index;

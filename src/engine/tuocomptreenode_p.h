@@ -87,11 +87,12 @@ public:
     // caller files the item (setText) before text goes.
     TuoCompTreeNode *insertPath(const QString &text, quint32 increment, bool sorted);
     // An item of a batch built at once: its units, which must stay valid while its end node points
-    // into them, and its index in the batch. key is for sortBatch: batchItem puts the first units there,
-    // and after sorting it tells how the text parts from the one before it.
+    // into them, and its index in the batch. key and next are for sortBatch: batchItem puts the first
+    // units there, and after sorting key tells how the text parts from the one before it.
     struct BatchItem
     {
         quint64 key;
+        quint64 next;
         const char16_t *text;
         quint32 size;
         quint32 index;
@@ -104,7 +105,7 @@ public:
     };
     static BatchItem batchItem(QStringView text, quint32 index);
     // Sorts items made by batchItem by code units and equal texts by index. Reads the texts about once
-    // per four units of the prefix each shares with others, and in the order of the batch where
+    // per eight units of the prefix each shares with others, and in the order of the batch where
     // that can be.
     static void sortBatch(std::vector<BatchItem> &batch);
     // Called on a root without children: inserts the items of batch as insertPath would one by one in
@@ -196,6 +197,25 @@ void walkEndNodes(Node *node, Visit &&visit)
         else
             pending.push_back(n->firstChild());
     }
+}
+
+// Asks for memory that is about to be used in an order the hardware cannot guess.
+inline void tuoPrefetch(const void *address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
+inline void tuoPrefetchForWrite(const void *address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address, 1);
+#else
+    Q_UNUSED(address);
+#endif
 }
 
 // Nodes are cut from the zone back to back; each must still start at a properly aligned address.
