@@ -711,17 +711,29 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
 
 ## What stands in the way of the goals not met
 
-- **Typing p50 against QCompleter with uniform rows.** Keys that change fewer than 128 rows of the
-  popup are level with QCompleter's; the gap is in the keys that create or delete a thousand rows or
-  more (a Backspace from 600 to 4,000 matches makes 3,400 row objects): perf puts the popup's refresh
-  at about 0.31 ms a key on average on the words (creating rows 0.11 ms, new texts 0.08, height 0.05,
-  deleting 0.04). Below 4,096 matches every match is a real row, kept by position, so that every list
-  a user scrolls through by hand behaves exactly as a `QListWidget`; `QListWidget` has no public way
-  to insert a batch of existing row objects, and one-by-one inserts send a model signal per row.
-  QCompleter's popup reads a proxy model and makes no rows. Measured in an earlier run with the
-  threshold lowered to 1,024 in a scratch build, p50 on the words was 1.05× QCompleter's with 15 rows,
-  against 1.17× with 4,096 in the same run; a threshold that low would change what `count()` and
-  `item()` see for lists a user does scroll through.
+- **Typing p50 against QCompleter with uniform rows.** The gap is in the keys that create, delete or
+  re-text hundreds of rows (a Backspace from 600 to 4,000 matches makes 3,400 row objects). Timed
+  inside the popup in a scratch build on the words: a key that shortens the list (on average from 1,072
+  to 203 rows) spends 93 µs giving the kept rows their new texts (0.45 µs a row) and 148 µs deleting
+  the rest (0.17 µs a row); a key that lengthens it (216 to 1,076 rows) 94 µs on new texts and 273 µs
+  creating rows (0.32 µs a row, a `QListWidgetItem` and a `QVariant` each); the height check about
+  50 µs. The refresh already sends one `dataChanged` for the re-texted range, skips equal texts,
+  measures one row for the height, inserts in one range and removes in 128-row ranges from the end (a
+  standalone run: 1,000 rows at the end in one range 0.15 ms, in ranges 0.10 ms). perf of the same run
+  puts three quarters of the difference to QCompleter in the allocator (`malloc`, `_int_free`,
+  `malloc_consolidate`): three allocations for each row made and as many frees for each row deleted,
+  and the first larger allocation after the deletions (measuring the first row for the height, the
+  painter's state) merges the chunks they freed. It is the number of allocations, not glibc's way of
+  merging: with its fast bins turned off the typing ratio stayed (1.14× against 1.13× in the same run).
+  Below 4,096 matches every match is a real row, kept by position (the same row objects and their other
+  data stay where they are), so that every list a user scrolls through by hand behaves exactly as a
+  `QListWidget`: re-texting by position cannot be replaced by removing the rows before the new first
+  match (which would also leave the list model's cached row positions stale, so that each later
+  `setText` searches the list: 7.4 ms for 4,096 rows against 1.5 ms), and `QListWidget` has no public
+  way to insert a batch of existing row objects. QCompleter's popup reads a proxy model and makes no
+  rows. Measured in an earlier run with the threshold lowered to 1,024 in a scratch build, p50 on the
+  words was 1.05× QCompleter's with 15 rows, against 1.17× with 4,096 in the same run; a threshold that
+  low would change what `count()` and `item()` see for lists a user does scroll through.
 - **Each at its default.** The popup shows 15 rows, QCompleter 7: painting 8 more rows costs about
   0.2-0.3 ms a key, as the QCompleter rows with 7 and with 15 rows show; with 7 rows each (the popup's
   `maxVisibleItems` set to 7) the gap is the one above.

@@ -114,109 +114,35 @@ private:
     bool m_ascii = false;
 };
 
-struct SortEntry
-{
-    const char16_t *text;
-    quint32 size;
-    quint32 index;
-    // The code unit at depth plus one; 0 past the end, so shorter texts come first.
-    quint32 at(quint32 depth) const { return depth < size ? quint32(text[depth]) + 1 : 0; }
-};
-
-// Sorts by code units and equal texts by index: a three-way radix quicksort, which looks at each
-// code unit of a shared prefix about once instead of comparing it again in every comparison. An
-// explicit stack of pending ranges keeps long texts off the call stack.
-void sortByCodeUnits(std::vector<SortEntry> &entries)
-{
-    struct Range
-    {
-        std::size_t begin;
-        std::size_t end;
-        quint32 depth;
-    };
-    std::vector<Range> pending { Range { 0, entries.size(), 0 } };
-    while (!pending.empty()) {
-        const Range range = pending.back();
-        pending.pop_back();
-        SortEntry *a = entries.data() + range.begin;
-        const std::size_t n = range.end - range.begin;
-        const quint32 depth = range.depth;
-        if (n < 2)
-            continue;
-        if (n < 12) {
-            const auto less = [depth](const SortEntry &x, const SortEntry &y) {
-                const int c = QtPrivate::compareStrings(
-                    QStringView(x.text + depth, x.size - depth), QStringView(y.text + depth, y.size - depth));
-                return c < 0 || (c == 0 && x.index < y.index);
-            };
-            for (std::size_t i = 1; i < n; ++i) {
-                const SortEntry e = a[i];
-                std::size_t j = i;
-                for (; j > 0 && less(e, a[j - 1]); --j)
-                    a[j] = a[j - 1];
-                a[j] = e;
-            }
-            continue;
-        }
-        const quint32 x = a[0].at(depth);
-        const quint32 y = a[n / 2].at(depth);
-        const quint32 z = a[n - 1].at(depth);
-        const quint32 pivot = std::max(std::min(x, y), std::min(std::max(x, y), z));
-        // [0, lt) below the pivot, [lt, i) equal, [gt, n) above.
-        std::size_t lt = 0;
-        std::size_t i = 0;
-        std::size_t gt = n;
-        while (i < gt) {
-            const quint32 c = a[i].at(depth);
-            if (c < pivot)
-                std::swap(a[lt++], a[i++]);
-            else if (c > pivot)
-                std::swap(a[i], a[--gt]);
-            else
-                ++i;
-        }
-        pending.push_back(Range { range.begin, range.begin + lt, depth });
-        pending.push_back(Range { range.begin + gt, range.end, depth });
-        if (pivot != 0) {
-            pending.push_back(Range { range.begin + lt, range.begin + gt, depth + 1 });
-        } else {
-            // Equal texts: by index.
-            std::sort(
-                a + lt, a + gt, [](const SortEntry &p, const SortEntry &q) { return p.index < q.index; });
-        }
-    }
-}
 } // namespace
 
 void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vector<quint32> *increments)
 {
     // Building from texts in code-unit order follows one path down and never scans siblings, and lays
     // the nodes out in walk order.
-    std::vector<SortEntry> entries;
-    entries.reserve(std::size_t(items.size()));
-    bool inOrder = true;
+    std::vector<TuoCompTreeNode::BatchItem> batch;
+    batch.reserve(std::size_t(items.size()));
+    constexpr qsizetype ahead = 16;
     for (qsizetype i = 0; i < items.size(); ++i) {
+        // Where the texts of a shuffled list lie is as shuffled.
+        if (i + ahead < items.size())
+            tuoPrefetch(items.at(i + ahead).constData());
         const QString &item = items.at(i);
-        if (!TuoCompTreeNode::isValidItem(item))
-            continue;
-        if (inOrder && !entries.empty()) {
-            const SortEntry &before = entries.back();
-            inOrder = QtPrivate::compareStrings(QStringView(before.text, before.size), item) <= 0;
-        }
-        entries.push_back(SortEntry {
-            reinterpret_cast<const char16_t *>(item.constData()), quint32(item.size()), quint32(i) });
+        if (TuoCompTreeNode::isValidItem(item))
+            batch.push_back(TuoCompTreeNode::batchItem(item, quint32(i)));
     }
-    if (!inOrder)
-        sortByCodeUnits(entries);
-    std::vector<quint32> sortedIndexes;
-    sortedIndexes.reserve(entries.size());
-    for (const SortEntry &entry : entries)
-        sortedIndexes.push_back(entry.index);
-    entries = std::vector<SortEntry>();
+    TuoCompTreeNode::sortBatch(batch);
     std::vector<TuoCompTreeNode *> endOf(std::size_t(items.size()), nullptr);
-    root->insertSortedBatch(items, sortedIndexes, increments, order == TuoCompletion::Sorted, endOf);
-    // Texts are filed in the order one-by-one insertion would file them.
+    root->insertSortedBatch(batch, increments, order == TuoCompletion::Sorted, endOf);
+    const std::size_t itemCount = batch.size();
+    batch = std::vector<TuoCompTreeNode::BatchItem>();
+    // Texts are filed in the order one-by-one insertion would file them; their end nodes lie in
+    // code-unit order, scattered.
     for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i + ahead < items.size()) {
+            if (const TuoCompTreeNode *end = endOf[std::size_t(i + ahead)])
+                tuoPrefetchForWrite(end);
+        }
         if (TuoCompTreeNode *end = endOf[std::size_t(i)]) {
             const quint32 index = storeText(items.at(i));
             end->setText(index, texts.at(index));
@@ -225,9 +151,9 @@ void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vect
     changed();
     // Index a list built at once from the first query on: until queries have walked as many items as
     // there are, each first key of a large list walks tens of thousands of them.
-    cache().walkedSinceChange = qsizetype(sortedIndexes.size());
+    cache().walkedSinceChange = qsizetype(itemCount);
     // As addItem does for every valid item.
-    if (!sortedIndexes.empty())
+    if (itemCount != 0)
         notifyItemsChanged();
 }
 
@@ -430,7 +356,7 @@ void TuoCompletionPrivate::collectMatches(
         c.scratch.takeBits(indexes, inBits);
         matches.appendTexts(texts, indexes);
         matches.markSortedByDefault(c.collatedLocale);
-        c.scratch.trim(inBits);
+        c.scratch.trim();
     } else if (byCollation) {
         appendSorted(indexes, matches);
     }
@@ -482,27 +408,38 @@ bool TuoCompletionPrivate::ensureWalkIndex() const
 
 void TuoCompletionPrivate::indexFanout() const
 {
-    std::vector<TuoCompletionCache::FanoutEntry> &fanout = cache().fanout;
-    fanout.clear();
+    TuoCompletionCache &c = cache();
+    std::vector<char16_t> &units = c.fanoutUnits;
+    std::vector<const TuoCompTreeNode *> &children = c.fanoutChildren;
+    units.clear();
+    children.clear();
+    std::vector<std::pair<char16_t, const TuoCompTreeNode *>> siblings;
     std::vector<TuoCompTreeNode *> pending { root };
     while (!pending.empty()) {
         TuoCompTreeNode *node = pending.back();
         pending.pop_back();
         const bool indexed = node->childCount() >= TuoCompletionCache::fanoutFrom;
-        const std::size_t offset = fanout.size();
+        siblings.clear();
         for (TuoCompTreeNode *child = node->firstChild(); child; child = child->next()) {
             if (indexed)
-                fanout.push_back(TuoCompletionCache::FanoutEntry { child->character().unicode(), child });
+                siblings.emplace_back(child->character().unicode(), child);
             if (!child->isEndNode())
                 pending.push_back(child);
         }
         if (indexed) {
-            std::sort(fanout.begin() + std::ptrdiff_t(offset), fanout.end(),
-                [](const auto &a, const auto &b) { return a.unit < b.unit; });
+            std::sort(siblings.begin(), siblings.end(),
+                [](const auto &a, const auto &b) { return a.first < b.first; });
             // A node that is not an end node has no text.
-            node->setTextIndex(quint32(offset));
+            node->setTextIndex(quint32(units.size()));
+            for (const auto &[unit, child] : siblings) {
+                units.push_back(unit);
+                children.push_back(child);
+            }
         }
     }
+    // Kept until the next change: no room for more.
+    units.shrink_to_fit();
+    children.shrink_to_fit();
 }
 
 const TuoCompTreeNode *TuoCompletionPrivate::findChildIndexed(const TuoCompTreeNode *node, QChar ch) const
@@ -510,13 +447,11 @@ const TuoCompTreeNode *TuoCompletionPrivate::findChildIndexed(const TuoCompTreeN
     const TuoCompletionCache &c = cache();
     if (!c.walkIndexed || node->childCount() < TuoCompletionCache::fanoutFrom)
         return node->findChild(ch);
-    using FanoutEntry = TuoCompletionCache::FanoutEntry;
-    const FanoutEntry *begin = c.fanout.data() + node->textIndex();
-    const FanoutEntry *end = begin + node->childCount();
+    const char16_t *begin = c.fanoutUnits.data() + node->textIndex();
+    const char16_t *end = begin + node->childCount();
     const char16_t unit = ch.unicode();
-    const FanoutEntry *it
-        = std::lower_bound(begin, end, unit, [](const FanoutEntry &e, char16_t u) { return e.unit < u; });
-    return it != end && it->unit == unit ? it->child : nullptr;
+    const char16_t *it = std::lower_bound(begin, end, unit);
+    return it != end && *it == unit ? c.fanoutChildren[std::size_t(it - c.fanoutUnits.data())] : nullptr;
 }
 
 void TuoCompletionPrivate::appendWalkRange(
@@ -537,7 +472,7 @@ void TuoCompletionPrivate::appendWalkRange(
             appendSorted(indexes, matches);
         } else {
             matches.appendTexts(texts, indexes);
-            c.scratch.trim(indexes.size());
+            c.scratch.trim();
         }
         break;
     }
@@ -553,7 +488,7 @@ void TuoCompletionPrivate::appendSorted(
     matches.appendTexts(texts, indexes);
     if (ordered)
         matches.markSortedByDefault(locale);
-    cache().scratch.trim(indexes.size());
+    cache().scratch.trim();
 }
 
 void TuoCompletionCache::forget(quint64 generation, quint64 textsGeneration)
@@ -564,7 +499,8 @@ void TuoCompletionCache::forget(quint64 generation, quint64 textsGeneration)
         walkTexts = std::vector<quint32>();
         walkPositions = std::vector<quint32>();
         walkWeights = std::vector<quint32>();
-        fanout = std::vector<FanoutEntry>();
+        fanoutUnits = std::vector<char16_t>();
+        fanoutChildren = std::vector<const TuoCompTreeNode *>();
         walkedSinceChange = 0;
         walkIndexed = false;
         rankedIndex.reset();
@@ -600,13 +536,13 @@ void TuoCompletionCache::SortScratch::takeBits(std::vector<quint32> &to, std::si
     highWord = 0;
 }
 
-void TuoCompletionCache::SortScratch::trim(std::size_t used)
+void TuoCompletionCache::SortScratch::trim()
 {
     // A long list once must not keep its buffers for good.
-    if (indexes.capacity() > keptBufferCapacity && used < indexes.capacity() / 8) {
+    if (indexes.capacity() > keptBufferCapacity)
         indexes = std::vector<quint32>();
+    if (radix.capacity() > keptBufferCapacity)
         radix = std::vector<quint32>();
-    }
 }
 
 void TuoCompletionPrivate::sortIndexes(std::vector<quint32> &indexes) const
@@ -981,7 +917,7 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
             }
             matches.appendTexts(d->texts, indexes);
             matches.markSortedByDefault(c.collatedLocale);
-            c.scratch.trim(indexes.size());
+            c.scratch.trim();
         } else {
             walkEndNodes(d->root, [&](const TuoCompTreeNode *end) {
                 if (string.isEmpty() || needle.foundIn(d->texts.at(end->textIndex())))
@@ -1004,7 +940,7 @@ QStringList TuoCompletion::substringCompletion(const QString &string) const
             matches.appendWeighted(d->texts, c.walkWeights, 0, positions.data(), positions.size());
         else
             matches.appendTexts(d->texts, positions);
-        c.scratch.trim(positions.size());
+        c.scratch.trim();
         list = matches.list();
     } else if (string.isEmpty()) {
         collectStoredItemsBelow(d->root, d->texts, matches, false);

@@ -20,9 +20,9 @@
 class TuoRankedIndex;
 class TuoZoneAllocator;
 
-// A scratch buffer above this capacity (256 KiB of indexes) is given back when a call uses less than
-// an eighth of it: one long list must not keep its memory for good, while lists of usual lengths
-// reuse theirs.
+// A scratch buffer above this capacity (256 KiB of indexes) is given back when the call that grew it
+// is done: a list that long costs far more than making its buffer anew, and the next key usually
+// lists fewer, while lists of usual lengths reuse theirs.
 inline constexpr std::size_t keptBufferCapacity = 65536;
 
 class TuoCompletionMatchesPrivate

@@ -68,15 +68,13 @@ public:
 
     // Made with the walk index: the children of every node with fanoutFrom or more of them, ordered by
     // code unit, so that a typed text finds its way down without a sibling scan, which costs a cache
-    // miss per sibling (measured: from four children on, the lookup pays for its 16 bytes per child).
-    // Such a node keeps the place of its children here in its (otherwise unused) text index.
-    struct FanoutEntry
-    {
-        char16_t unit;
-        const TuoCompTreeNode *child;
-    };
+    // miss per sibling (measured: from four children on, the lookup pays for what it keeps per child).
+    // Such a node keeps the place of its children here in its (otherwise unused) text index. Units
+    // and children in separate arrays: a pair would be padded to 16 bytes on 64-bit, and the search
+    // reads only the units.
     static constexpr quint32 fanoutFrom = 4;
-    std::vector<FanoutEntry> fanout;
+    std::vector<char16_t> fanoutUnits;
+    std::vector<const TuoCompTreeNode *> fanoutChildren;
 
     // Created by the first ranked query (tuocompletion_ranked.cpp).
     std::shared_ptr<TuoRankedIndex> rankedIndex;
@@ -85,7 +83,7 @@ public:
     // derived from anything, so never dropped; trim() gives back what a long list left behind.
     struct SortScratch
     {
-        void trim(std::size_t used);
+        void trim();
         // A bit per text index: set from distinct indexes, then read back in order. Only the words
         // between the lowest and the highest set bit are read: the matches of a prefix lie close
         // together in collation order, so a long table need not be scanned for them.

@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: MIT
 #include "tuocomptreenode_p.h"
 
+#include <QtAlgorithms>
+
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -153,7 +156,13 @@ void TuoCompTreeNode::replaceChild(TuoCompTreeNode *old, TuoCompTreeNode *node)
 TuoCompTreeNode *TuoCompTreeNode::splitAt(quint32 units, TuoCompTreeNode *parent, TuoCompTreeNode *prev)
 {
     Q_ASSERT(units > 0 && units < m_length);
-    const QStringView text = label();
+    return splitAt(units, parent, prev, label().at(units).unicode());
+}
+
+TuoCompTreeNode *TuoCompTreeNode::splitAt(
+    quint32 units, TuoCompTreeNode *parent, TuoCompTreeNode *prev, char16_t unitAfter)
+{
+    Q_ASSERT(units > 0 && units < m_length);
     auto *upper = new TuoCompTreeNode;
     upper->m_length = units;
     upper->m_unit = m_unit;
@@ -167,7 +176,7 @@ TuoCompTreeNode *TuoCompTreeNode::splitAt(quint32 units, TuoCompTreeNode *parent
     else
         parent->m_down = reinterpret_cast<quintptr>(upper);
     m_next = nullptr;
-    m_unit = text.at(units).unicode();
+    m_unit = unitAfter;
     m_length -= units;
     if (isEndNode())
         setLabelStart(labelStart() + units);
@@ -281,7 +290,246 @@ TuoCompTreeNode *TuoCompTreeNode::insertPath(const QString &text, quint32 increm
     }
 }
 
-void TuoCompTreeNode::insertSortedBatch(const QStringList &items, const std::vector<quint32> &order,
+namespace {
+using BatchItem = TuoCompTreeNode::BatchItem;
+
+// The units at depth to depth + 3, the first the most significant; 0 past the end, where no item has
+// a unit 0, so that a shorter text sorts first.
+inline quint64 unitsAt(const BatchItem &item, quint32 depth)
+{
+    const char16_t *units = item.text + depth;
+    if (item.size >= depth + 4)
+        return quint64(units[0]) << 48 | quint64(units[1]) << 32 | quint64(units[2]) << 16 | units[3];
+    quint64 key = 0;
+    for (quint32 k = depth; k < depth + 4; ++k)
+        key = key << 16 | (k < item.size ? item.text[k] : 0u);
+    return key;
+}
+
+// Two texts with this key at the same depth, after the same units before it, are the same text.
+inline bool endsText(quint64 key)
+{
+    return (key & 0xffff) == 0;
+}
+
+inline quint64 parting(quint32 shared, char16_t previousUnit, char16_t unit)
+{
+    return quint64(shared) << 32 | quint64(previousUnit) << 16 | unit;
+}
+
+// How a text parts from the one before it, from their keys at depth, which differ.
+inline quint64 partingOfKeys(quint64 before, quint64 key, quint32 depth)
+{
+    const int lanes = int(qCountLeadingZeroBits(before ^ key)) / 16;
+    const int shift = 48 - 16 * lanes;
+    return parting(depth + quint32(lanes), char16_t(before >> shift), char16_t(key >> shift));
+}
+
+// How a text parts from the one before it, given that they share their units before depth.
+inline quint64 partingOfTexts(const BatchItem &before, const BatchItem &item, quint32 depth)
+{
+    const quint32 n = std::min(before.size, item.size);
+    quint32 k = depth;
+    while (k < n && before.text[k] == item.text[k])
+        ++k;
+    return parting(k, k < before.size ? before.text[k] : 0, k < item.size ? item.text[k] : 0);
+}
+
+// Each key read ahead of its text: the texts lie scattered, and in a large batch most are far
+// outside the caches.
+void loadKeys(BatchItem *items, std::size_t count, quint32 depth)
+{
+    constexpr std::size_t ahead = 32;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            tuoPrefetch(items[i + ahead].text + depth);
+        items[i].key = unitsAt(items[i], depth);
+        items[i].next = unitsAt(items[i], depth + 4);
+    }
+}
+
+// Keys of eight units: two words.
+inline bool keyLess(const BatchItem &x, const BatchItem &y)
+{
+    return x.key != y.key ? x.key < y.key : x.next < y.next;
+}
+
+inline bool sameKey(const BatchItem &x, const BatchItem &y)
+{
+    return x.key == y.key && x.next == y.next;
+}
+
+// Two texts with this key at the same depth, after the same units before it, are the same text.
+inline bool endsText(const BatchItem &item)
+{
+    return (item.next & 0xffff) == 0;
+}
+
+// How a text parts from the one before it, from their keys at depth, which differ.
+inline quint64 partingOfKeys(const BatchItem &before, const BatchItem &item, quint32 depth)
+{
+    return before.key != item.key ? partingOfKeys(before.key, item.key, depth)
+                                  : partingOfKeys(before.next, item.next, depth + 4);
+}
+
+// Sorts by key alone. Keys repeat a lot (the next units of a shared directory, say): a three-way
+// quicksort takes a pass per distinct key on the way down, not one per halving. Recurses into the
+// smaller side only; inputs that defeat the choice of pivots go to std::sort after a budget of
+// partitions.
+void sortByKey(BatchItem *a, std::size_t n, int budget)
+{
+    constexpr std::size_t small = 16;
+    while (n >= small) {
+        if (budget-- == 0) {
+            std::sort(a, a + n, keyLess);
+            return;
+        }
+        const BatchItem &x = a[0];
+        const BatchItem &y = a[n / 2];
+        const BatchItem &z = a[n - 1];
+        const BatchItem &median = keyLess(x, y) ? (keyLess(y, z) ? y : (keyLess(x, z) ? z : x))
+                                                : (keyLess(x, z) ? x : (keyLess(y, z) ? z : y));
+        const quint64 pivotKey = median.key;
+        const quint64 pivotNext = median.next;
+        // [0, lt) below the pivot, [lt, i) equal, [gt, n) above.
+        std::size_t lt = 0;
+        std::size_t i = 0;
+        std::size_t gt = n;
+        while (i < gt) {
+            const quint64 key = a[i].key;
+            const quint64 next = a[i].next;
+            if (key < pivotKey || (key == pivotKey && next < pivotNext))
+                std::swap(a[lt++], a[i++]);
+            else if (key > pivotKey || next > pivotNext)
+                std::swap(a[i], a[--gt]);
+            else
+                ++i;
+        }
+        if (lt < n - gt) {
+            sortByKey(a, lt, budget);
+            a += gt;
+            n -= gt;
+        } else {
+            sortByKey(a + gt, n - gt, budget);
+            n = lt;
+        }
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        const BatchItem item = a[i];
+        std::size_t j = i;
+        for (; j > 0 && keyLess(item, a[j - 1]); --j)
+            a[j] = a[j - 1];
+        a[j] = item;
+    }
+}
+
+// For texts that share their units before depth, with their keys at depth.
+bool lessFrom(const BatchItem &x, const BatchItem &y, quint32 depth)
+{
+    if (!sameKey(x, y))
+        return keyLess(x, y);
+    if (endsText(x))
+        return x.index < y.index;
+    for (depth += 8;; depth += 4) {
+        const quint64 a = unitsAt(x, depth);
+        const quint64 b = unitsAt(y, depth);
+        if (a != b)
+            return a < b;
+        if (endsText(a))
+            return x.index < y.index;
+    }
+}
+} // namespace
+
+TuoCompTreeNode::BatchItem TuoCompTreeNode::batchItem(QStringView text, quint32 index)
+{
+    BatchItem item { 0, 0, text.utf16(), quint32(text.size()), index };
+    item.key = unitsAt(item, 0);
+    item.next = unitsAt(item, 4);
+    return item;
+}
+
+void TuoCompTreeNode::sortBatch(std::vector<BatchItem> &batch)
+{
+    BatchItem *const all = batch.data();
+    const std::size_t count = batch.size();
+    // A list in order takes one pass; a shuffled one soon shows it.
+    constexpr std::size_t ahead = 32;
+    std::size_t inOrder = 1;
+    for (; inOrder < count; ++inOrder) {
+        if (inOrder + ahead < count)
+            tuoPrefetch(all[inOrder + ahead].text);
+        const BatchItem &before = all[inOrder - 1];
+        const quint64 parted = partingOfTexts(before, all[inOrder], 0);
+        const char16_t previousUnit = char16_t(parted >> 16);
+        const char16_t unit = char16_t(parted);
+        if (previousUnit > unit || (previousUnit == unit && before.index > all[inOrder].index))
+            break;
+        all[inOrder].key = parted;
+    }
+    if (inOrder >= count)
+        return;
+    loadKeys(all + 1, inOrder - 1, 0);
+
+    // A string sort on keys of eight units held in the batch: comparisons read the batch, not the
+    // scattered texts. Ranges of one key go on at the next eight units; an explicit stack keeps long
+    // texts off the call stack. Each range knows how its first item will part from the item before it.
+    struct Range
+    {
+        std::size_t begin;
+        std::size_t end;
+        quint32 depth;
+        quint64 parted;
+    };
+    constexpr std::size_t smallRange = 12;
+    std::vector<Range> pending { Range { 0, count, 0, 0 } };
+    while (!pending.empty()) {
+        const Range range = pending.back();
+        pending.pop_back();
+        BatchItem *a = all + range.begin;
+        const std::size_t n = range.end - range.begin;
+        const quint32 depth = range.depth;
+        if (n < smallRange) {
+            for (std::size_t i = 1; i < n; ++i) {
+                const BatchItem item = a[i];
+                std::size_t j = i;
+                for (; j > 0 && lessFrom(item, a[j - 1], depth); --j)
+                    a[j] = a[j - 1];
+                a[j] = item;
+            }
+            for (std::size_t i = n - 1; i > 0; --i)
+                a[i].key = partingOfTexts(a[i - 1], a[i], depth);
+            a[0].key = range.parted;
+            continue;
+        }
+        // Many ranges share their next units (a common directory, say): nothing to sort there.
+        if (!std::all_of(a + 1, a + n, [a](const BatchItem &item) { return sameKey(item, a[0]); }))
+            sortByKey(a, n, 2 * int(std::log2(double(n))));
+        quint64 parted = range.parted;
+        for (std::size_t i = 0; i < n;) {
+            std::size_t j = i + 1;
+            while (j < n && sameKey(a[j], a[i]))
+                ++j;
+            const quint64 nextParted = j < n ? partingOfKeys(a[j - 1], a[j], depth) : 0;
+            if (j - i == 1) {
+                a[i].key = parted;
+            } else if (endsText(a[i])) {
+                std::sort(
+                    a + i, a + j, [](const BatchItem &x, const BatchItem &y) { return x.index < y.index; });
+                a[i].key = parted;
+                for (std::size_t k = i + 1; k < j; ++k)
+                    a[k].key = parting(a[k].size, 0, 0);
+            } else {
+                loadKeys(a + i, j - i, depth + 8);
+                pending.push_back(Range { range.begin + i, range.begin + j, depth + 8, parted });
+            }
+            parted = nextParted;
+            i = j;
+        }
+    }
+}
+
+void TuoCompTreeNode::insertSortedBatch(const std::vector<BatchItem> &batch,
     const std::vector<quint32> *increments, bool sorted, std::vector<TuoCompTreeNode *> &endOf)
 {
     Q_ASSERT(!m_down);
@@ -298,23 +546,25 @@ void TuoCompTreeNode::insertSortedBatch(const QStringList &items, const std::vec
         TuoCompTreeNode *beforeLast;
     };
     std::vector<Step> path { Step { this, 0, nullptr, nullptr } };
-    const QString *previous = nullptr;
     quint32 previousIndex = 0;
-    for (const quint32 index : order) {
-        const QString &text = items.at(index);
-        const quint32 increment = increments ? (*increments)[index] : 1;
-        qsizetype common = 0;
-        if (previous) {
-            const qsizetype n = std::min(previous->size(), text.size());
-            const QChar *a = previous->constData();
-            const QChar *b = text.constData();
-            while (common < n && a[common] == b[common])
-                ++common;
+    // What the sort found out stands for the texts, which are not read again; the entries of endOf
+    // and increments are visited in code-unit order, scattered, and asked for ahead.
+    constexpr std::size_t ahead = 8;
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+        if (k + ahead < batch.size()) {
+            tuoPrefetchForWrite(&endOf[batch[k + ahead].index]);
+            if (increments)
+                tuoPrefetch(&(*increments)[batch[k + ahead].index]);
         }
-        if (previous && common == text.size() && previous->size() == text.size()) {
+        const BatchItem &item = batch[k];
+        const quint32 index = item.index;
+        const qsizetype size = item.size;
+        const quint32 increment = increments ? (*increments)[index] : 1;
+        const qsizetype common = k == 0 ? 0 : qsizetype(item.sharedUnits());
+        if (k != 0 && item.unitAfterShared() == 0) {
             // The same text again: its path ends in its end node.
-            for (std::size_t k = 1; k < path.size(); ++k)
-                path[k].node->m_weight += increment;
+            for (std::size_t s = 1; s < path.size(); ++s)
+                path[s].node->m_weight += increment;
             endOf[index] = nullptr;
             continue;
         }
@@ -326,8 +576,8 @@ void TuoCompTreeNode::insertSortedBatch(const QStringList &items, const std::vec
             // The text parts inside this label (a shorter text would sort first).
             Step &parent = path[path.size() - 2];
             TuoCompTreeNode *lower = top.node;
-            TuoCompTreeNode *upper
-                = lower->splitAt(quint32(common - top.start), parent.node, parent.beforeLast);
+            TuoCompTreeNode *upper = lower->splitAt(
+                quint32(common - top.start), parent.node, parent.beforeLast, item.previousUnitAfterShared());
             parent.last = upper;
             top.node = upper;
             top.last = lower;
@@ -340,15 +590,15 @@ void TuoCompTreeNode::insertSortedBatch(const QStringList &items, const std::vec
             top.beforeLast = nullptr;
             endOf[previousIndex] = end;
         }
-        for (std::size_t k = 1; k < path.size(); ++k) {
-            TuoCompTreeNode *node = path[k].node;
+        for (std::size_t s = 1; s < path.size(); ++s) {
+            TuoCompTreeNode *node = path[s].node;
             node->m_weight += increment;
             node->m_index = std::min(node->m_index, index);
         }
         auto *leaf = new TuoCompTreeNode;
-        leaf->setLabelStart(text.constData() + common);
-        leaf->m_length = quint32(text.size() - common);
-        leaf->m_unit = text.at(common).unicode();
+        leaf->setLabelStart(reinterpret_cast<const QChar *>(item.text) + common);
+        leaf->m_length = quint32(size - common);
+        leaf->m_unit = k == 0 ? item.text[0] : item.unitAfterShared();
         leaf->m_weight = increment;
         leaf->m_index = index;
         TuoCompTreeNode *parent = path.back().node;
@@ -357,7 +607,6 @@ void TuoCompTreeNode::insertSortedBatch(const QStringList &items, const std::vec
         path.back().last = leaf;
         path.push_back(Step { leaf, common, nullptr, nullptr });
         endOf[index] = leaf;
-        previous = &text;
         previousIndex = index;
     }
 

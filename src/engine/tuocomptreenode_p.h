@@ -86,14 +86,37 @@ public:
     // (null for a refused text). A new end node has noTextIndex and a label pointing into text: the
     // caller files the item (setText) before text goes.
     TuoCompTreeNode *insertPath(const QString &text, quint32 increment, bool sorted);
-    // Called on a root without children: inserts items[order[0]], items[order[1]], ... as insertPath
-    // would one by one in the order of their indexes (item i with increments[i], or 1 when increments
-    // is null), given order sorted by code units and, among equal texts, by index, and every item valid.
-    // Builds along a stack of the previous text's nodes instead of scanning siblings; in insertion order
-    // (sorted false) the children are then put in the order of their first item. endOf[index] becomes the new
-    // end node of the first copy of each text (null for later copies); its label points into items.
-    void insertSortedBatch(const QStringList &items, const std::vector<quint32> &order,
-        const std::vector<quint32> *increments, bool sorted, std::vector<TuoCompTreeNode *> &endOf);
+    // An item of a batch built at once: its units, which must stay valid while its end node points
+    // into them, and its index in the batch. key and next are for sortBatch: batchItem puts the first
+    // units there, and after sorting key tells how the text parts from the one before it.
+    struct BatchItem
+    {
+        quint64 key;
+        quint64 next;
+        const char16_t *text;
+        quint32 size;
+        quint32 index;
+
+        // After sortBatch, for every item but the first: the units it shares with the item before,
+        // its own unit after them and that item's (0 where a text ends).
+        quint32 sharedUnits() const { return quint32(key >> 32); }
+        char16_t unitAfterShared() const { return char16_t(key); }
+        char16_t previousUnitAfterShared() const { return char16_t(key >> 16); }
+    };
+    static BatchItem batchItem(QStringView text, quint32 index);
+    // Sorts items made by batchItem by code units and equal texts by index. Reads the texts about once
+    // per eight units of the prefix each shares with others, and in the order of the batch where
+    // that can be.
+    static void sortBatch(std::vector<BatchItem> &batch);
+    // Called on a root without children: inserts the items of batch as insertPath would one by one in
+    // the order of their indexes (item i with increments[i], or 1 when increments is null), given
+    // batch as sortBatch leaves it and every item valid. Builds along a stack of the previous text's
+    // nodes instead of scanning siblings, from what the sort found out without reading the texts
+    // again; in insertion order (sorted false) the children are then put in the order of their first
+    // item. endOf[index] becomes the new end node of the first copy of each text (null for later
+    // copies); its label points into the item's units.
+    void insertSortedBatch(const std::vector<BatchItem> &batch, const std::vector<quint32> *increments,
+        bool sorted, std::vector<TuoCompTreeNode *> &endOf);
     // Returns the text index of the removed item's end node, noTextIndex when nothing was removed.
     quint32 removePath(const QString &text);
 
@@ -127,6 +150,9 @@ private:
     // Cuts the label after its first units units into a new parent, which takes this node's place
     // below parent (after prev, or first when prev is null) and is returned.
     TuoCompTreeNode *splitAt(quint32 units, TuoCompTreeNode *parent, TuoCompTreeNode *prev);
+    // The same, given the unit of the label after the cut.
+    TuoCompTreeNode *splitAt(
+        quint32 units, TuoCompTreeNode *parent, TuoCompTreeNode *prev, char16_t unitAfter);
     // Turns an end node with a label into a node whose item ends at its first child, a new end node.
     TuoCompTreeNode *moveItemToEndChild();
     // After a removal below this node, which has one child left: joins the two when they stand for
@@ -171,6 +197,25 @@ void walkEndNodes(Node *node, Visit &&visit)
         else
             pending.push_back(n->firstChild());
     }
+}
+
+// Asks for memory that is about to be used in an order the hardware cannot guess.
+inline void tuoPrefetch(const void *address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
+inline void tuoPrefetchForWrite(const void *address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address, 1);
+#else
+    Q_UNUSED(address);
+#endif
 }
 
 // Nodes are cut from the zone back to back; each must still start at a properly aligned address.

@@ -132,13 +132,12 @@ public:
     // As setItems does into an empty tree: items sorted by code units, then filed in item order.
     void insertBatch(const QStringList &items, const std::vector<quint32> *increments, bool sorted)
     {
-        std::vector<quint32> order(std::size_t(items.size()));
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = quint32(i);
-        std::stable_sort(
-            order.begin(), order.end(), [&items](quint32 a, quint32 b) { return items.at(a) < items.at(b); });
-        std::vector<TuoCompTreeNode *> endOf(order.size(), nullptr);
-        m_root.insertSortedBatch(items, order, increments, sorted, endOf);
+        std::vector<TuoCompTreeNode::BatchItem> batch;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            batch.push_back(TuoCompTreeNode::batchItem(items.at(i), quint32(i)));
+        TuoCompTreeNode::sortBatch(batch);
+        std::vector<TuoCompTreeNode *> endOf(std::size_t(items.size()), nullptr);
+        m_root.insertSortedBatch(batch, increments, sorted, endOf);
         for (std::size_t i = 0; i < endOf.size(); ++i) {
             if (endOf[i]) {
                 m_texts.append(QString(items.at(qsizetype(i)).constData(), items.at(qsizetype(i)).size()));

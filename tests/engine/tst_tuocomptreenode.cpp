@@ -5,6 +5,10 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+
 namespace {
 // The tree as text: each node's label (0 for an empty one) and weight, its children in brackets.
 QString dump(const TuoCompTreeNode *node)
@@ -20,6 +24,12 @@ QString dump(const TuoCompTreeNode *node)
             out += QLatin1Char('(') + dump(child) + QLatin1Char(')');
     }
     return out;
+}
+
+QStringList inOrder(QStringList list)
+{
+    std::sort(list.begin(), list.end());
+    return list;
 }
 
 QString treeOf(const QStringList &items, bool sorted)
@@ -49,6 +59,8 @@ private Q_SLOTS:
     void labelsPointIntoStoredTexts();
     void childCountBeyondSixteenBits();
     void nodesAreAligned();
+    void sortBatch_data();
+    void sortBatch();
 };
 
 void tst_TuoCompTreeNode::sharedZone()
@@ -256,6 +268,99 @@ void tst_TuoCompTreeNode::nodesAreAligned()
         }
     }
     QVERIFY(checked > 2000);
+}
+
+void tst_TuoCompTreeNode::sortBatch_data()
+{
+    QTest::addColumn<QStringList>("items");
+    const auto shuffled = [](QStringList list, unsigned seed) {
+        std::shuffle(list.begin(), list.end(), std::mt19937(seed));
+        return list;
+    };
+    // Long shared prefixes that part at every offset around a multiple of four units, and texts that
+    // end there.
+    QStringList deep;
+    const QString stem = QStringLiteral("/usr/share/doc/package/");
+    for (int length = 14; length <= 30; ++length) {
+        for (const QChar last : { QLatin1Char('a'), QLatin1Char('b'), QLatin1Char('/') }) {
+            deep << stem.left(length) + last;
+            deep << stem.left(length) + last + QStringLiteral("xyz");
+        }
+        deep << stem.left(length);
+    }
+    QTest::newRow("shared prefixes, shuffled") << shuffled(deep, 1);
+    QTest::newRow("shared prefixes, in order") << inOrder(deep);
+    QStringList prefixes;
+    for (int length = 0; length <= 13; ++length)
+        prefixes << QStringLiteral("abcdefghijklm").left(length);
+    QTest::newRow("prefixes of each other") << shuffled(prefixes, 2);
+    // Unsigned code units: surrogates sort below U+E000 and above U+D7FF, at every offset in a key.
+    QStringList wide;
+    for (const QString &head : { QString(), QStringLiteral("x"), QStringLiteral("xy"), QStringLiteral("xyz"),
+             QStringLiteral("xyzw"), QStringLiteral("xyzwv") }) {
+        wide << head + QString::fromUtf16(u"\U0001F600") << head + QString::fromUtf16(u"\U0001F601")
+             << head + QString::fromUtf16(u"\uE000") << head + QString::fromUtf16(u"\uFFFF")
+             << head + QString::fromUtf16(u"\uD7FF") << head + QString::fromUtf16(u"\u00e9")
+             << head + QStringLiteral("a");
+    }
+    QTest::newRow("wide units") << shuffled(wide, 3);
+    // More copies than a short range holds, among other texts of the same first units.
+    QStringList copies;
+    for (int i = 0; i < 30; ++i)
+        copies << QStringLiteral("same") << QStringLiteral("samesame") << QStringLiteral("sam")
+               << QString::number(i % 4);
+    QTest::newRow("duplicates") << shuffled(copies, 4);
+    QTest::newRow("duplicates, in order") << inOrder(copies);
+    QStringList late = inOrder(deep);
+    late.move(0, late.size() - 1);
+    QTest::newRow("in order up to the last") << late;
+    QTest::newRow("one") << QStringList { QStringLiteral("a") };
+    QTest::newRow("none") << QStringList();
+    // Many ranges at every depth, from a small alphabet.
+    std::mt19937 random(5);
+    QStringList mixed;
+    for (int i = 0; i < 3000; ++i) {
+        QString text;
+        const int length = int(random() % 24);
+        for (int k = 0; k < length; ++k)
+            text += QChar(char16_t(u"ab/\U0001F600"[random() % 5]));
+        mixed << text;
+    }
+    QTest::newRow("random, small alphabet") << mixed;
+}
+
+void tst_TuoCompTreeNode::sortBatch()
+{
+    QFETCH(QStringList, items);
+    std::vector<TuoCompTreeNode::BatchItem> batch;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        batch.push_back(TuoCompTreeNode::batchItem(items.at(i), quint32(i)));
+    TuoCompTreeNode::sortBatch(batch);
+    // By code units, compared one by one; equal texts by index.
+    const auto units = [&items](quint32 i) { return QStringView(items.at(qsizetype(i))).utf16(); };
+    std::vector<quint32> expected(std::size_t(items.size()));
+    std::iota(expected.begin(), expected.end(), 0u);
+    std::stable_sort(expected.begin(), expected.end(), [&](quint32 a, quint32 b) {
+        return std::lexicographical_compare(
+            units(a), units(a) + items.at(a).size(), units(b), units(b) + items.at(b).size());
+    });
+    QCOMPARE(batch.size(), expected.size());
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+        QCOMPARE(batch[k].index, expected[k]);
+        QCOMPARE(batch[k].text, units(expected[k]));
+        if (k == 0)
+            continue;
+        // How each text parts from the one before it.
+        const QString &before = items.at(qsizetype(expected[k - 1]));
+        const QString &text = items.at(qsizetype(expected[k]));
+        qsizetype shared = 0;
+        while (shared < std::min(before.size(), text.size()) && before.at(shared) == text.at(shared))
+            ++shared;
+        QCOMPARE(qsizetype(batch[k].sharedUnits()), shared);
+        QCOMPARE(batch[k].unitAfterShared(), shared < text.size() ? text.at(shared).unicode() : u'\0');
+        QCOMPARE(
+            batch[k].previousUnitAfterShared(), shared < before.size() ? before.at(shared).unicode() : u'\0');
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_TuoCompTreeNode)
