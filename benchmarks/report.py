@@ -701,13 +701,24 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
   have walked as many items as there are: the slowest keys on the million phrases were the first
   letters typed before the index existed.
 - **The engine** (prefix listing copies one range of an index of the items in tree-walk order;
-  Weighted lists by a counting sort where the weights are dense; substring completion scans the text
-  table in every order; `setItems` into an empty tree sorts by code units first and builds along the
-  previous text's path): see the prefix, substring and building tables above.
+  Weighted lists by a counting sort where the weights are dense and by a radix sort of the weights
+  from 32 matches on; substring completion scans the text table in every order): see the prefix and
+  substring tables above.
+- **Building.** `setItems` into an empty tree sorts the batch on keys of eight code units held beside
+  each text (a three-way quicksort on the keys, going on at the next eight units only within runs of
+  one key, `std::sort` where a range defeats the pivots), records where each text parts from the one
+  before, and builds the tree from that without reading the texts again; the scattered texts and end
+  nodes are asked for ahead. perf of the old build of a million shuffled paths put nearly all the time
+  in cache misses: one per item in the tree build (46 %) and one per code unit in the sort (36 %).
+  Every shuffled row got 2-3.5× faster, those in code-unit order about 2×.
 - **Memory.** The tree keeps a chain of single children as one node, whose label is read from the
   item's own stored text (an end node points into it), so no character is held twice: tree nodes per
   item fell from 105 B to 48 B on the words and from 432 B to 50 B on the paths below /usr, and
-  building got faster with fewer nodes to make.
+  building got faster with fewer nodes to make. What queries leave behind (26 B an item in Sorted
+  order on the words, measured buffer by buffer) lost a scratch list of indexes that a query of every
+  item had left (7.4 B an item: a buffer above 65,536 indexes is now given back after the call) and
+  half of the fan-out index (units and children in two arrays sized to fit instead of padded pairs:
+  10 -> 5.4 B an item); the walk index (8 B an item) stays.
 
 ## What stands in the way of the goals not met
 
@@ -737,28 +748,22 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
 - **Each at its default.** The popup shows 15 rows, QCompleter 7: painting 8 more rows costs about
   0.2-0.3 ms a key, as the QCompleter rows with 7 and with 15 rows show; with 7 rows each (the popup's
   `maxVisibleItems` set to 7) the gap is the one above.
-- **Prefix listing in Weighted order, 3 code units, on the words** (137 matches a query, weights from 1
-  to 1000, so the range is too sparse for the counting sort). perf of that row: 40 % of the samples in
-  copying the 137 texts in weight order, almost all of it the atomic reference count of each string
-  (a cache miss per string, since weight order visits them out of the order they lie in memory), 14 %
-  in freeing the previous answer, 11 % in `std::sort` of the 137 keys. The vector copies the same
-  number of strings in memory order, right after `equal_range` has read their neighbours.
-- **Memory in Sorted order on the words** (64-bit and 32-bit ARM). The tree (48 B an item on 64-bit)
-  and the text table (74 B) stay below 2× a `QStringList`; what the three queries of the measurement
-  leave behind in Sorted order adds about 26 B an item (15 B in Insertion order) and takes the whole
-  object just over 2× (2.02× and 2.07×); the paths, where texts are longer, are far below. Of those,
-  the walk index takes 8 B an item by its make (in Sorted order a position per text and a text per
-  position); not keeping the last full answer, tried in a scratch build, changed nothing (it shares
-  its strings with the table), so what remains are the indexes and scratch buffers queries keep for
-  the next key.
-- **Building 1,000,000 against 100,000.** The compressed tree made both sizes faster, the smaller
-  more: in this run most rows are at 6-11×, and the worst are the shuffled ones, where the time is the
-  sort of a million texts by code units before building (`std::sort` of the million paths alone takes
-  longer than `setItems` in Sorted order here; measured in an earlier run, `std::sort` itself grows
-  15× from 100,000 to 1,000,000 of these texts, as the working set leaves the caches). The engine
-  suite of this run shared the machine with four fuzzing processes during its first twenty minutes;
-  Weighted's 1.20 s against Sorted's 0.65 s for the same shuffled phrases shows how much that moved
-  single rows.
+- **Prefix listing on the words, Sorted order at 5 code units (1.51×) and Weighted at 5 (2.35×).**
+  13 matches a query: 0.83 µs and 1.29 µs against the vector's 0.55 µs. In the previous run at 9bf7597
+  the same rows measured 0.71 µs and 0.81 µs (1.07× and 1.23×), and Weighted at 3 units, the row the
+  radix sort was made for, went from 1.82× to 1.37×. The code between the runs changed neither the
+  Sorted listing nor Weighted lists of fewer than 32 matches; only the cache's scratch buffers and the
+  fan-out index's layout. Separate runs of only these rows on both builds, alternated, differ by the
+  noise (Sorted at 5 units 2.4-4.8 ms per 2,000 queries on either build, the vector 1.5-4.1 ms), and
+  the length-5 rows depend on what ran before them: the walk index is built once queries have visited
+  as many items as the list holds. Not resolved in this run.
+- **Building 1,000,000 against 100,000: worst 11.0× (Weighted phrases in code-unit order) and 10.1×
+  (Sorted generated paths, shuffled).** The other 10 rows are at 7.1-10.0×. What grows is memory
+  latency: measured phase by phase on Weighted shuffled paths (100,000 -> 1,000,000), the validity
+  check grows 19×, the sort 14×, the build 22× and the filing of the texts 27×, as the texts that
+  splitting off the weights has just made no longer fit in the caches. Not yet tried: making the
+  batch while splitting the weights, with each text still in cache, and carrying the weight
+  increments in the batch instead of reading them scattered.
 """
 
 
