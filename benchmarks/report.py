@@ -753,10 +753,12 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
   the same rows measured 0.71 µs and 0.81 µs (1.07× and 1.23×), and Weighted at 3 units, the row the
   radix sort was made for, went from 1.82× to 1.37×. The code between the runs changed neither the
   Sorted listing nor Weighted lists of fewer than 32 matches; only the cache's scratch buffers and the
-  fan-out index's layout. Separate runs of only these rows on both builds, alternated, differ by the
-  noise (Sorted at 5 units 2.4-4.8 ms per 2,000 queries on either build, the vector 1.5-4.1 ms), and
-  the length-5 rows depend on what ran before them: the walk index is built once queries have visited
-  as many items as the list holds. Not resolved in this run.
+  fan-out index's layout. After this run, four alternated runs of only the prefix rows (two of de62431,
+  the code of the previous run, two of 819d355, machine otherwise idle) gave Sorted at 5 units
+  2.6-4.4 ms per 2,000 queries before and 2.9-5.3 ms after, and the vector, the same code in both,
+  1.3-3.3 ms: at 13 matches a query the rows vary more than 2× between identical runs, more than the
+  difference sought. The length-5 rows also depend on what ran before them (the walk index is built
+  once queries have visited as many items as the list holds). Not resolved in this run.
 - **Building 1,000,000 against 100,000: worst 11.0× (Weighted phrases in code-unit order) and 10.1×
   (Sorted generated paths, shuffled).** The other 10 rows are at 7.1-10.0×. What grows is memory
   latency: measured phase by phase on Weighted shuffled paths (100,000 -> 1,000,000), the validity
