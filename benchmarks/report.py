@@ -751,9 +751,10 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
 - **Prefix listing on the words, Sorted order at 5 code units (1.51×) and Weighted at 5 (2.35×).**
   13 matches a query: 0.83 µs and 1.29 µs against the vector's 0.55 µs. In the previous run at 9bf7597
   the same rows measured 0.71 µs and 0.81 µs (1.07× and 1.23×), and Weighted at 3 units, the row the
-  radix sort was made for, went from 1.82× to 1.37×. The code between the runs changed neither the
-  Sorted listing nor Weighted lists of fewer than 32 matches; only the cache's scratch buffers and the
-  fan-out index's layout. After this run, four alternated runs of only the prefix rows (two of de62431,
+  radix sort was made for, went from 1.82× to 1.37×. Between the runs the Sorted listing did not change,
+  and Weighted lists of fewer than 32 matches keep their comparison sort (its keys now in a buffer on
+  the stack instead of the heap); what both rows share with the changes is the cache's scratch
+  buffers and the fan-out index's layout. After this run, four alternated runs of only the prefix rows (two of de62431,
   the code of the previous run, two of 819d355, machine otherwise idle) gave Sorted at 5 units
   2.6-4.4 ms per 2,000 queries before and 2.9-5.3 ms after, and the vector, the same code in both,
   1.3-3.3 ms: at 13 matches a query the rows vary more than 2× between identical runs, more than the
