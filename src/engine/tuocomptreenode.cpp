@@ -449,23 +449,42 @@ TuoCompTreeNode::BatchItem TuoCompTreeNode::batchItem(QStringView text, quint32 
     return item;
 }
 
-void TuoCompTreeNode::sortBatch(std::vector<BatchItem> &batch)
+namespace {
+// Gives item the key of how it parts from the one before it if it sorts after that one.
+inline bool partsInOrder(const BatchItem &before, BatchItem &item)
+{
+    const quint64 parted = partingOfTexts(before, item, 0);
+    const char16_t previousUnit = char16_t(parted >> 16);
+    const char16_t unit = char16_t(parted);
+    if (previousUnit > unit || (previousUnit == unit && before.index > item.index))
+        return false;
+    item.key = parted;
+    return true;
+}
+} // namespace
+
+bool TuoCompTreeNode::appendBatchItem(
+    std::vector<BatchItem> &batch, std::size_t &inOrder, QStringView text, quint32 index)
+{
+    if (!isValidItem(text))
+        return false;
+    batch.push_back(batchItem(text, index));
+    if (inOrder == batch.size() - 1 && (inOrder == 0 || partsInOrder(batch[inOrder - 1], batch.back())))
+        ++inOrder;
+    return true;
+}
+
+void TuoCompTreeNode::sortBatch(std::vector<BatchItem> &batch, std::size_t inOrder)
 {
     BatchItem *const all = batch.data();
     const std::size_t count = batch.size();
     // A list in order takes one pass; a shuffled one soon shows it.
     constexpr std::size_t ahead = 32;
-    std::size_t inOrder = 1;
-    for (; inOrder < count; ++inOrder) {
+    for (inOrder = std::max<std::size_t>(inOrder, 1); inOrder < count; ++inOrder) {
         if (inOrder + ahead < count)
             tuoPrefetch(all[inOrder + ahead].text);
-        const BatchItem &before = all[inOrder - 1];
-        const quint64 parted = partingOfTexts(before, all[inOrder], 0);
-        const char16_t previousUnit = char16_t(parted >> 16);
-        const char16_t unit = char16_t(parted);
-        if (previousUnit > unit || (previousUnit == unit && before.index > all[inOrder].index))
+        if (!partsInOrder(all[inOrder - 1], all[inOrder]))
             break;
-        all[inOrder].key = parted;
     }
     if (inOrder >= count)
         return;

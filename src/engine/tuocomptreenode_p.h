@@ -104,10 +104,16 @@ public:
         char16_t previousUnitAfterShared() const { return char16_t(key >> 16); }
     };
     static BatchItem batchItem(QStringView text, quint32 index);
-    // Sorts items made by batchItem by code units and equal texts by index. Reads the texts about once
-    // per eight units of the prefix each shares with others, and in the order of the batch where
-    // that can be.
-    static void sortBatch(std::vector<BatchItem> &batch);
+    // Appends the item batchItem makes of a valid text and returns true; refuses an invalid one.
+    // inOrder counts the items at the front of batch that are in code-unit order, with their keys as
+    // sortBatch leaves them; the new item is checked against the one before while both texts are
+    // still in the caches, which spares sortBatch a second pass over every text of a list in order.
+    static bool appendBatchItem(
+        std::vector<BatchItem> &batch, std::size_t &inOrder, QStringView text, quint32 index);
+    // Sorts items made by batchItem by code units and equal texts by index, the first inOrder of
+    // them as appendBatchItem leaves them. Reads the texts about once per eight units of the prefix
+    // each shares with others, and in the order of the batch where that can be.
+    static void sortBatch(std::vector<BatchItem> &batch, std::size_t inOrder = 0);
     // Called on a root without children: inserts the items of batch as insertPath would one by one in
     // the order of their indexes (item i with increments[i], or 1 when increments is null), given
     // batch as sortBatch leaves it and every item valid. Builds along a stack of the previous text's

@@ -273,6 +273,11 @@ void tst_TuoCompTreeNode::nodesAreAligned()
 void tst_TuoCompTreeNode::sortBatch_data()
 {
     QTest::addColumn<QStringList>("items");
+    QTest::addColumn<bool>("appended");
+    const auto addRows = [](const char *name, const QStringList &items) {
+        QTest::addRow("%s", name) << items << false;
+        QTest::addRow("%s, appended", name) << items << true;
+    };
     const auto shuffled = [](QStringList list, unsigned seed) {
         std::shuffle(list.begin(), list.end(), std::mt19937(seed));
         return list;
@@ -288,12 +293,17 @@ void tst_TuoCompTreeNode::sortBatch_data()
         }
         deep << stem.left(length);
     }
-    QTest::newRow("shared prefixes, shuffled") << shuffled(deep, 1);
-    QTest::newRow("shared prefixes, in order") << inOrder(deep);
+    addRows("shared prefixes, shuffled", shuffled(deep, 1));
+    addRows("shared prefixes, in order", inOrder(deep));
     QStringList prefixes;
     for (int length = 0; length <= 13; ++length)
         prefixes << QStringLiteral("abcdefghijklm").left(length);
-    QTest::newRow("prefixes of each other") << shuffled(prefixes, 2);
+    addRows("prefixes of each other", shuffled(prefixes, 2));
+    // Texts refused in the middle of a list in order: the check goes on from the text before them.
+    QStringList refused = inOrder(deep);
+    refused.insert(refused.size() / 2, QStringLiteral("/usr/share/doc/zz") + QChar(u'\0') + QLatin1Char('b'));
+    refused.insert(refused.size() / 3, QString());
+    QTest::addRow("in order, with texts to refuse, appended") << refused << true;
     // Unsigned code units: surrogates sort below U+E000 and above U+D7FF, at every offset in a key.
     QStringList wide;
     for (const QString &head : { QString(), QStringLiteral("x"), QStringLiteral("xy"), QStringLiteral("xyz"),
@@ -303,19 +313,19 @@ void tst_TuoCompTreeNode::sortBatch_data()
              << head + QString::fromUtf16(u"\uD7FF") << head + QString::fromUtf16(u"\u00e9")
              << head + QStringLiteral("a");
     }
-    QTest::newRow("wide units") << shuffled(wide, 3);
+    addRows("wide units", shuffled(wide, 3));
     // More copies than a short range holds, among other texts of the same first units.
     QStringList copies;
     for (int i = 0; i < 30; ++i)
         copies << QStringLiteral("same") << QStringLiteral("samesame") << QStringLiteral("sam")
                << QString::number(i % 4);
-    QTest::newRow("duplicates") << shuffled(copies, 4);
-    QTest::newRow("duplicates, in order") << inOrder(copies);
+    addRows("duplicates", shuffled(copies, 4));
+    addRows("duplicates, in order", inOrder(copies));
     QStringList late = inOrder(deep);
     late.move(0, late.size() - 1);
-    QTest::newRow("in order up to the last") << late;
-    QTest::newRow("one") << QStringList { QStringLiteral("a") };
-    QTest::newRow("none") << QStringList();
+    addRows("in order up to the last", late);
+    addRows("one", QStringList { QStringLiteral("a") });
+    addRows("none", QStringList());
     // Many ranges at every depth, from a small alphabet.
     std::mt19937 random(5);
     QStringList mixed;
@@ -326,20 +336,33 @@ void tst_TuoCompTreeNode::sortBatch_data()
             text += QChar(char16_t(u"ab/\U0001F600"[random() % 5]));
         mixed << text;
     }
-    QTest::newRow("random, small alphabet") << mixed;
+    addRows("random, small alphabet", mixed);
 }
 
 void tst_TuoCompTreeNode::sortBatch()
 {
     QFETCH(QStringList, items);
+    QFETCH(bool, appended);
     std::vector<TuoCompTreeNode::BatchItem> batch;
-    for (qsizetype i = 0; i < items.size(); ++i)
-        batch.push_back(TuoCompTreeNode::batchItem(items.at(i), quint32(i)));
-    TuoCompTreeNode::sortBatch(batch);
+    std::vector<quint32> expected;
+    if (appended) {
+        // As setItems makes the batch: invalid texts left out, the order checked while appending.
+        std::size_t inOrder = 0;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (TuoCompTreeNode::appendBatchItem(batch, inOrder, items.at(i), quint32(i)))
+                expected.push_back(quint32(i));
+            QCOMPARE(batch.size(), expected.size());
+        }
+        TuoCompTreeNode::sortBatch(batch, inOrder);
+    } else {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            batch.push_back(TuoCompTreeNode::batchItem(items.at(i), quint32(i)));
+            expected.push_back(quint32(i));
+        }
+        TuoCompTreeNode::sortBatch(batch);
+    }
     // By code units, compared one by one; equal texts by index.
     const auto units = [&items](quint32 i) { return QStringView(items.at(qsizetype(i))).utf16(); };
-    std::vector<quint32> expected(std::size_t(items.size()));
-    std::iota(expected.begin(), expected.end(), 0u);
     std::stable_sort(expected.begin(), expected.end(), [&](quint32 a, quint32 b) {
         return std::lexicographical_compare(
             units(a), units(a) + items.at(a).size(), units(b), units(b) + items.at(b).size());
