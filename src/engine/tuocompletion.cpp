@@ -116,36 +116,84 @@ private:
 
 } // namespace
 
+namespace {
+// Appends the batch item of textOf(i) for every string i and returns how many items at the front
+// are in order (TuoCompTreeNode::appendBatchItem).
+template<typename TextOf>
+std::size_t appendBatch(
+    std::vector<TuoCompTreeNode::BatchItem> &batch, const QStringList &strings, TextOf &&textOf)
+{
+    batch.reserve(std::size_t(strings.size()));
+    std::size_t inOrder = 0;
+    constexpr qsizetype ahead = 16;
+    for (qsizetype i = 0; i < strings.size(); ++i) {
+        // Where the texts of a shuffled list lie is as shuffled.
+        if (i + ahead < strings.size())
+            tuoPrefetch(strings.at(i + ahead).constData());
+        TuoCompTreeNode::appendBatchItem(batch, inOrder, textOf(i), quint32(i));
+    }
+    return inOrder;
+}
+} // namespace
+
 void TuoCompletionPrivate::insertBatch(const QStringList &items, const std::vector<quint32> *increments)
+{
+    std::vector<TuoCompTreeNode::BatchItem> batch;
+    const std::size_t inOrder
+        = appendBatch(batch, items, [&items](qsizetype i) { return QStringView(items.at(i)); });
+    buildFromBatch(items, nullptr, batch, inOrder, increments);
+}
+
+void TuoCompletionPrivate::insertWeightedBatch(const QStringList &strings)
+{
+    // Each text goes into the batch just after it is split off, while it is still in the caches.
+    QStringList split;
+    split.reserve(strings.size());
+    std::vector<quint32> increments;
+    increments.reserve(std::size_t(strings.size()));
+    std::vector<TuoCompTreeNode::BatchItem> batch;
+    const std::size_t inOrder = appendBatch(batch, strings, [&](qsizetype i) {
+        auto [text, weight] = splitWeightedText(strings.at(i));
+        split.append(std::move(text));
+        increments.push_back(weight >= 2 ? weight : 1);
+        return QStringView(split.back());
+    });
+    buildFromBatch(split, &split, batch, inOrder, &increments);
+}
+
+void TuoCompletionPrivate::buildFromBatch(const QStringList &items, QStringList *own,
+    std::vector<TuoCompTreeNode::BatchItem> &batch, std::size_t inOrder,
+    const std::vector<quint32> *increments)
 {
     // Building from texts in code-unit order follows one path down and never scans siblings, and lays
     // the nodes out in walk order.
-    std::vector<TuoCompTreeNode::BatchItem> batch;
-    batch.reserve(std::size_t(items.size()));
-    constexpr qsizetype ahead = 16;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        // Where the texts of a shuffled list lie is as shuffled.
-        if (i + ahead < items.size())
-            tuoPrefetch(items.at(i + ahead).constData());
-        const QString &item = items.at(i);
-        if (TuoCompTreeNode::isValidItem(item))
-            batch.push_back(TuoCompTreeNode::batchItem(item, quint32(i)));
-    }
-    TuoCompTreeNode::sortBatch(batch);
+    TuoCompTreeNode::sortBatch(batch, inOrder);
     std::vector<TuoCompTreeNode *> endOf(std::size_t(items.size()), nullptr);
     root->insertSortedBatch(batch, increments, order == TuoCompletion::Sorted, endOf);
     const std::size_t itemCount = batch.size();
     batch = std::vector<TuoCompTreeNode::BatchItem>();
     // Texts are filed in the order one-by-one insertion would file them; their end nodes lie in
-    // code-unit order, scattered.
+    // code-unit order, scattered. An end node already holds its item's index in the batch and points
+    // into the item's text: while the table's indexes are the batch's and the table shares the
+    // items' texts, there is nothing to write there.
+    constexpr qsizetype ahead = 16;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (i + ahead < items.size()) {
-            if (const TuoCompTreeNode *end = endOf[std::size_t(i + ahead)])
-                tuoPrefetchForWrite(end);
+            // Sharing a text writes its header, just before its units and as scattered as they are.
+            tuoPrefetchForWrite(reinterpret_cast<const void *>(
+                quintptr(items.at(i + ahead).constData()) - sizeof(QArrayData)));
+            if (texts.size() != i) {
+                if (const TuoCompTreeNode *end = endOf[std::size_t(i + ahead)])
+                    tuoPrefetchForWrite(end);
+            }
         }
         if (TuoCompTreeNode *end = endOf[std::size_t(i)]) {
-            const quint32 index = storeText(items.at(i));
-            end->setText(index, texts.at(index));
+            const QChar *units = items.at(i).constData();
+            const quint32 index = storeText(own ? std::move((*own)[i]) : items.at(i));
+            const QString &stored = texts.at(index);
+            Q_ASSERT(end->textIndex() == quint32(i));
+            if (index != quint32(i) || stored.constData() != units)
+                end->setText(index, stored);
         }
     }
     changed();
@@ -676,23 +724,23 @@ bool TuoCompletionPrivate::collateTexts(const QLocale &locale, std::vector<quint
     return true;
 }
 
-quint32 TuoCompletionPrivate::storeText(const QString &text)
+quint32 TuoCompletionPrivate::storeText(QString text)
 {
     // Shared with the caller's string, unless that string is raw data its owner may free (it has no
     // capacity of its own) or carries a reserve far beyond its length.
     // A new item has no place in the collation yet.
     textsChanged();
     const qsizetype capacity = text.capacity();
-    const QString stored = capacity >= text.size() && capacity <= 2 * text.size() + 16
-        ? text
+    QString stored = capacity >= text.size() && capacity <= 2 * text.size() + 16
+        ? std::move(text)
         : QString(text.constData(), text.size());
     if (!freeTextSlots.empty()) {
         const quint32 index = freeTextSlots.back();
         freeTextSlots.pop_back();
-        texts[index] = stored;
+        texts[index] = std::move(stored);
         return index;
     }
-    texts.append(stored);
+    texts.append(std::move(stored));
     return quint32(texts.size() - 1);
 }
 
@@ -1054,17 +1102,7 @@ void TuoCompletion::insertItems(const QStringList &items)
         if (d->root->childCount() != 0)
             d->notifyItemsChanged();
     } else if (d->root->childCount() == 0 && items.size() >= 2) {
-        // What insertWeightedItem makes of each text, all at once.
-        QStringList texts;
-        texts.reserve(items.size());
-        std::vector<quint32> increments;
-        increments.reserve(std::size_t(items.size()));
-        for (const QString &string : items) {
-            auto [text, weight] = splitWeightedText(string);
-            texts.append(std::move(text));
-            increments.push_back(weight >= 2 ? weight : 1);
-        }
-        d->insertBatch(texts, &increments);
+        d->insertWeightedBatch(items);
         if (d->root->childCount() != 0)
             d->notifyItemsChanged();
     } else if (d->order == Weighted) {

@@ -50,12 +50,19 @@ public:
     // Inserts items into an empty tree at once, as addItem would one by one, item i with the weight
     // increment increments[i] (1 when increments is null).
     void insertBatch(const QStringList &items, const std::vector<quint32> *increments);
+    // The same for "text:weight" strings, as insertWeightedItem makes of each.
+    void insertWeightedBatch(const QStringList &strings);
+    // Builds the tree of an empty one from batch, made of items by TuoCompTreeNode::appendBatchItem,
+    // and files the texts. With own, the texts are moved out of items into the table.
+    void buildFromBatch(const QStringList &items, QStringList *own,
+        std::vector<TuoCompTreeNode::BatchItem> &batch, std::size_t inOrder,
+        const std::vector<quint32> *increments);
     QString completePrefix(const QString &string);
     void collectMatches(const QString &string, TuoCompletionMatchesWrapper &matches, bool &multiple) const;
 
     // The text table: every item's text once, at the index its end node carries. Shared with the
     // strings the items came from where that is safe, so that lists hand out copies of them.
-    quint32 storeText(const QString &text);
+    quint32 storeText(QString text);
     void releaseText(quint32 index);
     void clearTexts();
 
