@@ -656,20 +656,24 @@ void tst_TuoCompletionDifferential::largeBatches_data()
 {
     QTest::addColumn<int>("order");
     QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("inOrder");
     const char *const names[] = { "Sorted", "Insertion", "Weighted" };
     for (const int order : { 0, 1, 2 }) {
         for (const int count : { 2, 60, 3000 }) {
-            QTest::addRow("%s, %d items", names[order], count) << order << count;
+            QTest::addRow("%s, %d items", names[order], count) << order << count << false;
         }
+        QTest::addRow("%s, 3000 items in code-unit order", names[order]) << order << 3000 << true;
     }
 }
 
 // Lists set at once give the tree, weights, text order and answers that inserting their items one by
-// one gives: repeated texts, texts that are prefixes of others, refused texts, long shared paths.
+// one gives: repeated texts, texts that are prefixes of others, refused texts, long shared paths;
+// also lists already in code-unit order, their refused texts last.
 void tst_TuoCompletionDifferential::largeBatches()
 {
     QFETCH(int, order);
     QFETCH(int, count);
+    QFETCH(bool, inOrder);
     Runner runner(41u + unsigned(count));
     TuoCompletion &completion = runner.completion;
     Reference &reference = runner.reference;
@@ -694,6 +698,11 @@ void tst_TuoCompletionDifferential::largeBatches()
                 text.prepend(QChar(u'A' + (i / 2) % 40));
             }
             items.append(text);
+        }
+        if (inOrder) {
+            const auto refused = std::stable_partition(items.begin(), items.end(),
+                [](const QString &text) { return !text.isEmpty() && !text.contains(QChar(u'\0')); });
+            std::sort(items.begin(), refused);
         }
         if (round == 2) {
             // Into a tree that has items already.
