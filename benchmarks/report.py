@@ -760,8 +760,25 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
   the code of the previous run, two of 819d355, machine otherwise idle) gave Sorted at 5 units
   2.6-4.4 ms per 2,000 queries before and 2.9-5.3 ms after, and the vector, the same code in both,
   1.3-3.3 ms: at 13 matches a query the rows vary more than 2× between identical runs, more than the
-  difference sought. The length-5 rows also depend on what ran before them (the walk index is built
-  once queries have visited as many items as the list holds). Not resolved in this run.
+  difference sought. Why, measured on this machine (a virtual one; no hardware counters): beyond the
+  1 MB second-level cache of a core a random read costs about 165 ns even within 2 MB (a pointer
+  chase; the same with 2 MB pages), so the shared third level gives these rows nothing, and a pass of
+  2,000 queries at 5 units reads a few MB: the rows run as fast as what stays in the core's cache. A
+  chase within 768 KB took 6.4 to 18 ns from one 40 ms sample to the next, and identical processes
+  measured the vector row at 0.53 to 2.5 µs a query, slow or fast for seconds to tens of seconds at a
+  time. Not the cause: the number of busy processors (no correlation in 38 runs), the processor a
+  run is pinned to (each of the 15 in turn, twice: Insertion at 5 units 0.54-2.1 µs, one processor
+  1.82 µs in one run and 0.54 µs in its other), the page size (`glibc.malloc.hugetlb=1` put
+  62 MB of the benchmark's heap in 2 MB pages; no change), address randomisation (`setarch -R`; as
+  varied). Other processes' memory traffic is one cause: a 128 MB streaming loop beside a run made
+  Sorted at 5 units 1.9× slower in two of three pairs of runs. The query rows therefore now repeat in fresh processes, one data set
+  each with its rows in a random order, spread over the whole run, each row the fastest of them; on a
+  busy machine this narrows the spread without removing it: with the same binary, three runs each,
+  at 5 units the vector's time went from 0.58-1.35 µs to 0.60-0.64 µs, and the ratios to it from
+  1.16-2.82× to 1.57-2.64× (Sorted), 1.37-4.68× to 1.55-2.65× (Weighted) and 1.25-2.74× to
+  0.96-1.68× (Insertion, the same copy of one range as the vector's); the engine's rows, which read
+  more memory a query than the vector, still vary with the machine. At 3 units the new way gave
+  1.23-1.44× (Sorted) and 1.26-1.56× (Weighted).
 - **Building 1,000,000 against 100,000: worst 11.0× (Weighted phrases in code-unit order) and 10.1×
   (Sorted generated paths, shuffled).** The other 10 rows are at 7.1-10.0×. What grows is memory
   latency: measured phase by phase on Weighted shuffled paths (100,000 -> 1,000,000), the validity
