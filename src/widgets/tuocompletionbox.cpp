@@ -19,8 +19,6 @@
 #include <QToolTip>
 
 #include <algorithm>
-#include <typeinfo>
-#include <utility>
 
 namespace {
 // The X11 window-manager type of a combo-box popup, read by the xcb platform plugin.
@@ -30,103 +28,6 @@ constexpr int removalChunk = 128;
 // that every list a user would scroll through by hand behaves as in any QListWidget.
 constexpr qsizetype longListThreshold = 4096;
 constexpr int rowBatch = 128;
-
-// The popup's own rows. A QListWidgetItem keeps its text in a list of QVariant data it allocates
-// apart from itself; a row that holds its text itself costs one allocation less to create and to
-// free, and the refresh gives it a new text by a plain assignment. Other roles, a text that is not a
-// string and a text assigned from another item (operator=() is not virtual) stay with
-// QListWidgetItem, so that the row behaves as any other.
-class TuoCompletionBoxRow final : public QListWidgetItem
-{
-public:
-    explicit TuoCompletionBoxRow(const QString &text)
-        : display(text)
-    { }
-
-    QVariant data(int role) const override
-    {
-        if (isTextRole(role) && holdsText()) {
-            return display;
-        }
-        return QListWidgetItem::data(role);
-    }
-
-    void setData(int role, const QVariant &value) override
-    {
-        if (!isTextRole(role)) {
-            QListWidgetItem::setData(role, value);
-            return;
-        }
-        if (!holdsText() || value.metaType().id() != QMetaType::QString) {
-            giveTextToBase();
-            QListWidgetItem::setData(role, value);
-            return;
-        }
-        QString text = value.toString();
-        if (text == display) {
-            return;
-        }
-        display = std::move(text);
-        // What QListWidgetItem::setData() announces for a text.
-        if (QListWidget *list = listWidget()) {
-            const QModelIndex index = list->model()->index(list->row(this), 0);
-            if (index.isValid()) {
-                Q_EMIT list->model()->dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
-            }
-        }
-    }
-
-    // True while the text is this object's own, which retext() may then replace.
-    bool holdsText() const { return ownsText && !QListWidgetItem::data(Qt::DisplayRole).isValid(); }
-    // A new text without announcement, for a refresh that announces the rows it changed at once.
-    void retext(const QString &text) { display = text; }
-
-    QListWidgetItem *clone() const override
-    {
-        auto *copy = new QListWidgetItem(*this);
-        if (holdsText()) {
-            copy->setData(Qt::DisplayRole, display);
-        }
-        return copy;
-    }
-
-    void read(QDataStream &in) override
-    {
-        // The stream holds every role's data, the text among them.
-        ownsText = false;
-        display.clear();
-        QListWidgetItem::read(in);
-    }
-
-    void write(QDataStream &out) const override
-    {
-        if (!holdsText()) {
-            QListWidgetItem::write(out);
-            return;
-        }
-        QListWidgetItem copy(*this);
-        copy.setData(Qt::DisplayRole, display);
-        copy.write(out);
-    }
-
-private:
-    static bool isTextRole(int role) { return role == Qt::DisplayRole || role == Qt::EditRole; }
-
-    // From here on QListWidgetItem keeps the text, as for any row.
-    void giveTextToBase()
-    {
-        if (holdsText()) {
-            // Unannounced: the text stays the same.
-            const QSignalBlocker blocker(listWidget() ? listWidget()->model() : nullptr);
-            QListWidgetItem::setData(Qt::DisplayRole, display);
-        }
-        ownsText = false;
-        display.clear();
-    }
-
-    QString display;
-    bool ownsText = true;
-};
 
 // The owner's own screen, and of it the part that panels leave free. The point below the owner may
 // lie on no screen (an owner at the bottom edge) or on a neighbouring one.
@@ -712,7 +613,7 @@ void TuoCompletionBoxPrivate::setTexts(const TuoCompletionView &items)
     const int rows = q->count();
     const QScopedValueRollback<bool> ownChange(changingRows, true);
     if (rows == 0) {
-        createRows(0, items, 0, wanted);
+        q->QListWidget::insertItems(0, items.mid(0, wanted));
     } else {
         retextRows(items, qMin(rows, wanted));
         // Rows are added as one range and removed in a few ranges, so that the view handles a few
@@ -720,7 +621,7 @@ void TuoCompletionBoxPrivate::setTexts(const TuoCompletionView &items)
         // rows one by one from its start, moving the rest of the range each time; ranges of modest
         // size, from the end, keep that from growing with the square of the surplus.
         if (wanted > rows) {
-            createRows(rows, items, rows, wanted - rows);
+            q->QListWidget::insertItems(rows, items.mid(rows, wanted - rows));
         }
         for (int end = rows; end > wanted;) {
             const int chunk = qMin(removalChunk, end - wanted);
@@ -1109,26 +1010,14 @@ void TuoCompletionBoxPrivate::createRowsThrough(qsizetype row)
         return;
     }
     const qsizetype taken = qMin(pendingCount(), row + 1 - rows);
-    const TuoCompletionView texts = pending;
-    const qsizetype from = nextPending;
+    const QStringList batch = pending.mid(nextPending, taken);
     nextPending += taken;
     if (pendingCount() == 0) {
         dropPending();
     }
     const QSignalBlocker blocker(q);
     const QScopedValueRollback<bool> ownChange(changingRows, true);
-    createRows(rows, texts, from, taken);
-}
-
-void TuoCompletionBoxPrivate::createRows(
-    int row, const TuoCompletionView &texts, qsizetype from, qsizetype count)
-{
-    Q_Q(TuoCompletionBox);
-    // QListWidget inserts a batch only of the rows it makes itself; inserted one at a time, as a
-    // sorting list inserts them anyway, rows cost the view little before it lays them out.
-    for (qsizetype i = 0; i < count; ++i) {
-        q->QListWidget::insertItem(row + int(i), new TuoCompletionBoxRow(texts.at(from + i)));
-    }
+    q->QListWidget::insertItems(rows, batch);
 }
 
 void TuoCompletionBoxPrivate::createRowsBeyond(int row)
@@ -1182,16 +1071,8 @@ void TuoCompletionBoxPrivate::retextRows(const TuoCompletionView &texts, int row
         const bool known = rowsFollowSource && !q->isSortingEnabled();
         for (int row = 0; row < rows; ++row) {
             const QString &text = texts.at(row);
-            QListWidgetItem *item = q->item(row);
-            if (known ? rowSource.at(row) != text : item->text() != text) {
-                auto *own = typeid(*item) == typeid(TuoCompletionBoxRow)
-                    ? static_cast<TuoCompletionBoxRow *>(item)
-                    : nullptr;
-                if (own && own->holdsText() && !q->isSortingEnabled()) {
-                    own->retext(text);
-                } else {
-                    item->setText(text);
-                }
+            if (known ? rowSource.at(row) != text : q->item(row)->text() != text) {
+                q->item(row)->setText(text);
                 if (first < 0) {
                     first = row;
                 }

@@ -116,8 +116,6 @@ public:
     void dropPending();
     // Creates rows until row @p row exists or no text is left.
     void createRowsThrough(qsizetype row);
-    // Makes rows of @p count texts from @p from on, the first of them row @p row.
-    void createRows(int row, const TuoCompletionView &texts, qsizetype from, qsizetype count);
     // Keeps a batch of rows beyond @p row, so that moving and paging never run out of rows.
     void createRowsBeyond(int row);
     void setUpRowCreation();

@@ -382,8 +382,8 @@ void TestTuoCompletionBox::setItemsReusesRows()
     QVERIFY(box->signalsBlocked());
 }
 
-// The popup makes its rows itself; whatever is done to one, it must answer and announce as a row that
-// QListWidget made.
+// Whatever is done to a popup row, before and after refreshes re-text it, it must answer and announce
+// as a row of a plain QListWidget, through the item and through the model.
 void TestTuoCompletionBox::rowsActAsListWidgetItems_data()
 {
     QTest::addColumn<Change>("change");
@@ -414,6 +414,10 @@ void TestTuoCompletionBox::rowsActAsListWidgetItems_data()
         QListWidgetItem source(QStringLiteral("source"));
         source.setData(Qt::UserRole, 7);
         *row = source;
+    }) << false;
+    QTest::newRow("cleared") << Change([](QListWidgetItem *row) {
+        QAbstractItemModel *model = row->listWidget()->model();
+        model->clearItemData(model->index(row->listWidget()->row(row), 0));
     }) << false;
     QTest::newRow("streamed") << Change([](QListWidgetItem *row) {
         QBuffer buffer;
@@ -468,6 +472,9 @@ void TestTuoCompletionBox::rowsActAsListWidgetItems()
                 QCOMPARE(box->item(i)->data(role), plain.item(i)->data(role));
             }
             QCOMPARE(box->item(i)->text(), plain.item(i)->text());
+            // What proxy models and dragged rows carry.
+            QCOMPARE(box->model()->itemData(box->model()->index(i, 0)),
+                plain.model()->itemData(plain.model()->index(i, 0)));
         }
     };
     compareRows();
