@@ -6,7 +6,8 @@
 # headline ratios are then made from that JSON by benchmarks/report.py.
 #
 #   benchmarks/run.sh              everything (here, built already: about 9 minutes per repetition of
-#                                  the engine suite and 15 for the rest)
+#                                  the engine suite, plus building each data set's items again in
+#                                  every query process, and 15 for the rest)
 #   benchmarks/run.sh --quick      one repetition of the engine suite, the word list only
 #   benchmarks/run.sh --no-docs    leave docs/ and the README alone (the summary still goes to results/)
 #
