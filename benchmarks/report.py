@@ -703,8 +703,7 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
   have walked as many items as there are: the slowest keys on the million phrases were the first
   letters typed before the index existed.
 - **The engine** (prefix listing copies one range of an index of the items in tree-walk order;
-  Weighted lists by a counting sort where the weights are dense and by a radix sort of the weights
-  from 32 matches on; substring completion scans the text table in every order): see the prefix and
+  Weighted lists of 32 matches or more by a radix sort of the weights; substring completion scans the text table in every order): see the prefix and
   substring tables above.
 - **Building.** `setItems` into an empty tree sorts the batch on keys of eight code units held beside
   each text (a three-way quicksort on the keys, going on at the next eight units only within runs of
@@ -747,6 +746,13 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
   rows. Measured in an earlier run with the threshold lowered to 1,024 in a scratch build, p50 on the
   words was 1.05× QCompleter's with 15 rows, against 1.17× with 4,096 in the same run; a threshold that
   low would change what `count()` and `item()` see for lists a user does scroll through.
+  Rows of a private `QListWidgetItem` subclass that keeps its text itself (tried in 48f819a, taken out
+  in 302c9aa) save one allocation per row made and make re-texting a plain assignment (perf: the
+  allocator from 8.0 % to 5.6 % of the samples), but the list model's `itemData()`, the drag data and
+  `clearItemData()` read the base class's own data and do not see such a text, and `QListWidget`
+  inserts only rows it makes itself as one range. In alternated runs on the words p50 went from 1.13×
+  to 1.09-1.12× QCompleter's while p99 rose from 0.88-0.93× to 0.94-1.01×; a free list for the rows'
+  memory added nothing.
 - **Each at its default.** The popup shows 15 rows, QCompleter 7: painting 8 more rows costs about
   0.2-0.3 ms a key, as the QCompleter rows with 7 and with 15 rows show; with 7 rows each (the popup's
   `maxVisibleItems` set to 7) the gap is the one above.
