@@ -602,7 +602,9 @@ class Report:
             "are given with that cache kept (what an application gets) and with it dropped before each query, "
             "outside the timing. Every row checks that all contenders return the same number of matches. "
             "Each figure is the fastest of %s repetitions (the machine is shared; interference only adds "
-            "time)." % (gb.get("prefix_sample", "2,000 sampled words"), self.repetitions()),
+            "time); the prefix and substring rows repeat in fresh processes, each with one data set's rows "
+            "in a random order, as identical processes differ far more on them than repetitions within "
+            "one process do." % (gb.get("prefix_sample", "2,000 sampled words"), self.repetitions()),
             "- Substrings: 100 pieces of 3 code units from random words, case-insensitive.",
             "- Typing: the first %s characters of %s sampled words typed one key at a time and deleted with "
             "Backspaces, word by word in turn into every contender, on the `%s` platform (Xvfb; on the "
@@ -701,8 +703,7 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
   have walked as many items as there are: the slowest keys on the million phrases were the first
   letters typed before the index existed.
 - **The engine** (prefix listing copies one range of an index of the items in tree-walk order;
-  Weighted lists by a counting sort where the weights are dense and by a radix sort of the weights
-  from 32 matches on; substring completion scans the text table in every order): see the prefix and
+  Weighted lists of 32 matches or more by a radix sort of the weights; substring completion scans the text table in every order): see the prefix and
   substring tables above.
 - **Building.** `setItems` into an empty tree sorts the batch on keys of eight code units held beside
   each text (a three-way quicksort on the keys, going on at the next eight units only within runs of
@@ -745,6 +746,13 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
   rows. Measured in an earlier run with the threshold lowered to 1,024 in a scratch build, p50 on the
   words was 1.05× QCompleter's with 15 rows, against 1.17× with 4,096 in the same run; a threshold that
   low would change what `count()` and `item()` see for lists a user does scroll through.
+  Rows of a private `QListWidgetItem` subclass that keeps its text itself (tried in 48f819a, taken out
+  in 302c9aa) save one allocation per row made and make re-texting a plain assignment (perf: the
+  allocator from 8.0 % to 5.6 % of the samples), but the list model's `itemData()`, the drag data and
+  `clearItemData()` read the base class's own data and do not see such a text, and `QListWidget`
+  inserts only rows it makes itself as one range. In alternated runs on the words p50 went from 1.13×
+  to 1.09-1.12× QCompleter's while p99 rose from 0.88-0.93× to 0.94-1.01×; a free list for the rows'
+  memory added nothing.
 - **Each at its default.** The popup shows 15 rows, QCompleter 7: painting 8 more rows costs about
   0.2-0.3 ms a key, as the QCompleter rows with 7 and with 15 rows show; with 7 rows each (the popup's
   `maxVisibleItems` set to 7) the gap is the one above.
@@ -758,8 +766,25 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
   the code of the previous run, two of 819d355, machine otherwise idle) gave Sorted at 5 units
   2.6-4.4 ms per 2,000 queries before and 2.9-5.3 ms after, and the vector, the same code in both,
   1.3-3.3 ms: at 13 matches a query the rows vary more than 2× between identical runs, more than the
-  difference sought. The length-5 rows also depend on what ran before them (the walk index is built
-  once queries have visited as many items as the list holds). Not resolved in this run.
+  difference sought. Why, measured on this machine (a virtual one; no hardware counters): beyond the
+  1 MB second-level cache of a core a random read costs about 165 ns even within 2 MB (a pointer
+  chase; the same with 2 MB pages), so the shared third level gives these rows nothing, and a pass of
+  2,000 queries at 5 units reads a few MB: the rows run as fast as what stays in the core's cache. A
+  chase within 768 KB took 6.4 to 18 ns from one 40 ms sample to the next, and identical processes
+  measured the vector row at 0.53 to 2.5 µs a query, slow or fast for seconds to tens of seconds at a
+  time. Not the cause: the number of busy processors (no correlation in 38 runs), the processor a
+  run is pinned to (each of the 15 in turn, twice: Insertion at 5 units 0.54-2.1 µs, one processor
+  1.82 µs in one run and 0.54 µs in its other), the page size (`glibc.malloc.hugetlb=1` put
+  62 MB of the benchmark's heap in 2 MB pages; no change), address randomisation (`setarch -R`; as
+  varied). Other processes' memory traffic is one cause: a 128 MB streaming loop beside a run made
+  Sorted at 5 units 1.9× slower in two of three pairs of runs. The query rows therefore now repeat in fresh processes, one data set
+  each with its rows in a random order, spread over the whole run, each row the fastest of them; on a
+  busy machine this narrows the spread without removing it: with the same binary, three runs each,
+  at 5 units the vector's time went from 0.58-1.35 µs to 0.60-0.64 µs, and the ratios to it from
+  1.16-2.82× to 1.57-2.64× (Sorted), 1.37-4.68× to 1.55-2.65× (Weighted) and 1.25-2.74× to
+  0.96-1.68× (Insertion, the same copy of one range as the vector's); the engine's rows, which read
+  more memory a query than the vector, still vary with the machine. At 3 units the new way gave
+  1.23-1.44× (Sorted) and 1.26-1.56× (Weighted).
 - **Building 1,000,000 against 100,000: worst 11.0× (Weighted phrases in code-unit order) and 10.1×
   (Sorted generated paths, shuffled).** The other 10 rows are at 7.1-10.0×. What grows is memory
   latency: measured phase by phase on Weighted shuffled paths (100,000 -> 1,000,000), the validity

@@ -6,14 +6,18 @@
 # headline ratios are then made from that JSON by benchmarks/report.py.
 #
 #   benchmarks/run.sh              everything (here, built already: about 9 minutes per repetition of
-#                                  the engine suite and 15 for the rest)
+#                                  the engine suite, plus building each data set's items again in
+#                                  every query process, and 15 for the rest)
 #   benchmarks/run.sh --quick      one repetition of the engine suite, the word list only
 #   benchmarks/run.sh --no-docs    leave docs/ and the README alone (the summary still goes to results/)
 #
 # BUILD_DIR (default build-bench) and BUILD_DIR_ARMHF (default build-bench-armhf) name the build
 # directories, JOBS the build jobs (default 2), REPETITIONS the engine suite's repetitions (default
-# 5; the fastest is reported, since interference on a shared machine only adds time). The 32-bit memory figures are taken when the armhf cross build of
-# scripts/arm32-test.sh is installed (cross compiler, armhf Qt, qemu-arm-static).
+# 5; the fastest is reported, since interference on a shared machine only adds time). The query rows
+# (prefix and substring) repeat in fresh processes, one data set per process, each running its rows
+# in a random order; the other rows repeat within one process. The 32-bit memory figures are taken
+# when the armhf cross build of scripts/arm32-test.sh is installed (cross compiler, armhf Qt,
+# qemu-arm-static).
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -99,17 +103,55 @@ export XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
 
 if [ $quick = 1 ]; then
     repetitions=1
-    engine_filter='prefix|substring|setitems|collation|treememory/words'
+    query_sets=words
+    other_filter='^(setitems|collation)/'
     only_words=--words-only
 else
-    engine_filter='.'
+    query_sets='words paths million_phrases million_paths'
+    other_filter='-^(prefix|substring)/'
     only_words=
 fi
 
-echo "== engine suite ($repetitions repetitions)" >&2
-"$build/benchmarks/bench_engine" --benchmark_filter="$engine_filter" \
+# The sub-microsecond query rows vary between identical processes far more than within one (on the
+# shared machine this was written on, 0.55 to 1.9 µs a query for the same vector row, each contender
+# on its own): a process per data set and repetition, each with its rows in a random order, so that
+# every contender gets as many fresh processes and places in the order; the fastest of them counts.
+echo "== engine suite: query rows ($repetitions fresh processes per data set)" >&2
+runs=$scratch/engine
+mkdir -p "$runs"
+for repetition in $(seq "$repetitions"); do
+    for set in $query_sets; do
+        suffix=$([ "$set" = words ] && echo "" || echo "/$set")
+        "$build/benchmarks/bench_engine" --benchmark_filter="^(prefix|substring)/[^/]+(/[0-9]+)?$suffix(/manual_time)?\$" \
+            --benchmark_enable_random_interleaving=true \
+            --benchmark_out="$runs/query-$set-$repetition.json" --benchmark_out_format=json >/dev/null
+    done
+done
+echo "== engine suite: the other rows ($repetitions repetitions)" >&2
+"$build/benchmarks/bench_engine" --benchmark_filter="$other_filter" \
     --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only="$([ "$repetitions" -gt 1 ] && echo true || echo false)" \
-    --benchmark_out="$results/engine.json" --benchmark_out_format=json
+    --benchmark_out="$runs/other.json" --benchmark_out_format=json
+# One file as one run would have written it: each query row as the fastest of its processes.
+/usr/bin/python3 - "$results/engine.json" "$runs" "$repetitions" <<'PY'
+import glob, json, os, sys
+out, runs, processes = sys.argv[1], sys.argv[2], int(sys.argv[3])
+merged = json.load(open(os.path.join(runs, "other.json")))
+fastest, order = {}, []
+for path in sorted(glob.glob(os.path.join(runs, "query-*.json"))):
+    for b in json.load(open(path))["benchmarks"]:
+        name = b["run_name"]
+        if name not in fastest:
+            order.append(name)
+        if name not in fastest or b["real_time"] < fastest[name]["real_time"]:
+            fastest[name] = b
+queries = []
+for name in order:
+    b = dict(fastest[name], run_type="aggregate", aggregate_name="min", repetitions=processes)
+    b["name"] = name + "_min"
+    queries.append(b)
+merged["benchmarks"] = queries + merged["benchmarks"]
+json.dump(merged, open(out, "w"), indent=2)
+PY
 
 echo "== memory" >&2
 "$build/benchmarks/bench_memory" $only_words >"$results/memory.json"

@@ -769,7 +769,7 @@ QStringList TuoCompletionPrivate::collectRotation(const QString &string, bool or
         return QStringList();
     // The first ordering after a collection is what a fresh accumulator would give.
     const QStringList list = rotationList.list();
-    rememberOrdered(list);
+    rememberOrdered(list, rotationList);
     return list;
 }
 
@@ -795,7 +795,7 @@ QStringList TuoCompletionPrivate::orderedMatches(const QString &string)
     }
     const TuoCompletionMatchesWrapper matches = rawMatches(string);
     const QStringList list = matches.list();
-    rememberOrdered(list);
+    rememberOrdered(list, matches);
     return list;
 }
 
@@ -805,7 +805,8 @@ void TuoCompletionPrivate::rememberCollection(
     cache().collection.emplace(string, raw);
 }
 
-void TuoCompletionPrivate::rememberOrdered(const QStringList &ordered) const
+void TuoCompletionPrivate::rememberOrdered(
+    const QStringList &ordered, const TuoCompletionMatchesWrapper &from) const
 {
     // Another sorter may not give the same answer twice, so only the default one's result is kept.
     std::optional<TuoCompletionCache::Collection> &collection = cache().collection;
@@ -813,7 +814,7 @@ void TuoCompletionPrivate::rememberOrdered(const QStringList &ordered) const
         return;
     collection->ordered = ordered;
     if (order == TuoCompletion::Sorted)
-        collection->orderedLocale = QLocale();
+        collection->orderedLocale = from.listedLocale();
 }
 
 TuoCompletion::TuoCompletion()

@@ -117,7 +117,8 @@ public:
     // Remembers a collection for string (and, where it is exactly what a fresh accumulator would
     // give, its ordered list), so that the same question need not walk the tree again.
     void rememberCollection(const QString &string, const TuoCompletionMatchesWrapper &raw) const;
-    void rememberOrdered(const QStringList &ordered) const;
+    // ordered: what from.list() just returned.
+    void rememberOrdered(const QStringList &ordered, const TuoCompletionMatchesWrapper &from) const;
     // itemsChanged() once per public call: calls that add many items batch their notifications.
     void notifyItemsChanged();
     void endItemBatch();

@@ -100,11 +100,12 @@ QString TuoCompletionPrivate::collectFirstMatch(const QString &string)
     rememberCollection(string, rotationList);
     if (rotationList.count() == 0)
         return QString();
-    // The list of every match is made when one asks for it, not for its first entry.
-    if (const TuoCompletionView *view = rotationList.orderedView())
+    // The list of every match is made when one asks for it, not for its first entry. makeCompletion()
+    // cleared the rotation list, so a mark on it was made by this collection.
+    if (const TuoCompletionView *view = rotationList.orderedViewAsJustMarked())
         return view->at(0);
     const QStringList list = rotationList.list();
-    rememberOrdered(list);
+    rememberOrdered(list, rotationList);
     return list.first();
 }
 

@@ -272,6 +272,15 @@ const TuoCompletionView *TuoCompletionMatchesWrapper::orderedView() const
     return &textView;
 }
 
+const TuoCompletionView *TuoCompletionMatchesWrapper::orderedViewAsJustMarked() const
+{
+    if (textView.isEmpty())
+        return nullptr;
+    if (m_order == TuoCompletion::Sorted && (!isDefaultSorter(sorter) || !sortedByDefault || !sortedLocale))
+        return nullptr;
+    return &textView;
+}
+
 QStringList TuoCompletionMatchesWrapper::list() const
 {
     takeTexts();

@@ -73,6 +73,11 @@ public:
     // The texts list() would return, where they are still a view of the table and list() would
     // not reorder them; null otherwise.
     const TuoCompletionView *orderedView() const;
+    // The same, for texts just marked sorted in the caller's own call: the default locale is the
+    // one they were marked for (making a QLocale to compare costs as much as listing a few texts).
+    const TuoCompletionView *orderedViewAsJustMarked() const;
+    // After list() in Sorted order with the default sorter: the default locale it ordered for.
+    const QLocale &listedLocale() const { return *sortedLocale; }
 
     // Only when count() is not 0.
     QString first() const { return list().first(); }

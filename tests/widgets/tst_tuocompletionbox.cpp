@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QDataStream>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 #include "widgettesthelpers.h"
@@ -65,7 +68,11 @@ QStringList numberedItems(int count)
     return items;
 }
 
+using Change = std::function<void(QListWidgetItem *)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class TestTuoCompletionBox : public QObject
 {
@@ -91,6 +98,9 @@ private Q_SLOTS:
     void followsOwnerResize();
 
     void setItemsReusesRows();
+    void rowsActAsListWidgetItems_data();
+    void rowsActAsListWidgetItems();
+    void rowClones();
     void insertItemsClearsCurrentRow();
     void popupOnEmptyListHides();
     void popupClearsCurrentRowSilently();
@@ -370,6 +380,147 @@ void TestTuoCompletionBox::setItemsReusesRows()
     box->blockSignals(true);
     box->setItems({ QStringLiteral("a") });
     QVERIFY(box->signalsBlocked());
+}
+
+// Whatever is done to a popup row, before and after refreshes re-text it, it must answer and announce
+// as a row of a plain QListWidget, through the item and through the model.
+void TestTuoCompletionBox::rowsActAsListWidgetItems_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("sorted");
+
+    const Change setText = [](QListWidgetItem *row) { row->setText(QStringLiteral("q")); };
+    QTest::newRow("setText") << setText << false;
+    QTest::newRow("setText, sorted") << setText << true;
+    QTest::newRow("same text") << Change([](QListWidgetItem *row) { row->setText(QStringLiteral("b")); })
+                               << false;
+    QTest::newRow("edit role") << Change([](QListWidgetItem *row) {
+        row->setData(Qt::EditRole, QStringLiteral("q"));
+    }) << false;
+    QTest::newRow("not a string") << Change([](QListWidgetItem *row) { row->setData(Qt::DisplayRole, 7); })
+                                  << false;
+    QTest::newRow("not a string, then text") << Change([](QListWidgetItem *row) {
+        row->setData(Qt::DisplayRole, 7);
+        row->setText(QStringLiteral("q"));
+    }) << true;
+    QTest::newRow("no text") << Change([](QListWidgetItem *row) {
+        row->setData(Qt::DisplayRole, QVariant());
+    }) << false;
+    QTest::newRow("other role") << Change([](QListWidgetItem *row) {
+        row->setToolTip(QStringLiteral("tip"));
+        row->setCheckState(Qt::Checked);
+    }) << false;
+    QTest::newRow("assigned") << Change([](QListWidgetItem *row) {
+        QListWidgetItem source(QStringLiteral("source"));
+        source.setData(Qt::UserRole, 7);
+        *row = source;
+    }) << false;
+    QTest::newRow("cleared") << Change([](QListWidgetItem *row) {
+        QAbstractItemModel *model = row->listWidget()->model();
+        model->clearItemData(model->index(row->listWidget()->row(row), 0));
+    }) << false;
+    QTest::newRow("streamed") << Change([](QListWidgetItem *row) {
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        QDataStream stream(&buffer);
+        QListWidgetItem source(QStringLiteral("streamed"));
+        source.setToolTip(QStringLiteral("tip"));
+        source.write(stream);
+        buffer.seek(0);
+        row->read(stream);
+    }) << false;
+}
+
+void TestTuoCompletionBox::rowsActAsListWidgetItems()
+{
+    QFETCH(const Change, change);
+    QFETCH(bool, sorted);
+    const QStringList texts = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+    QListWidget plain;
+    plain.setSortingEnabled(sorted);
+    plain.insertItems(0, texts);
+    box->setSortingEnabled(sorted);
+    box->setItems(texts);
+    showPopup(3);
+    box->setItems(texts);
+
+    QList<QListWidget *> lists = { &plain, box };
+    // Each announcement as its first and last row and its roles.
+    QList<QList<QVariantList>> announced;
+    for (QListWidget *list : std::as_const(lists)) {
+        QListWidgetItem *row = list->item(1);
+        row->setData(Qt::UserRole, 42);
+        QSignalSpy spy(list->model(), &QAbstractItemModel::dataChanged);
+        change(row);
+        QList<QVariantList> rows;
+        for (const QVariantList &arguments : std::as_const(spy)) {
+            rows.append({ arguments.at(0).toModelIndex().row(), arguments.at(1).toModelIndex().row(),
+                arguments.at(2) });
+        }
+        announced.append(rows);
+    }
+    QCOMPARE(announced.at(1), announced.at(0));
+
+    const auto compareRows = [&] {
+        QCOMPARE(box->count(), plain.count());
+        for (int i = 0; i < plain.count(); ++i) {
+            for (int role : { int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::ToolTipRole),
+                     int(Qt::CheckStateRole), int(Qt::UserRole) }) {
+                const QModelIndex index = box->model()->index(i, 0);
+                QCOMPARE(
+                    box->model()->data(index, role), plain.model()->data(plain.model()->index(i, 0), role));
+                QCOMPARE(box->item(i)->data(role), plain.item(i)->data(role));
+            }
+            QCOMPARE(box->item(i)->text(), plain.item(i)->text());
+            // What proxy models and dragged rows carry.
+            QCOMPARE(box->model()->itemData(box->model()->index(i, 0)),
+                plain.model()->itemData(plain.model()->index(i, 0)));
+        }
+    };
+    compareRows();
+
+    if (sorted) {
+        // A sorting list moves a row as its text changes, so a refresh by position says nothing more.
+        return;
+    }
+    // A refresh gives the rows new texts and keeps their other data,
+    const QStringList later = { QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("y") };
+    box->setItems(later);
+    for (int i = 0; i < later.size(); ++i) {
+        plain.item(i)->setText(later.at(i));
+    }
+    compareRows();
+    QCOMPARE(box->items(), later);
+
+    // and the texts the user gives them show after that.
+    QSignalSpy spy(box->model(), &QAbstractItemModel::dataChanged);
+    box->item(1)->setText(QStringLiteral("u"));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toModelIndex().row(), 1);
+    QCOMPARE(box->model()->data(box->model()->index(1, 0)).toString(), QStringLiteral("u"));
+}
+
+void TestTuoCompletionBox::rowClones()
+{
+    box->setItems({ QStringLiteral("a"), QStringLiteral("b") });
+    QListWidgetItem *row = box->item(1);
+    row->setData(Qt::UserRole, 42);
+    QCOMPARE(row->type(), int(QListWidgetItem::Type));
+
+    std::unique_ptr<QListWidgetItem> copy(row->clone());
+    QCOMPARE(copy->type(), int(QListWidgetItem::Type));
+    QCOMPARE(copy->text(), QStringLiteral("b"));
+    QCOMPARE(copy->data(Qt::UserRole).toInt(), 42);
+    // The copy is on its own: a new text of either leaves the other's.
+    copy->setText(QStringLiteral("c"));
+    QCOMPARE(row->text(), QStringLiteral("b"));
+    box->setItems({ QStringLiteral("a"), QStringLiteral("d") });
+    QCOMPARE(copy->text(), QStringLiteral("c"));
+
+    QListWidget elsewhere;
+    elsewhere.addItem(copy.release());
+    QCOMPARE(elsewhere.model()->data(elsewhere.model()->index(0, 0)).toString(), QStringLiteral("c"));
+    QCOMPARE(elsewhere.item(0)->data(Qt::UserRole).toInt(), 42);
 }
 
 void TestTuoCompletionBox::insertItemsClearsCurrentRow()
