@@ -756,16 +756,13 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
 - **Each at its default.** The popup shows 15 rows, QCompleter 7: painting 8 more rows costs about
   0.2-0.3 ms a key, as the QCompleter rows with 7 and with 15 rows show; with 7 rows each (the popup's
   `maxVisibleItems` set to 7) the gap is the one above.
-- **Prefix listing on the words, Sorted order at 5 code units (1.51×) and Weighted at 5 (2.35×).**
-  13 matches a query: 0.83 µs and 1.29 µs against the vector's 0.55 µs. In the previous run at 9bf7597
-  the same rows measured 0.71 µs and 0.81 µs (1.07× and 1.23×), and Weighted at 3 units, the row the
-  radix sort was made for, went from 1.82× to 1.37×. Between the runs the Sorted listing did not change,
-  and Weighted lists of fewer than 32 matches keep their comparison sort (its keys now in a buffer on
-  the stack instead of the heap); what both rows share with the changes is the cache's scratch
-  buffers and the fan-out index's layout. After this run, four alternated runs of only the prefix rows (two of de62431,
-  the code of the previous run, two of 819d355, machine otherwise idle) gave Sorted at 5 units
-  2.6-4.4 ms per 2,000 queries before and 2.9-5.3 ms after, and the vector, the same code in both,
-  1.3-3.3 ms: at 13 matches a query the rows vary more than 2× between identical runs, more than the
+- **Prefix listing on the words, Sorted order at 5 code units (1.89×).** 13 matches a query: 1.03 µs
+  against the vector's 0.55 µs (Insertion, which copies one range as the vector does, 0.55 µs; Weighted
+  0.77 µs, 1.41×). The same row measured 1.07× and 1.51× in the two runs before, with the Sorted
+  listing unchanged between them. Four alternated runs of only the prefix rows after the previous run
+  (two of de62431, two of 819d355, machine otherwise idle) gave Sorted at 5 units 2.6-4.4 ms per
+  2,000 queries before and 2.9-5.3 ms after, and the vector, the same code in both, 1.3-3.3 ms: at 13
+  matches a query the rows vary more than 2× between identical runs, more than the
   difference sought. Why, measured on this machine (a virtual one; no hardware counters): beyond the
   1 MB second-level cache of a core a random read costs about 165 ns even within 2 MB (a pointer
   chase; the same with 2 MB pages), so the shared third level gives these rows nothing, and a pass of
@@ -784,14 +781,35 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
   1.16-2.82× to 1.57-2.64× (Sorted), 1.37-4.68× to 1.55-2.65× (Weighted) and 1.25-2.74× to
   0.96-1.68× (Insertion, the same copy of one range as the vector's); the engine's rows, which read
   more memory a query than the vector, still vary with the machine. At 3 units the new way gave
-  1.23-1.44× (Sorted) and 1.26-1.56× (Weighted).
-- **Building 1,000,000 against 100,000: worst 11.0× (Weighted phrases in code-unit order) and 10.1×
-  (Sorted generated paths, shuffled).** The other 10 rows are at 7.1-10.0×. What grows is memory
-  latency: measured phase by phase on Weighted shuffled paths (100,000 -> 1,000,000), the validity
-  check grows 19×, the sort 14×, the build 22× and the filing of the texts 27×, as the texts that
-  splitting off the weights has just made no longer fit in the caches. Not yet tried: making the
-  batch while splitting the weights, with each text still in cache, and carrying the weight
-  increments in the batch instead of reading them scattered.
+  1.23-1.44× (Sorted) and 1.26-1.56× (Weighted). What it would take: perf of the row puts most
+  of a query in the walk down the tree and the fan-out lookup; in slow stretches a Sorted listing
+  makes about three more reads from main memory a query than an Insertion one (two lookups of the
+  walk positions and the range of the walk index, about 165 ns each on this machine, about the
+  0.48 µs measured). Keeping each item's walk position in its end node would save two of them; not
+  tried, as it touches most of the engine's paths. Two of the four default locales a Sorted query
+  made are gone (about 65 ns a query, below the noise).
+- **Building 1,000,000 against 100,000: worst 12.9× (Weighted phrases in code-unit order) and 17.0× (Sorted generated paths,
+  shuffled).** Since the previous run the batch is made in the pass that checks each text and, in
+  Weighted order, splits off its weight, with the text still in the caches; a list already in
+  code-unit order is recognised in that pass instead of being read again; the headers of texts to be
+  shared are asked for ahead (perf: their scattered reads were 21 % of shuffled paths); end nodes made
+  from the batch are written only when their index or text changes. In alternated runs of the old
+  and the new build (best of six each, machine shared) every row got faster at both sizes, 0.56-0.97×
+  the time before (Sorted paths in list order 35.6 -> 20.0 ms at 100,000, 315 -> 207 ms at a million),
+  but the 100,000 rows gained about as much as the million rows, so the ratios moved within the
+  noise. The noise is larger than the goal's margin: in this run the million shuffled paths took
+  643 ms (Sorted) and 672 ms (Insertion) against 434 ms (Weighted), each within ±3 % over three
+  repetitions, and alternated after the run, two processes of each build, the old build took
+  375-429 ms (Sorted) and 581-622 ms (Insertion), the new one 547-613 ms and 370-380 ms: the same
+  code runs 1.6× apart from one process to the next. perf of the new build: the phases keep their
+  shares at both sizes (Weighted phrases in list order: the tree 27-31 %, splitting off the weights
+  24 %, filing the texts 13 %, the check 12.5 %, the sort 5-7 %), so everything grows alike with
+  memory latency; on shuffled paths the sort is 42 % at a million, and its n log n alone grows 1.2×
+  faster than the item count. What it would take: a sort near linear in the items (a radix sort on
+  the eight-unit keys) for the shuffled rows, and fewer scattered reads per item (the end-node
+  pointers, 8 MB at a million, could become a bitmap of first copies); not tried. Carrying the
+  weights in the batch would grow its items from 32 to 40 bytes, moved in every pass of the sort;
+  not tried.
 """
 
 
