@@ -379,13 +379,20 @@ void TuoCompletionPrivate::collectMatches(
         if (!QStringView(texts.at(firstEnd(node)->textIndex())).startsWith(string))
             return;
         if (matches.count() == 0 && ensureWalkIndex()) {
-            const quint32 first = walkPosition(firstEnd(node));
+            if (!branched && order == TuoCompletion::Sorted) {
+                // The one match's text index is at hand; its walk position would only lead back to
+                // it. (A list of one is not ordered here, as appendWalkRange would not either.)
+                indexes.assign(1, node->textIndex());
+                matches.appendTexts(texts, indexes);
+                return;
+            }
+            const quint32 first = walkPosition(node);
             // In Sorted order the table may hold freed slots, which have no position.
             auto last
                 = quint32(order == TuoCompletion::Sorted ? c.walkTexts.size() : std::size_t(texts.size()));
             for (qsizetype k = path.size(); k-- > 0;) {
                 if (const TuoCompTreeNode *after = path.at(k)->next()) {
-                    last = walkPosition(firstEnd(after));
+                    last = walkPosition(after);
                     break;
                 }
             }
@@ -449,9 +456,33 @@ bool TuoCompletionPrivate::ensureWalkIndex() const
         // The table is no longer in the collation's order.
         c.collated = false;
     }
+    markWalkPositions();
     indexFanout();
     c.walkIndexed = true;
     return true;
+}
+
+void TuoCompletionPrivate::markWalkPositions() const
+{
+    // In pre-order, children in list order, the end nodes come in walk order and every node just
+    // before the first item below it.
+    quint32 position = 0;
+    std::vector<TuoCompTreeNode *> pending { root };
+    while (!pending.empty()) {
+        TuoCompTreeNode *node = pending.back();
+        pending.pop_back();
+        if (node->isEndNode()) {
+            Q_ASSERT(walkPosition(node) == position);
+            ++position;
+            continue;
+        }
+        if (node->childCount() < TuoCompletionCache::fanoutFrom)
+            node->setTextIndex(position);
+        const std::size_t from = pending.size();
+        for (TuoCompTreeNode *child = node->firstChild(); child; child = child->next())
+            pending.push_back(child);
+        std::reverse(pending.begin() + std::ptrdiff_t(from), pending.end());
+    }
 }
 
 void TuoCompletionPrivate::indexFanout() const

@@ -92,10 +92,20 @@ public:
         cache().walkedSinceChange += texts.size() - qsizetype(freeTextSlots.size());
         return ensureWalkIndex();
     }
-    quint32 walkPosition(const TuoCompTreeNode *end) const
+    // The walk position of the first item at or below node. A node that is neither an end node nor
+    // indexed by its children (indexFanout) keeps it in its otherwise unused text index
+    // (markWalkPositions), so that the walk down to a prefix's node has read it already; other nodes
+    // ask their first child, and an end node in Sorted order the walk index.
+    quint32 walkPosition(const TuoCompTreeNode *node) const
     {
-        return order == TuoCompletion::Sorted ? cache().walkPositions[end->textIndex()] : end->textIndex();
+        while (!node->isEndNode()) {
+            if (node->childCount() < TuoCompletionCache::fanoutFrom)
+                return node->textIndex();
+            node = node->firstChild();
+        }
+        return order == TuoCompletion::Sorted ? cache().walkPositions[node->textIndex()] : node->textIndex();
     }
+    void markWalkPositions() const;
     // Appends the items at walk positions [first, last) to the empty matches, as a walk would.
     void appendWalkRange(quint32 first, quint32 last, TuoCompletionMatchesWrapper &matches) const;
 

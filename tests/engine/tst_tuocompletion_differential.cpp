@@ -36,6 +36,13 @@ void collationSort(QStringList &list)
         [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
 }
 
+// A sorter other than the default one.
+void longestFirst(QStringList &list)
+{
+    std::stable_sort(
+        list.begin(), list.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+}
+
 // The plain path, step by step as the matching rules describe it, on a tree of its own made by the
 // rules that give tree-walk order: a branch per code unit, a new branch after its siblings (in Sorted
 // order before the first one with a greater code unit), an item before the branches that extend it.
@@ -368,10 +375,7 @@ public:
             // Another sorter, or back to the default one.
             Sorter sorter;
             if (random() & 1) {
-                sorter = [](QStringList &list) {
-                    std::stable_sort(list.begin(), list.end(),
-                        [](const QString &a, const QString &b) { return a.size() > b.size(); });
-                };
+                sorter = &longestFirst;
             }
             completion.setSorterFunction(sorter);
             reference.setSorterFunction(sorter);
@@ -455,6 +459,8 @@ private Q_SLOTS:
     void sortedLargeSets_data();
     void sortedLargeSets();
     void sortedSparseLists();
+    void listingsBetweenChanges_data();
+    void listingsBetweenChanges();
     void largeBatches_data();
     void largeBatches();
 
@@ -650,6 +656,112 @@ void tst_TuoCompletionDifferential::sortedSparseLists()
         QCOMPARE(completion.substringCompletion(typed), reference.substringCompletion(typed));
     }
     QVERIFY(checked > 0);
+}
+
+void tst_TuoCompletionDifferential::listingsBetweenChanges_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<bool>("otherSorter");
+    QTest::addColumn<unsigned>("seed");
+    const char *const names[] = { "Sorted", "Insertion", "Weighted" };
+    for (const int order : { 0, 1, 2 }) {
+        for (const unsigned seed : { 51u, 52u }) {
+            QTest::addRow("%s, seed %u", names[order], seed) << order << false << seed;
+        }
+    }
+    QTest::addRow("Sorted, another sorter, seed 51") << 0 << true << 51u;
+}
+
+// A listing copies a range of the items in tree-walk order, found from positions the object keeps
+// with its nodes until the next change. Here every change (new items before, between and after
+// others, removals that join nodes, a repeated item) comes between listings that have walked every
+// item, so that the positions are made anew each time; lists of one, of a few and of many items
+// from nodes with few and with many children must stay the reference's.
+void tst_TuoCompletionDifferential::listingsBetweenChanges()
+{
+    QFETCH(int, order);
+    QFETCH(bool, otherSorter);
+    QFETCH(unsigned, seed);
+    Runner runner(seed);
+    TuoCompletion &completion = runner.completion;
+    Reference &reference = runner.reference;
+    completion.setCompletionMode(TuoCompletion::ModeDropdownList);
+    completion.setOrder(Order(order));
+    reference.setOrder(Order(order));
+    if (otherSorter) {
+        completion.setSorterFunction(&longestFirst);
+        reference.setSorterFunction(&longestFirst);
+    }
+    QStringList items;
+    for (int i = 0; i < 400; ++i) {
+        items.append(runner.randomText(5));
+    }
+    completion.setItems(items);
+    reference.insertItems(items);
+    std::uniform_int_distribution<int> change(0, 3);
+    for (int round = 0; round < 40; ++round) {
+        QStringList present = reference.items();
+        if (completion.order() == TuoCompletion::Weighted) {
+            for (QString &text : present) {
+                text = text.left(text.lastIndexOf(QLatin1Char(':')));
+            }
+        }
+        // Listing every item once, by first units, is what makes the positions.
+        QStringList firstUnits;
+        for (const QString &text : present) {
+            const QString unit = text.left(text.at(0).isHighSurrogate() ? 2 : 1);
+            if (!firstUnits.contains(unit)) {
+                firstUnits.append(unit);
+            }
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const QString &unit : firstUnits) {
+                QCOMPARE(completion.allMatches(unit), reference.allMatches(unit));
+            }
+        }
+        for (qsizetype i = 0; i < present.size(); i += 7) {
+            for (const int length : { 2, 3, 4, 6 }) {
+                const QString typed = present.at(i).left(length);
+                QCOMPARE(completion.makeCompletion(typed), reference.allMatches(typed).value(0));
+                QCOMPARE(completion.allMatches(), reference.allMatches(typed));
+                QCOMPARE(entries(completion.allWeightedMatches(typed)),
+                    entries(reference.allWeightedMatches(typed)));
+            }
+        }
+        std::uniform_int_distribution<qsizetype> pick(0, std::max<qsizetype>(present.size() - 1, 0));
+        switch (change(runner.random)) {
+        case 0:
+            for (int i = 0; i < 5; ++i) {
+                const QString item = runner.randomText(5);
+                completion.addItem(item, 3);
+                reference.addItem(item, 3);
+            }
+            break;
+        case 1:
+            for (int i = 0; i < 5 && !present.isEmpty(); ++i) {
+                const QString item = present.at(pick(runner.random));
+                completion.removeItem(item);
+                reference.removeItem(item);
+            }
+            break;
+        case 2:
+            if (!present.isEmpty()) {
+                const QString item = present.at(pick(runner.random));
+                completion.addItem(item, 7);
+                reference.addItem(item, 7);
+            }
+            break;
+        default: {
+            QStringList more;
+            for (int i = 0; i < 5; ++i) {
+                more.append(runner.randomText(6));
+            }
+            completion.insertItems(more);
+            reference.insertItems(more);
+            break;
+        }
+        }
+    }
 }
 
 void tst_TuoCompletionDifferential::largeBatches_data()
