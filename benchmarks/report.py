@@ -602,9 +602,9 @@ class Report:
             "are given with that cache kept (what an application gets) and with it dropped before each query, "
             "outside the timing. Every row checks that all contenders return the same number of matches. "
             "Each figure is the fastest of %s repetitions (the machine is shared; interference only adds "
-            "time); the prefix and substring rows repeat in fresh processes, each with one data set's rows "
-            "in a random order, as identical processes differ far more on them than repetitions within "
-            "one process do." % (gb.get("prefix_sample", "2,000 sampled words"), self.repetitions()),
+            "time); the prefix and substring rows and the building rows of the million sets (with the sort "
+            "they are held against) repeat in fresh processes, each with one data set's rows in a random "
+            "order, as identical processes differ far more on them than repetitions within one process do." % (gb.get("prefix_sample", "2,000 sampled words"), self.repetitions()),
             "- Substrings: 100 pieces of 3 code units from random words, case-insensitive.",
             "- Typing: the first %s characters of %s sampled words typed one key at a time and deleted with "
             "Backspaces, word by word in turn into every contender, on the `%s` platform (Xvfb; on the "

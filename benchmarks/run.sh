@@ -14,8 +14,9 @@
 # BUILD_DIR (default build-bench) and BUILD_DIR_ARMHF (default build-bench-armhf) name the build
 # directories, JOBS the build jobs (default 2), REPETITIONS the engine suite's repetitions (default
 # 5; the fastest is reported, since interference on a shared machine only adds time). The query rows
-# (prefix and substring) repeat in fresh processes, one data set per process, each running its rows
-# in a random order; the other rows repeat within one process. The 32-bit memory figures are taken
+# (prefix and substring) and the building rows of the million sets (scaling, and the sort they are
+# held against) repeat in fresh processes, one data set per process, each running its rows in a
+# random order; the other rows repeat within one process. The 32-bit memory figures are taken
 # when the armhf cross build of scripts/arm32-test.sh is installed (cross compiler, armhf Qt,
 # qemu-arm-static).
 set -eu
@@ -107,22 +108,28 @@ if [ $quick = 1 ]; then
     other_filter='^(setitems|collation)/'
     only_words=--words-only
 else
-    query_sets='words paths million_phrases million_paths'
-    other_filter='-^(prefix|substring)/'
+    query_sets='words paths million_phrases million_paths building building_paths'
+    other_filter='-^(prefix|substring|scaling|sort)/'
     only_words=
 fi
 
 # The sub-microsecond query rows vary between identical processes far more than within one (on the
 # shared machine this was written on, 0.55 to 1.9 µs a query for the same vector row, each contender
-# on its own): a process per data set and repetition, each with its rows in a random order, so that
-# every contender gets as many fresh processes and places in the order; the fastest of them counts.
-echo "== engine suite: query rows ($repetitions fresh processes per data set)" >&2
+# on its own), and so do the building rows of the million sets (1.6x for the same build): a process
+# per data set and repetition, each with its rows in a random order, so that every contender and size
+# gets as many fresh processes and places in the order; the fastest of them counts.
+echo "== engine suite: query and building rows ($repetitions fresh processes per data set)" >&2
 runs=$scratch/engine
 mkdir -p "$runs"
 for repetition in $(seq "$repetitions"); do
     for set in $query_sets; do
-        suffix=$([ "$set" = words ] && echo "" || echo "/$set")
-        "$build/benchmarks/bench_engine" --benchmark_filter="^(prefix|substring)/[^/]+(/[0-9]+)?$suffix(/manual_time)?\$" \
+        case $set in
+        words) filter='^(prefix|substring)/[^/]+(/[0-9]+)?(/manual_time)?$' ;;
+        building) filter='^scaling/[^/]+/[0-9]+/(list|shuffled)$' ;;
+        building_paths) filter='^(scaling/[^/]+/[0-9]+/(list|shuffled)/paths|sort/paths(/100000)?)$' ;;
+        *) filter="^(prefix|substring)/[^/]+(/[0-9]+)?/$set(/manual_time)?\$" ;;
+        esac
+        "$build/benchmarks/bench_engine" --benchmark_filter="$filter" \
             --benchmark_enable_random_interleaving=true \
             --benchmark_out="$runs/query-$set-$repetition.json" --benchmark_out_format=json >/dev/null
     done

@@ -337,6 +337,22 @@ void tst_TuoCompTreeNode::sortBatch_data()
         mixed << text;
     }
     addRows("random, small alphabet", mixed);
+    // Large ranges of one eight-unit key at several depths, some holding most of the batch, beside
+    // texts shorter than a key, copies, and units at both ends of the range and around surrogates.
+    QStringList large;
+    const QString stems[]
+        = { QString(), QStringLiteral("ab"), QStringLiteral("/usr/sha"), QStringLiteral("/usr/share/"),
+              QStringLiteral("/usr/share/doc/package-"), QString::fromUtf16(u"/usr/\uFFFF\U0001F600/x") };
+    const char16_t tails[]
+        = { u'a', u'b', u'/', u'\x1', u'\xe9', u'\xd7ff', u'\xd83d', u'\xde00', u'\xe000', u'\xffff' };
+    for (int i = 0; i < 20000; ++i) {
+        QString text = stems[random() % 100 < 60 ? 4 : random() % std::size(stems)];
+        const int length = int(random() % 13);
+        for (int k = 0; k < length; ++k)
+            text += QChar(tails[random() % (k % 3 == 0 ? std::size(tails) : std::size_t(3))]);
+        large << (text.isEmpty() ? QStringLiteral("x") : text);
+    }
+    addRows("large, shared keys", large);
 }
 
 void tst_TuoCompTreeNode::sortBatch()
