@@ -723,7 +723,8 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
 
 ## What stands in the way of the goals not met
 
-- **Typing p50 against QCompleter with uniform rows.** The gap is in the keys that create, delete or
+- **Typing p50 against QCompleter with uniform rows.** On the million phrases the two are level
+  (1.01× and 1.00× in this run, 1.00× and 0.99× in the one before); elsewhere the gap is in the keys that create, delete or
   re-text hundreds of rows (a Backspace from 600 to 4,000 matches makes 3,400 row objects). Timed
   inside the popup in a scratch build on the words: a key that shortens the list (on average from 1,072
   to 203 rows) spends 93 µs giving the kept rows their new texts (0.45 µs a row) and 148 µs deleting
@@ -756,60 +757,73 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
 - **Each at its default.** The popup shows 15 rows, QCompleter 7: painting 8 more rows costs about
   0.2-0.3 ms a key, as the QCompleter rows with 7 and with 15 rows show; with 7 rows each (the popup's
   `maxVisibleItems` set to 7) the gap is the one above.
-- **Prefix listing on the words, Sorted order at 5 code units (1.89×).** 13 matches a query: 1.03 µs
-  against the vector's 0.55 µs (Insertion, which copies one range as the vector does, 0.55 µs; Weighted
-  0.77 µs, 1.41×). The same row measured 1.07× and 1.51× in the two runs before, with the Sorted
-  listing unchanged between them. Four alternated runs of only the prefix rows after the previous run
-  (two of de62431, two of 819d355, machine otherwise idle) gave Sorted at 5 units 2.6-4.4 ms per
-  2,000 queries before and 2.9-5.3 ms after, and the vector, the same code in both, 1.3-3.3 ms: at 13
-  matches a query the rows vary more than 2× between identical runs, more than the
-  difference sought. Why, measured on this machine (a virtual one; no hardware counters): beyond the
+- **Prefix listing on the words at 5 code units (Sorted 1.58×, Insertion 1.69×, Weighted 2.92×), and
+  Weighted at 1 unit (1.61×).** 13 matches a query at 5 units: 1.78 µs (Sorted), 1.91 µs (Insertion,
+  which copies one range as the vector does) and 3.29 µs (Weighted) against the vector's 1.13 µs; the
+  run before measured 1.03, 0.55 and 0.77 against 0.55 µs. In this run every contender's 5-unit row
+  was 1.7-4.3× slower than in the one before (the vector 1.13-1.71 µs in its three processes), and at
+  1 unit the vector took 79 µs against 61 µs and Weighted 127-188 µs against 78 µs. The Insertion
+  and Weighted listings did the same work as before: counted with cachegrind (a 1 MB last level,
+  2,000 queries of 1 unit in Weighted order), the build before and this one ran 384,000 instructions
+  and missed the last level 7,270 and 7,230 times a query. At 13 matches a query the row follows the machine more than the code: identical
+  processes measured the vector row at 0.53 to 2.5 µs a query, slow or fast for seconds to tens of
+  seconds at a time. Why, measured on this machine (a virtual one; no hardware counters): beyond the
   1 MB second-level cache of a core a random read costs about 165 ns even within 2 MB (a pointer
   chase; the same with 2 MB pages), so the shared third level gives these rows nothing, and a pass of
   2,000 queries at 5 units reads a few MB: the rows run as fast as what stays in the core's cache. A
-  chase within 768 KB took 6.4 to 18 ns from one 40 ms sample to the next, and identical processes
-  measured the vector row at 0.53 to 2.5 µs a query, slow or fast for seconds to tens of seconds at a
-  time. Not the cause: the number of busy processors (no correlation in 38 runs), the processor a
-  run is pinned to (each of the 15 in turn, twice: Insertion at 5 units 0.54-2.1 µs, one processor
-  1.82 µs in one run and 0.54 µs in its other), the page size (`glibc.malloc.hugetlb=1` put
-  62 MB of the benchmark's heap in 2 MB pages; no change), address randomisation (`setarch -R`; as
-  varied). Other processes' memory traffic is one cause: a 128 MB streaming loop beside a run made
-  Sorted at 5 units 1.9× slower in two of three pairs of runs. The query rows therefore now repeat in fresh processes, one data set
-  each with its rows in a random order, spread over the whole run, each row the fastest of them; on a
-  busy machine this narrows the spread without removing it: with the same binary, three runs each,
-  at 5 units the vector's time went from 0.58-1.35 µs to 0.60-0.64 µs, and the ratios to it from
-  1.16-2.82× to 1.57-2.64× (Sorted), 1.37-4.68× to 1.55-2.65× (Weighted) and 1.25-2.74× to
-  0.96-1.68× (Insertion, the same copy of one range as the vector's); the engine's rows, which read
-  more memory a query than the vector, still vary with the machine. At 3 units the new way gave
-  1.23-1.44× (Sorted) and 1.26-1.56× (Weighted). What it would take: perf of the row puts most
-  of a query in the walk down the tree and the fan-out lookup; in slow stretches a Sorted listing
-  makes about three more reads from main memory a query than an Insertion one (two lookups of the
-  walk positions and the range of the walk index, about 165 ns each on this machine, about the
-  0.48 µs measured). Keeping each item's walk position in its end node would save two of them; not
-  tried, as it touches most of the engine's paths. Two of the four default locales a Sorted query
-  made are gone (about 65 ns a query, below the noise).
-- **Building 1,000,000 against 100,000: worst 12.9× (Weighted phrases in code-unit order) and 17.0× (Sorted generated paths,
-  shuffled).** Since the previous run the batch is made in the pass that checks each text and, in
-  Weighted order, splits off its weight, with the text still in the caches; a list already in
-  code-unit order is recognised in that pass instead of being read again; the headers of texts to be
-  shared are asked for ahead (perf: their scattered reads were 21 % of shuffled paths); end nodes made
-  from the batch are written only when their index or text changes. In alternated runs of the old
-  and the new build (best of six each, machine shared) every row got faster at both sizes, 0.56-0.97×
-  the time before (Sorted paths in list order 35.6 -> 20.0 ms at 100,000, 315 -> 207 ms at a million),
-  but the 100,000 rows gained about as much as the million rows, so the ratios moved within the
-  noise. The noise is larger than the goal's margin: in this run the million shuffled paths took
-  643 ms (Sorted) and 672 ms (Insertion) against 434 ms (Weighted), each within ±3 % over three
-  repetitions, and alternated after the run, two processes of each build, the old build took
-  375-429 ms (Sorted) and 581-622 ms (Insertion), the new one 547-613 ms and 370-380 ms: the same
-  code runs 1.6× apart from one process to the next. perf of the new build: the phases keep their
-  shares at both sizes (Weighted phrases in list order: the tree 27-31 %, splitting off the weights
-  24 %, filing the texts 13 %, the check 12.5 %, the sort 5-7 %), so everything grows alike with
-  memory latency; on shuffled paths the sort is 42 % at a million, and its n log n alone grows 1.2×
-  faster than the item count. What it would take: a sort near linear in the items (a radix sort on
-  the eight-unit keys) for the shuffled rows, and fewer scattered reads per item (the end-node
-  pointers, 8 MB at a million, could become a bitmap of first copies); not tried. Carrying the
-  weights in the batch would grow its items from 32 to 40 bytes, moved in every pass of the sort;
-  not tried.
+  chase within 768 KB took 6.4 to 18 ns from one 40 ms sample to the next. Not the cause: the number
+  of busy processors (no correlation in 38 runs), the processor a run is pinned to (each of the 15 in
+  turn, twice), the page size (`glibc.malloc.hugetlb=1`), address randomisation (`setarch -R`). Other
+  processes' memory traffic is one cause: a 128 MB streaming loop beside a run made Sorted at 5 units
+  1.9× slower in two of three pairs of runs. The query rows therefore repeat in fresh processes, one
+  data set each with its rows in a random order, spread over the whole run, each row the fastest of
+  them; with the same binary, three runs each, at 5 units this took the vector's spread from
+  0.58-1.35 µs to 0.60-0.64 µs and Sorted's ratio to it from 1.16-2.82× to 1.57-2.64×.
+  Counted instead of timed (cachegrind, 10,000 queries at 5 units on the words, a 1 MB last level as
+  this machine's core cache), a Sorted query of the build before made 21.8 last-level misses and ran
+  3,677 instructions, an Insertion one 18.8 and 2,672: of the three misses more, 1.4 were the two
+  lookups of walk positions, 1.1 the copy of the walk index's range, 0.4 elsewhere. A node that is
+  neither an end node nor indexed by its children now keeps the walk position of its first item in
+  its otherwise unused text index (node size unchanged; written in the one walk that makes the
+  index), so the node a prefix leads to and its next sibling give the range, and a single Sorted match
+  takes its text index directly: 20.2 misses a query, instructions unchanged (3,667; Insertion 18.2);
+  positions kept in every node (40-byte nodes, tried and left out) gave 20.0. Timed in alternated
+  processes against the build before (ten each, machine busy): median 2.89 -> 2.50 µs (the vector
+  2.16 and 1.99 µs: 1.33× -> 1.26×); in quiet stretches 0.66-0.80 µs before and 0.65-0.71 µs after,
+  against the vector's 0.52-0.55 µs. What is left to Insertion: the range of the walk index (about
+  1.1 misses; it would take the text table in walk order in Sorted order too, with a rank array for
+  the collation, which the collation, the ordering of matches and substring search all read; not
+  tried) and about 1,000 instructions a query (ordering the matches about 180, the view's list of
+  rows about 130, the sorter check about 100, locales about 120, appending about 170).
+- **Building 1,000,000 against 100,000: worst 12.6× (Insertion phrases, shuffled) and 19.8× (Sorted
+  generated paths, shuffled).** In this run's three processes the 100,000 shuffled paths (Sorted) took
+  35.0-95.3 ms and the million 695-1,021 ms, and `std::sort` of them 68.6-209 ms and 975-2,756 ms (in
+  the run before 69 and 928 ms); within each process the Sorted paths' ratio was 10.7×, 19.9× and
+  18.1×, the Weighted ones' 10.0×, 8.6× and 9.4×. The building rows of the
+  million sets now repeat in fresh processes as the query rows do, each row the fastest of them: one
+  build's rows differ more from one process to the next than the goal's margin (the million shuffled
+  paths in Insertion order took 445-831 ms in four processes of the same build; 100,000 of them
+  46-92 ms). Best of four alternated processes each (the phrases in list order, the paths
+  shuffled), the ratios were 8.6-12.5× (worst: Weighted shuffled paths), and with the
+  process's heap in 2 MB pages (`glibc.malloc.hugetlb=1`) 8.3-11.4×, every row 0.7-0.95× the time:
+  the reach of the address translation buffers is not what grows, nor are page faults (about 550 a
+  build at a million, none at 100,000). perf: the phases keep their shares at both sizes (Weighted
+  phrases in list order: the tree 27-31 %, splitting off the weights 24 %, filing the texts 13 %, the
+  check 12.5 %, the sort 5-7 %), so everything grows alike with memory latency. On a million
+  shuffled paths (Sorted) the batch sort is 31 % reading and comparing keys, three quarters of that
+  reading the next keys from the scattered texts, and 23 % the quicksort on the keys; the whole sort
+  scales 10.7× (26.6 to 285.7 ms), the reading of keys 7.7-15×, and `std::sort` of the same strings
+  13.4-13.9×. A radix sort of the batch on the eight-unit keys (most significant first, 4-11 bits a
+  pass where the keys of a range differ, in place, ranges under 256 to the quicksort; tried and left
+  out) gave the same order but no faster sort of the paths: a pass leaves 10-40 buckets with most
+  items in one (896,000, then 564,000, 405,000, 325,000 items), so it makes as many passes as the
+  quicksort; the key sort alone took 602 ms against 603 ms over six runs, a 32 MB scratch buffer
+  costs about 30 ms a million in page faults and in place is 15 % slower. On the phrases it was
+  14-23 % faster at both sizes alike, so no ratio moved; counting the distinct keys of large ranges
+  (a variant) saved nothing measurable either. What it would take: fewer scattered reads of the
+  texts (16 units read a visit, the batch items growing from 32 to 48 bytes; or visiting the texts
+  in address order); not tried. Carrying the weights in the batch would grow its items from 32 to 40
+  bytes, moved in every pass of the sort; not tried.
 """
 
 
