@@ -762,10 +762,10 @@ real keys (`tests/widgets/tst_tuocompletionbox_longlists.cpp`).
   which copies one range as the vector does) and 3.29 µs (Weighted) against the vector's 1.13 µs; the
   run before measured 1.03, 0.55 and 0.77 against 0.55 µs. In this run every contender's 5-unit row
   was 1.7-4.3× slower than in the one before (the vector 1.13-1.71 µs in its three processes), and at
-  1 unit the vector took 79 µs against 61 µs and Weighted 127-188 µs against 78 µs. The Insertion
-  and Weighted listings did the same work as before: counted with cachegrind (a 1 MB last level,
-  2,000 queries of 1 unit in Weighted order), the build before and this one ran 384,000 instructions
-  and missed the last level 7,270 and 7,230 times a query. At 13 matches a query the row follows the machine more than the code: identical
+  1 unit the vector took 79 µs against 61 µs and Weighted 127-188 µs against 78 µs. The Weighted
+  listing did the same work as before: counted with cachegrind (a 1 MB last level, 2,000 queries of
+  1 unit), the build before and this one ran 384,000 instructions and missed the last level 7,270
+  and 7,230 times a query. At 13 matches a query the row follows the machine more than the code: identical
   processes measured the vector row at 0.53 to 2.5 µs a query, slow or fast for seconds to tens of
   seconds at a time. Why, measured on this machine (a virtual one; no hardware counters): beyond the
   1 MB second-level cache of a core a random read costs about 165 ns even within 2 MB (a pointer
